@@ -1,0 +1,122 @@
+// fof2db — GPL-3.0-or-later
+#include "args.h"
+
+#include <charconv>
+#include <set>
+
+namespace fof2::cli {
+
+const char* const kUsage =
+    "Использование:\n"
+    "  fof2db-cli [-C DIR] stations\n"
+    "  fof2db-cli [-C DIR] info STATION\n"
+    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne]\n"
+    "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne]\n"
+    "  fof2db-cli [-C DIR] table STATION [--ne]\n"
+    "  fof2db-cli [-C DIR] export STATION (--month M | --all-months) (--hour H | --all-hours)\n"
+    "  fof2db-cli [-C DIR] distribution [--step S]\n"
+    "STATION: код станции или --index N (номер в каталоге с 0).\n";
+
+namespace {
+
+int Number(const std::string& option, const std::string& text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        throw UsageError(option + ": ожидается целое число от " + std::to_string(low) + " до " +
+                         std::to_string(high) + ", получено «" + text + "»");
+    return value;
+}
+
+// Which options each command takes, and whether it names a station.
+struct Shape {
+    bool station;
+    std::set<std::string> options;
+};
+
+const Shape& ShapeOf(const std::string& command)
+{
+    static const std::pair<const char*, Shape> kShapes[] = {
+        {"stations", {false, {}}},
+        {"info", {true, {}}},
+        {"fit", {true, {"--month", "--hour", "--ne"}}},
+        {"band", {false, {"--step", "--band", "--month", "--hour", "--ne"}}},
+        {"table", {true, {"--ne"}}},
+        {"export", {true, {"--month", "--all-months", "--hour", "--all-hours"}}},
+        {"distribution", {false, {"--step"}}},
+    };
+    for (const auto& [name, shape] : kShapes)
+        if (command == name)
+            return shape;
+    throw UsageError("неизвестная команда «" + command + "»");
+}
+
+} // namespace
+
+Args ParseArgs(const std::vector<std::string>& words)
+{
+    Args args;
+    size_t i = 0;
+    auto value = [&](const std::string& option) -> const std::string& {
+        if (i + 1 >= words.size())
+            throw UsageError(option + ": нет значения");
+        return words[++i];
+    };
+    if (i < words.size() && words[i] == "-C")
+        args.dir = value("-C"), ++i;
+    if (i == words.size())
+        throw UsageError("не указана команда");
+    args.command = words[i++];
+    const Shape& shape = ShapeOf(args.command);
+    for (; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--index" && shape.station && !args.code && !args.index) {
+            args.index = Number(word, value(word), 0, 1 << 30);
+            continue;
+        }
+        if (word.rfind("--", 0) != 0) {
+            if (!shape.station || args.code || args.index)
+                throw UsageError("лишний аргумент «" + word + "»");
+            args.code = word;
+            continue;
+        }
+        if (!shape.options.count(word))
+            throw UsageError("команда " + args.command + " не знает параметра " + word);
+        if (word == "--month")
+            args.month = Number(word, value(word), 1, 12) - 1;
+        else if (word == "--hour")
+            args.hour = Number(word, value(word), 0, 23);
+        else if (word == "--band")
+            args.band = Number(word, value(word), 0, 1 << 30);
+        else if (word == "--step")
+            args.step = value(word);
+        else if (word == "--ne")
+            args.ne = true;
+        else if (word == "--all-months")
+            args.allMonths = true;
+        else if (word == "--all-hours")
+            args.allHours = true;
+    }
+    if (shape.station && !args.code && !args.index)
+        throw UsageError("команда " + args.command + " требует станцию (код или --index N)");
+    auto need = [&](bool present, const char* what) {
+        if (!present)
+            throw UsageError("команда " + args.command + " требует " + what);
+    };
+    if (args.command == "fit" || args.command == "band") {
+        need(args.month.has_value(), "--month M");
+        need(args.hour.has_value(), "--hour H");
+    }
+    if (args.command == "band") {
+        need(args.step.has_value(), "--step S");
+        need(args.band.has_value(), "--band B");
+    }
+    if (args.command == "export") {
+        need(args.month.has_value() != args.allMonths, "ровно одно из --month M и --all-months");
+        need(args.hour.has_value() != args.allHours, "ровно одно из --hour H и --all-hours");
+    }
+    return args;
+}
+
+} // namespace fof2::cli

@@ -1,0 +1,34 @@
+// fof2db — GPL-3.0-or-later
+// fof2db-cli: the analyses of the window from the shell, on the same core.
+#include "args.h"
+#include "commands.h"
+
+#include "store/error.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    using namespace fof2;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    cli::Args args;
+    try {
+        args = cli::ParseArgs(words);
+    } catch (const cli::UsageError& e) {
+        std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::kUsage);
+        return 2;
+    }
+    try {
+        if (!args.dir.empty()) {
+            std::error_code error;
+            std::filesystem::current_path(args.dir, error);
+            if (error)
+                throw Fof2Error("Не удалось перейти в папку «" + args.dir + "»");
+        }
+        return cli::Run(args);
+    } catch (const Fof2Error& e) {
+        std::fprintf(stderr, "fof2db-cli: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,55 @@
+// fof2db — GPL-3.0-or-later
+#include "calendar.h"
+
+namespace fof2 {
+
+namespace {
+constexpr int32_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+}
+
+void ResetMonthDays(Store& store)
+{
+    for (int m = 0; m < 12; ++m)
+        store.MonthDays[m] = kMonthLengths[m];
+}
+
+bool IsLeapYear(int year) { return (year / 4) * 4 == year; }
+
+void SetFebruary(Store& store, int year) { store.MonthDays[1] = DaysInMonth(year, 1); }
+
+int DaysInMonth(int year, int m) { return m == 1 ? (IsLeapYear(year) ? 29 : 28) : kMonthLengths[m]; }
+
+int UtHourOf(const Store& store, int lt, int station)
+{
+    const long double longitude = store.Longitude[station];
+    const int shift = static_cast<int>(longitude * (1.0L / 15) + 0.5L);
+    int ut = lt - shift;
+    while (ut >= 24)
+        ut -= 24;
+    while (ut < 0)
+        ut += 24;
+    return ut;
+}
+
+float NeOf(float f)
+{
+    const long double x = f;
+    return static_cast<float>(x * x * (1.0L / 81) * 1000000);
+}
+
+float HourPosition(const Store& store, Position mode, int year, int m, int d, int h)
+{
+    const float dayPart = static_cast<float>(d + h * (1.0L / 24));
+    const long double inMonth = static_cast<long double>(dayPart) / store.MonthDays[m];
+    if (mode == Position::Calendar)
+        return static_cast<float>((inMonth + m) * (1.0L / 12) + year);
+    return static_cast<float>(inMonth + year);
+}
+
+float DayPosition(const Store& store, int year, int m, int d)
+{
+    const float monthPart = static_cast<float>(static_cast<long double>(d) / store.MonthDays[m] + m);
+    return static_cast<float>(monthPart * (1.0L / 12) + year);
+}
+
+} // namespace fof2

@@ -1,0 +1,40 @@
+// fof2db — GPL-3.0-or-later
+// The calendar, time and unit rules every reader and analysis applies. The float
+// roundings are part of the results: printed positions and values depend on them.
+#pragma once
+#include "store.h"
+
+namespace fof2 {
+
+// Restores the month lengths 31, 28, 31, … (January first).
+void ResetMonthDays(Store& store);
+
+// February rule: 29 days when (Y / 4) × 4 = Y, with no century rule.
+bool IsLeapYear(int year);
+void SetFebruary(Store& store, int year);
+// Length of month m (0–11) of a year, by the same rule (for writers of station files).
+int DaysInMonth(int year, int m);
+
+// UT hour index of local hour lt at a station: shift = trunc(longitude/15 + 0.5),
+// ut = lt − shift wrapped into 0–23.
+int UtHourOf(const Store& store, int lt, int station);
+
+// Peak electron density, cm⁻³, of a foF2 of f MHz: f² / 81 × 10⁶.
+float NeOf(float f);
+
+// An hourly value takes part in plots, fits and exports only above 1.0 MHz.
+inline bool IsPresent(float value) { return value > 1.0f; }
+
+// The flux table holds calendar years 1958–2037.
+inline bool HasFluxSlot(int year) { return year >= kFluxFirstYear && year < kFluxFirstYear + kFluxYears; }
+
+// Plot positions in years, as 32-bit floats. MonthDays[m] must already hold the
+// length of month m in that year.
+//   calendar:         Y + (m + (d + h/24) / MonthDays[m]) / 12
+//   month-stretched:  Y + (d + h/24) / MonthDays[m]   (one month spans a whole year)
+enum class Position { Calendar = 1, MonthStretched = 2 };
+float HourPosition(const Store& store, Position mode, int year, int m, int d, int h);
+// Calendar position of a day with no hour part.
+float DayPosition(const Store& store, int year, int m, int d);
+
+} // namespace fof2

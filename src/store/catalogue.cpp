@@ -1,0 +1,68 @@
+// fof2db — GPL-3.0-or-later
+#include "error.h"
+#include "format.h"
+#include "readers.h"
+#include "text_scan.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace fof2 {
+namespace {
+
+std::optional<float> Degrees(std::string_view token, float limit)
+{
+    if (token.size() > 1 && token[0] == '+')
+        token.remove_prefix(1);
+    float value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value) ||
+        std::fabs(value) > limit)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file)
+{
+    const std::string text = ReadWholeFile(file);
+    TextScanner tokens(text);
+    store.StationCount = 0;
+    std::string problem;
+    for (int i = 0; i < kCatalogueStations && problem.empty(); ++i) {
+        const auto code = tokens.Token();
+        const auto name = tokens.Token();
+        const auto longitude = tokens.Token();
+        const auto latitude = tokens.Token();
+        if (!code)
+            break;
+        if (!latitude) {
+            problem = Format("запись %d неполная", i + 1);
+            break;
+        }
+        const auto lon = Degrees(*longitude, 360);
+        const auto lat = Degrees(*latitude, 90);
+        if (!lon)
+            problem = Format("запись %d: долгота «%.*s» не число от -360 до 360", i + 1,
+                             static_cast<int>(longitude->size()), longitude->data());
+        else if (!lat)
+            problem = Format("запись %d: широта «%.*s» не число от -90 до 90", i + 1,
+                             static_cast<int>(latitude->size()), latitude->data());
+        if (!problem.empty())
+            break;
+        store.StationCode[i] = std::string(*code);
+        store.StationName[i] = std::string(*name);
+        store.Longitude[i] = *lon;
+        store.Latitude[i] = *lat;
+        store.StationCount = i + 1;
+    }
+    if (store.StationCount < kCatalogueStations)
+        note(Format("Каталог %s: загружено станций %d из %d", Shown(file).c_str(), store.StationCount,
+                    kCatalogueStations) +
+             (problem.empty() ? "" : "; " + problem));
+}
+
+} // namespace fof2

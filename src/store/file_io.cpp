@@ -1,0 +1,68 @@
+// fof2db — GPL-3.0-or-later
+#include "file_io.h"
+
+#include "error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fof2 {
+namespace {
+
+std::string Reason(int error)
+{
+    switch (error) {
+    case ENOENT: return "файл или папка не найдены";
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EISDIR: return "это папка, а не файл";
+    case ENOTDIR: return "часть пути не является папкой";
+    case ENOSPC: return "нет места на диске";
+    case EROFS: return "файловая система только для чтения";
+    default: return "ошибка ввода-вывода (код " + std::to_string(error) + ")";
+    }
+}
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& file, int error)
+{
+    throw Fof2Error(std::string(what) + " «" + Shown(file) + "»: " + Reason(error));
+}
+
+} // namespace
+
+std::string Shown(const std::filesystem::path& file) { return file.generic_string(); }
+
+std::string ReadWholeFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("Не удалось открыть файл", file, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Fail("Не удалось прочитать файл", file, EISDIR);
+    }
+    std::string content;
+    if (info.st_size > 0)
+        content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            Fail("Не удалось прочитать файл", file, error);
+        }
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+} // namespace fof2

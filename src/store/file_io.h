@@ -1,0 +1,20 @@
+// fof2db — GPL-3.0-or-later
+// Every file is read or written whole by one call, which opens and closes it.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fof2 {
+
+// Lines for Memo1 (or stdout): echo lines and notes about what was read.
+using Echo = std::function<void(const std::string&)>;
+
+// The path as the user sees it, with '/' separators.
+std::string Shown(const std::filesystem::path& file);
+
+// The whole content of a file; a Fof2Error naming the file when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+} // namespace fof2

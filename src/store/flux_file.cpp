@@ -1,0 +1,35 @@
+// fof2db — GPL-3.0-or-later
+#include "calendar.h"
+#include "format.h"
+#include "readers.h"
+
+#include <cstring>
+
+namespace fof2 {
+
+FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file)
+{
+    const std::string data = ReadWholeFile(file);
+    FluxLoad result;
+    int runningYear = kFluxFirstYear;
+    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
+        std::memcpy(&store.FluxRecord, data.data() + at, sizeof(FluxDay));
+        const FluxDay& r = store.FluxRecord;
+        if (HasFluxSlot(r.year) && r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31) {
+            store.Flux[r.year - kFluxFirstYear][r.month - 1][r.day - 1] = r.value;
+            result.LastYear = std::max(result.LastYear, static_cast<int>(r.year));
+        } else {
+            ++result.Skipped;
+        }
+        if (r.year != runningYear) {
+            runningYear = r.year;
+            ++result.FluxYearSpan;
+        }
+    }
+    if (result.Skipped > 0)
+        note(Format("Файл %s: пропущено записей с датой вне таблицы 1958–2037: %d", Shown(file).c_str(),
+                    result.Skipped));
+    return result;
+}
+
+} // namespace fof2

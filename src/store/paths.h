@@ -1,0 +1,20 @@
+// fof2db — GPL-3.0-or-later
+#pragma once
+#include "store.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace fof2 {
+
+// A file in a station's folder, reached from the working directory as
+// ../../base58/<code>/<name>. A code that is not a plain folder name is refused.
+std::filesystem::path StationFile(const Store& store, int station, std::string_view name);
+
+// Refuses a station index outside the loaded catalogue.
+void CheckStation(const Store& store, int station);
+
+// Refuses to work without a loaded station, or on another one than asked for.
+void CheckLoaded(const Store& store, int station);
+
+} // namespace fof2

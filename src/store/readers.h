@@ -1,0 +1,33 @@
+// fof2db — GPL-3.0-or-later
+// Readers of the catalogue, the station files and the flux file into the store.
+#pragma once
+#include "file_io.h"
+#include "store.h"
+
+#include <filesystem>
+
+namespace fof2 {
+
+// Reads up to 208 records "code name longitude latitude" (white space of any kind
+// between tokens). Stops at the first incomplete or unreadable record; the count
+// loaded is kept in StationCount, and a shortfall is told through note.
+void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file = "coord.txt");
+
+// Reads the station's fof2.log: triples "year a b" in file order, up to 56 years.
+// Unless quiet, echoes the path and one "%d %d %d" line per year.
+void ReadYearList(Store& store, int station, bool quiet, const Echo& echo);
+
+// Reads the station's fof2.dat for the years of the year list; days the file does
+// not reach become missing (0) and are told through note.
+void ReadHourlyData(Store& store, int station, const Echo& note);
+
+struct FluxLoad {
+    int FluxYearSpan = 1; // years counted by grouping records, as the overview plot expects
+    int LastYear = 0;     // greatest year stored in the table, 0 when none
+    int Skipped = 0;      // records whose date has no slot in the table
+};
+
+// Reads f107.bin (8-byte records) into Flux; a partial last record is ignored.
+FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file = "f107.bin");
+
+} // namespace fof2

@@ -1,0 +1,71 @@
+// fof2db — GPL-3.0-or-later
+#include "calendar.h"
+#include "error.h"
+#include "format.h"
+#include "paths.h"
+#include "readers.h"
+#include "text_scan.h"
+
+#include <cstring>
+#include <optional>
+
+namespace fof2 {
+namespace {
+
+constexpr size_t kDayBytes = 24 * sizeof(float);
+
+} // namespace
+
+void ReadYearList(Store& store, int station, bool quiet, const Echo& echo)
+{
+    const auto file = StationFile(store, station, "fof2.log");
+    store.LoadedStation = -1;
+    store.YearCount = 0;
+    if (!quiet)
+        echo(Shown(file));
+    const std::string text = ReadWholeFile(file);
+    TextScanner numbers(text);
+    bool more = false;
+    for (;;) {
+        const auto year = numbers.Integer();
+        const auto a = year ? numbers.Integer() : std::nullopt;
+        const auto b = a ? numbers.Integer() : std::nullopt;
+        if (!b)
+            break;
+        if (store.YearCount == kMaxYears) {
+            more = true;
+            break;
+        }
+        store.Years[store.YearCount++] = *year;
+        if (!quiet)
+            echo(Format("%d %d %d", *year, *a, *b));
+    }
+    if (more)
+        echo(Format("В списке лет %s больше %d лет: взяты первые %d", Shown(file).c_str(), kMaxYears, kMaxYears));
+}
+
+void ReadHourlyData(Store& store, int station, const Echo& note)
+{
+    const auto file = StationFile(store, station, "fof2.dat");
+    store.LoadedStation = -1;
+    const std::string data = ReadWholeFile(file);
+    const size_t daysInFile = data.size() / kDayBytes;
+    size_t day = 0;
+    for (int y = 0; y < store.YearCount; ++y) {
+        SetFebruary(store, store.Years[y]);
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < store.MonthDays[m]; ++d, ++day) {
+                float* slot = store.Hourly[y][m][d];
+                if (day < daysInFile)
+                    std::memcpy(slot, data.data() + day * kDayBytes, kDayBytes);
+                else
+                    std::memset(slot, 0, kDayBytes);
+            }
+    }
+    if (daysInFile < day)
+        note(Format("Файл %s короче списка лет: прочитано суток %zu из %zu, остальные считаются пропущенными",
+                    Shown(file).c_str(), daysInFile, day));
+    store.LoadedStation = station;
+}
+
+} // namespace fof2

@@ -1,0 +1,16 @@
+// fof2db — GPL-3.0-or-later
+#pragma once
+#include "file_io.h"
+#include "store.h"
+
+namespace fof2 {
+
+// Selecting a station: writes its name, "Долгота %.1f", "Широта %.1f" and the
+// local time offset "LT=UT+ %02d:%02d", then reads its year list (echoed) and
+// its cube, so that it becomes the loaded station.
+void SelectStation(Store& store, int station, const Echo& memo);
+
+// Loads a station's year list and cube without a word (the band fit's way).
+void LoadStationQuietly(Store& store, int station, const Echo& note);
+
+} // namespace fof2

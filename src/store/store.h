@@ -1,0 +1,47 @@
+// fof2db — GPL-3.0-or-later
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace fof2 {
+
+inline constexpr int kStationSlots = 220;      // room in the per-station arrays
+inline constexpr int kCatalogueStations = 208; // records a full catalogue holds
+inline constexpr int kYearSlots = 100;         // year slots of the hourly cube
+inline constexpr int kMaxYears = 56;           // years a station's year list may hold
+inline constexpr int kFluxFirstYear = 1958;    // first year of the flux table
+inline constexpr int kFluxYears = 80;          // flux table covers 1958–2037
+
+// One 8-byte record of f107.bin, little-endian.
+struct FluxDay {
+    int16_t year;
+    uint8_t month; // 1–12
+    uint8_t day;   // 1–31
+    float value;   // F10.7, solar flux units
+};
+static_assert(sizeof(FluxDay) == 8);
+
+// The in-memory station store. Zero-filled when created; only one station's
+// Years/YearCount/Hourly are held at a time.
+struct Store {
+    float Longitude[kStationSlots]{};          // degrees east
+    float Latitude[kStationSlots]{};           // degrees, −90…90
+    float Hourly[kYearSlots][12][31][24]{};    // foF2, MHz: [year index][month][day][UT hour]
+    float Flux[kFluxYears][12][31]{};          // F10.7: [year − 1958][month][day]
+    int32_t Years[kMaxYears]{};                // calendar years, in year-list order
+    int32_t YearCount = 0;
+    int32_t MaxYear = 0;                       // year range of the last plotted points
+    int32_t MinYear = 0;
+    int32_t MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string StationCode[kStationSlots];
+    std::string StationName[kStationSlots];
+    FluxDay FluxRecord{};                      // read buffer of the flux file
+    float PlotX = 0;
+    float Slope = 0;                           // last successful fit: value = Slope·F10.7 + Intercept
+    float Intercept = 0;
+
+    int StationCount = 0;                      // catalogue records actually loaded
+    int LoadedStation = -1;                    // station whose year list and cube are held, −1: none
+};
+
+} // namespace fof2

@@ -1,0 +1,239 @@
+// fof2db — GPL-3.0-or-later
+#include "Unit1.h"
+
+#include "analysis/plot_points.h"
+#include "store/calendar.h"
+#include "store/station_info.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <clocale>
+#include <exception>
+
+namespace {
+
+constexpr int kDefaultStation = 187;
+
+void AddItem(TListBox* list, const QString& text)
+{
+    auto* item = new QListWidgetItem(text, list);
+    item->setSizeHint(QSize(0, 13));
+}
+
+TListBox* NewList(QWidget* parent, QRect geometry, const QStringList& items)
+{
+    auto* list = new TListBox(parent);
+    list->setGeometry(geometry);
+    for (const QString& text : items)
+        AddItem(list, text);
+    return list;
+}
+
+QCheckBox* NewCheck(QWidget* parent, const QString& caption, QRect geometry)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QFrame* NewPanel(QWidget* parent, QRect geometry)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Box | QFrame::Sunken); // lowered outer, raised inner bevel
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+TChart* NewChart(QWidget* parent, QRect geometry, bool titleShown, bool autoBottomAxis)
+{
+    auto* chart = new TChart(parent, titleShown, autoBottomAxis);
+    chart->setGeometry(geometry);
+    return chart;
+}
+
+QStringList Numbers(int first, int last)
+{
+    QStringList items;
+    for (int i = first; i <= last; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+} // namespace
+
+void TForm1::ShowErrorBox(QWidget* window, const QString& message)
+{
+    QMessageBox::critical(window, QCoreApplication::applicationName(), message);
+}
+
+TForm1::TForm1(ErrorSink showError, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      store_(std::make_unique<fof2::Store>()), showError_(std::move(showError))
+{
+    // Lines and files are printed with C patterns; the decimal point must stay a point
+    // whatever the user's locale (Qt takes the locale from the environment).
+    std::setlocale(LC_NUMERIC, "C");
+    CreateControls();
+    BindHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls()
+{
+    setWindowTitle("База данных fof2");
+    setFixedSize(1006, 627);
+    QFont font("Sans Serif");
+    font.setPointSize(8);
+    setFont(font);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    ListBox1 = NewList(this, {8, 8, 65, 577}, {});
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(80, 8, 225, 537);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    GroupBox1 = new QGroupBox("Фильтр", this);
+    GroupBox1->setGeometry(320, 8, 273, 257);
+    Panel1 = NewPanel(GroupBox1, {8, 24, 81, 225});
+    CheckMon = NewCheck(Panel1, "месяцы", {8, 8, 65, 17});
+    ListBox2 = NewList(Panel1, {8, 32, 65, 161}, Numbers(1, 12));
+    CheckAllMon = NewCheck(Panel1, "Все", {8, 200, 65, 17});
+    Panel2 = NewPanel(GroupBox1, {96, 24, 81, 225});
+    CheckTime = NewCheck(Panel2, "время", {8, 8, 65, 17});
+    ListBox3 = NewList(Panel2, {8, 32, 57, 161}, Numbers(0, 23));
+    CheckAllTime = NewCheck(Panel2, "Все", {8, 200, 65, 17});
+    Panel3 = NewPanel(GroupBox1, {176, 24, 89, 225});
+    CheckLati = NewCheck(Panel3, "широта", {8, 8, 65, 17});
+    Label4 = new QLabel("Шаг", Panel3);
+    Label4->setGeometry(8, 32, 20, 13);
+    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1->setEditable(true);
+    ComboBox1->setGeometry(40, 26, 41, 21);
+    ComboBox1->addItems({"2", "3", "5", "6", "9", "10", "15", "30"});
+    ComboBox1->setCurrentIndex(2);
+    ListBox4 = NewList(Panel3, {8, 56, 73, 161}, {});
+
+    RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne"}, 2);
+    RadioGroup1->setGeometry(592, 4, 129, 33);
+    RadioGroup1->SetItemIndex(0);
+
+    using Kind = TChartSeries::Kind;
+    Chart1 = NewChart(this, {320, 264, 681, 209}, false, true);
+    Chart1->AddSeries(Kind::Line, Qt::red);
+    Chart2 = NewChart(this, {597, 40, 404, 225}, true, true);
+    Chart2->AddSeries(Kind::Point, Qt::red);
+    Chart2->AddSeries(Kind::Line, Qt::green, 2);
+    Chart3 = NewChart(this, {317, 472, 676, 153}, false, false);
+    Chart3->AddSeries(Kind::Line, Qt::red);
+    Chart3->AddSeries(Kind::Point, Qt::green);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(8, 600, 305, 17);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button3 = new QPushButton("Очистить", this);
+    Button3->setGeometry(168, 560, 75, 25);
+
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction("Просмотр");
+    N2 = PopupMenu1->addAction("Сохранить в файле");
+    N3 = PopupMenu1->addAction("Регрессия по месяцам и местному времени");
+    N4 = PopupMenu1->addAction("Регрессия по всем станциям по широте");
+    N5 = PopupMenu1->addAction("Распределение  количества станций по широте");
+    GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm1::BindHandlers()
+{
+    auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+    bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    connect(GroupBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(GroupBox1->mapToGlobal(at)); });
+}
+
+void TForm1::Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        QString message = QString::fromUtf8(e.what());
+        if (!message.endsWith('.') && !message.endsWith('!') && !message.endsWith('?'))
+            message += '.';
+        showError_(this, message);
+    }
+}
+
+void TForm1::MemoAdd(const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); }
+
+void TForm1::RedrawCharts()
+{
+    for (TChart* chart : {Chart1, Chart2, Chart3})
+        chart->RedrawNow();
+}
+
+// Start-up. The catalogue with the default station, the flux record and the
+// latitude bands do not depend on each other, so a failure in one does not keep
+// the others from the user.
+void TForm1::FormCreate()
+{
+    Guarded([this] {
+        fof2::ResetMonthDays(*store_);
+        std::vector<std::string> notes;
+        ListBox1->clear();
+        fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
+        for (int i = 0; i < store_->StationCount; ++i)
+            AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
+        ListBox2->SetItemIndex(0);
+        ListBox3->SetItemIndex(0);
+        if (store_->StationCount > kDefaultStation) {
+            ListBox1->SetItemIndex(kDefaultStation);
+            ListBox1Click();
+        } else {
+            notes.push_back("Станция по умолчанию (номер 188) в каталоге отсутствует: выберите станцию в списке");
+        }
+        for (const std::string& note : notes) // after the station lines, which clear Memo1
+            MemoAdd(note);
+    });
+    Guarded([this] {
+        flux_ = fof2::LoadFlux(*store_, [this](const std::string& note) { MemoAdd(note); });
+        PlotFlux();
+    });
+}
+
+void TForm1::ListBox1Click()
+{
+    const int station = ListBox1->ItemIndex();
+    Chart1->Series(0).Clear();
+    Chart2->Series(0).Clear();
+    Memo1->clear();
+    fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
+}
+
+void TForm1::Button3Click() { Memo1->clear(); }
+
+void TForm1::PlotFlux()
+{
+    TChartSeries& series = Chart3->Series(0);
+    series.Clear();
+    const auto points = fof2::FluxOverview(*store_, flux_);
+    for (const fof2::PlotPoint& p : points)
+        series.AddXY(p.x, p.y, kBlue);
+    if (!points.empty()) // with no flux at all the range stays as it was
+        ApplyYearRange();
+}
+
+void TForm1::ApplyYearRange()
+{
+    Chart3->SetMinimum(-1);
+    Chart3->SetMaximum(store_->MaxYear + 1);
+    Chart3->SetMinimum(store_->MinYear);
+}

@@ -1,0 +1,85 @@
+// fof2db — GPL-3.0-or-later
+// The main window: it owns the station store and every control, and binds the
+// controls to the analyses of the core.
+#pragma once
+#include "chart.h"
+#include "list_box.h"
+#include "radio_group.h"
+
+#include "store/readers.h"
+#include "store/store.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TForm1 : public QWidget {
+public:
+    // How an error reaches the user: by default a message box titled with the
+    // application's title.
+    using ErrorSink = std::function<void(QWidget* window, const QString& message)>;
+    static void ShowErrorBox(QWidget* window, const QString& message);
+
+    explicit TForm1(ErrorSink showError = ShowErrorBox, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const fof2::Store& Store() const { return *store_; }
+    void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
+
+    TListBox* ListBox1;
+    QPlainTextEdit* Memo1;
+    QGroupBox* GroupBox1;
+    QFrame* Panel1;
+    QCheckBox* CheckMon;
+    TListBox* ListBox2;
+    QCheckBox* CheckAllMon;
+    QFrame* Panel2;
+    QCheckBox* CheckTime;
+    TListBox* ListBox3;
+    QCheckBox* CheckAllTime;
+    QFrame* Panel3;
+    QCheckBox* CheckLati;
+    QLabel* Label4;
+    QComboBox* ComboBox1;
+    TListBox* ListBox4;
+    TRadioGroup* RadioGroup1;
+    TChart* Chart1;
+    TChart* Chart2;
+    TChart* Chart3;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button3;
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N4;
+    QAction* N5;
+
+private:
+    void CreateControls();
+    void BindHandlers();
+    // Runs a handler; an error ends it and is shown, and the window goes on.
+    void Guarded(const std::function<void()>& handler);
+    void MemoAdd(const std::string& line);
+
+    void FormCreate();
+    void ListBox1Click();
+    void Button3Click();
+    void PlotFlux();
+    void ApplyYearRange(); // the Chart3 bottom axis to MinYear … MaxYear + 1
+
+    std::unique_ptr<fof2::Store> store_;
+    fof2::FluxLoad flux_;
+    ErrorSink showError_;
+};

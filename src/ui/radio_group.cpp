@@ -1,0 +1,19 @@
+// fof2db — GPL-3.0-or-later
+#include "radio_group.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+
+TRadioGroup::TRadioGroup(QWidget* parent, const QStringList& items, int columns) : QGroupBox(parent)
+{
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        buttons_.addButton(button, i);
+        layout->addWidget(button, i / columns, i % columns);
+    }
+    connect(&buttons_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
+}
+
+void TRadioGroup::SetItemIndex(int index) { buttons_.button(index)->setChecked(true); }

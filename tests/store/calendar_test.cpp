@@ -1,0 +1,63 @@
+// fof2db — GPL-3.0-or-later
+#include "store/calendar.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace fof2;
+
+TEST(Calendar, FebruaryHasNoCenturyRule)
+{
+    auto store = std::make_unique<Store>();
+    const std::pair<int, int> cases[] = {{1900, 29}, {2100, 29}, {1960, 29}, {2000, 29}, {1957, 28}, {2001, 28}};
+    for (const auto& [year, days] : cases) {
+        SetFebruary(*store, year);
+        EXPECT_EQ(store->MonthDays[1], days) << year;
+    }
+    ResetMonthDays(*store);
+    EXPECT_EQ(store->MonthDays[1], 28);
+}
+
+TEST(Calendar, UtHourOf)
+{
+    auto store = std::make_unique<Store>();
+    struct Case {
+        float longitude;
+        int lt, ut;
+    };
+    const Case cases[] = {
+        {0.0f, 7, 7},      {30.0f, 1, 23},   {-100.0f, 20, 2}, // shift −6: −6.67 + 0.5 truncated toward zero
+        {90.0f, 0, 18},    {37.6f, 12, 9},   {-7.4f, 23, 23},  // −0.49 + 0.5 → shift 0
+        {-23.0f, 23, 0},  // −1.53 + 0.5 → shift −1    {179.9f, 0, 12},  {-179.9f, 0, 11},
+    };
+    for (const Case& c : cases) {
+        store->Longitude[3] = c.longitude;
+        EXPECT_EQ(UtHourOf(*store, c.lt, 3), c.ut) << "longitude " << c.longitude << " local hour " << c.lt;
+    }
+}
+
+TEST(Calendar, ElectronDensityAndPresence)
+{
+    EXPECT_EQ(NeOf(9.0f), 1000000.0f);
+    EXPECT_NEAR(NeOf(1.0f), 12345.68f, 0.01f);
+    EXPECT_FALSE(IsPresent(1.0f));
+    EXPECT_TRUE(IsPresent(1.01f));
+    EXPECT_FALSE(IsPresent(0.0f));
+}
+
+TEST(Calendar, PlotPositions)
+{
+    auto store = std::make_unique<Store>();
+    SetFebruary(*store, 1975);
+    EXPECT_EQ(HourPosition(*store, Position::Calendar, 2000, 0, 0, 0), 2000.0f);
+    EXPECT_EQ(HourPosition(*store, Position::MonthStretched, 1975, 0, 15, 12), 1975.5f);
+    EXPECT_EQ(DayPosition(*store, 1975, 6, 0), 1975.5f);
+    // Each month of a stretched view spans one year; the last hour stays below the next year.
+    EXPECT_LT(HourPosition(*store, Position::MonthStretched, 1975, 2, 30, 23), 1976.0f);
+    // Near 2000 a float is 1/8192 year apart, so neighbouring hours can share a position.
+    int shared = 0;
+    for (int h = 0; h < 23; ++h)
+        shared += HourPosition(*store, Position::Calendar, 2000, 5, 10, h) ==
+                  HourPosition(*store, Position::Calendar, 2000, 5, 10, h + 1);
+    EXPECT_GT(shared, 0);
+}

@@ -1,0 +1,47 @@
+// fof2db — GPL-3.0-or-later
+// A small database written by the tests into a temporary directory, in the
+// layout the program reads, with the working directory changed into it.
+#pragma once
+#include "store/store.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fof2::test {
+
+struct StationSpec {
+    std::string code, name;
+    float longitude, latitude;
+};
+
+// foF2 for year, month 0–11, day 0–30, UT hour.
+using HourlyModel = std::function<float(int year, int m, int d, int h)>;
+
+class Database {
+public:
+    Database();  // makes root/home/fof2db and changes into it
+    ~Database(); // changes back and removes everything
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path StationDir(const std::string& code) const { return root_ / "base58" / code; }
+
+    void WriteFile(const std::filesystem::path& file, const std::string& content) const;
+    void WriteCatalogue(const std::vector<StationSpec>& stations, int perLine = 1) const;
+    void WriteYearList(const std::string& code, const std::string& text) const;
+    // Writes fof2.log for the years and fof2.dat with the values of the model.
+    void WriteStation(const std::string& code, const std::vector<int>& years, const HourlyModel& model) const;
+    void WriteFlux(const std::vector<FluxDay>& records) const;
+    // Every day of the years first…last, with the value of the model.
+    void WriteFluxYears(int first, int last, const std::function<float(int y, int m, int d)>& model) const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
+
+// n stations named ST000…, spread over latitudes and longitudes.
+std::vector<StationSpec> Stations(int n);
+
+} // namespace fof2::test

@@ -1,0 +1,18 @@
+// fof2db — GPL-3.0-or-later
+#pragma once
+#include <string>
+#include <vector>
+
+namespace fof2::test {
+
+struct ProcessResult {
+    int status = -1; // exit status
+    std::string out, err;
+};
+
+// Runs a program with arguments (no shell) and collects what it printed.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+
+std::vector<std::string> SplitLines(const std::string& text);
+
+} // namespace fof2::test

@@ -1,0 +1,47 @@
+// fof2db — GPL-3.0-or-later
+// Driving the window as a user would, on the offscreen platform.
+#pragma once
+#include "ui/Unit1.h"
+
+#include <QStringList>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+namespace fof2::test {
+
+// Changes the working directory for the life of the object.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// A shown window whose error messages are collected instead of shown.
+struct Window {
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+    Window()
+        : form(std::make_unique<TForm1>([this](QWidget*, const QString& message) { errors << message; }))
+    {
+        form->show();
+    }
+    TForm1* operator->() const { return form.get(); }
+};
+
+inline QStringList MemoLines(const TForm1& form) { return form.Memo1->toPlainText().split('\n'); }
+
+inline void ClickItem(TListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace fof2::test

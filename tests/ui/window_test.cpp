@@ -1,0 +1,188 @@
+// fof2db — GPL-3.0-or-later
+#include "window_support.h"
+
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace fof2;
+using namespace fof2::test;
+
+namespace {
+
+// Days of the bundled flux record with a positive value.
+int PositiveFluxDays(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    FluxDay record{};
+    int count = 0;
+    while (in.read(reinterpret_cast<char*>(&record), sizeof record))
+        count += record.value > 0;
+    return count;
+}
+
+QStringList ToQt(const std::vector<std::string>& lines)
+{
+    QStringList list;
+    for (const auto& line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+} // namespace
+
+TEST(Window, StartUpState)
+{
+    InDirectory in(FOF2DB_SMALL_DB);
+    Window w;
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_EQ(w->ListBox1->count(), 208);
+    EXPECT_EQ(w->ListBox1->ItemIndex(), 187);
+    EXPECT_EQ(w->ListBox1->item(187)->text().toStdString(), w->Store().StationCode[187]);
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(w->ListBox3->ItemIndex(), 0);
+    EXPECT_EQ(w->Store().LoadedStation, 187);
+    for (QCheckBox* box : {w->CheckMon, w->CheckAllMon, w->CheckTime, w->CheckAllTime, w->CheckLati})
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+
+    // Memo1 holds exactly the lines the command-line tool prints for the station.
+    const auto info = RunProcess(FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "info", "--index", "187"});
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(MemoLines(*w.form), ToQt(SplitLines(info.out)));
+
+    TChartSeries& flux = w->Chart3->Series(0);
+    EXPECT_EQ(flux.Count(), PositiveFluxDays("f107.bin"));
+    EXPECT_EQ(flux.X(0), 1958.0);
+    EXPECT_EQ(flux.Colour(0), kBlue);
+    EXPECT_EQ(w->Chart3->Minimum(), 1958);
+    EXPECT_EQ(w->Chart3->Maximum(), 2026);
+    EXPECT_EQ(w->Chart3->Series(1).Count(), 0);
+    EXPECT_EQ(w->Chart1->Series(0).Count(), 0);
+}
+
+TEST(Window, Layout)
+{
+    InDirectory in(FOF2DB_SMALL_DB);
+    Window w;
+    EXPECT_EQ(w->windowTitle(), "База данных fof2");
+    EXPECT_EQ(w->size(), QSize(1006, 627));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    struct Place {
+        QWidget* widget;
+        QWidget* parent;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {w->ListBox1, w.form.get(), {8, 8, 65, 577}},     {w->Memo1, w.form.get(), {80, 8, 225, 537}},
+        {w->GroupBox1, w.form.get(), {320, 8, 273, 257}}, {w->Panel1, w->GroupBox1, {8, 24, 81, 225}},
+        {w->CheckMon, w->Panel1, {8, 8, 65, 17}},         {w->ListBox2, w->Panel1, {8, 32, 65, 161}},
+        {w->CheckAllMon, w->Panel1, {8, 200, 65, 17}},    {w->Panel2, w->GroupBox1, {96, 24, 81, 225}},
+        {w->CheckTime, w->Panel2, {8, 8, 65, 17}},        {w->ListBox3, w->Panel2, {8, 32, 57, 161}},
+        {w->CheckAllTime, w->Panel2, {8, 200, 65, 17}},   {w->Panel3, w->GroupBox1, {176, 24, 89, 225}},
+        {w->CheckLati, w->Panel3, {8, 8, 65, 17}},        {w->Label4, w->Panel3, {8, 32, 20, 13}},
+        {w->ComboBox1, w->Panel3, {40, 26, 41, 21}},      {w->ListBox4, w->Panel3, {8, 56, 73, 161}},
+        {w->RadioGroup1, w.form.get(), {592, 4, 129, 33}}, {w->Chart1, w.form.get(), {320, 264, 681, 209}},
+        {w->Chart2, w.form.get(), {597, 40, 404, 225}},   {w->Chart3, w.form.get(), {317, 472, 676, 153}},
+        {w->ProgressBar1, w.form.get(), {8, 600, 305, 17}}, {w->Button3, w.form.get(), {168, 560, 75, 25}},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.widget->parentWidget(), p.parent) << p.widget->metaObject()->className();
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->metaObject()->className();
+    }
+    EXPECT_EQ(w->GroupBox1->title(), "Фильтр");
+    EXPECT_EQ(w->CheckMon->text(), "месяцы");
+    EXPECT_EQ(w->CheckTime->text(), "время");
+    EXPECT_EQ(w->CheckLati->text(), "широта");
+    EXPECT_EQ(w->CheckAllMon->text(), "Все");
+    EXPECT_EQ(w->CheckAllTime->text(), "Все");
+    EXPECT_EQ(w->Label4->text(), "Шаг");
+    EXPECT_EQ(w->Button3->text(), "Очистить");
+    EXPECT_EQ(w->ListBox2->count(), 12);
+    EXPECT_EQ(w->ListBox2->item(0)->text(), "1");
+    EXPECT_EQ(w->ListBox2->item(11)->text(), "12");
+    EXPECT_EQ(w->ListBox3->count(), 24);
+    EXPECT_EQ(w->ListBox3->item(23)->text(), "23");
+    QStringList steps;
+    for (int i = 0; i < w->ComboBox1->count(); ++i)
+        steps << w->ComboBox1->itemText(i);
+    EXPECT_EQ(steps, QStringList({"2", "3", "5", "6", "9", "10", "15", "30"}));
+    EXPECT_EQ(w->ComboBox1->currentText(), "5");
+    EXPECT_TRUE(w->ComboBox1->isEditable());
+    EXPECT_EQ(w->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(w->RadioGroup1->Button(0)->text(), "fof2");
+    EXPECT_EQ(w->RadioGroup1->Button(1)->text(), "Ne");
+    EXPECT_EQ(w->ProgressBar1->minimum(), 0);
+    EXPECT_EQ(w->ProgressBar1->maximum(), 100);
+
+    QStringList captions;
+    for (QAction* action : w->PopupMenu1->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
+                                     "Регрессия по всем станциям по широте",
+                                     "Распределение  количества станций по широте"}));
+    EXPECT_EQ(w->PopupMenu1->actions()[0], w->N1);
+    EXPECT_EQ(w->PopupMenu1->actions()[4], w->N5);
+
+    using Kind = TChartSeries::Kind;
+    EXPECT_EQ(w->Chart1->SeriesCount(), 1);
+    EXPECT_EQ(w->Chart1->Series(0).kind(), Kind::Line);
+    EXPECT_EQ(w->Chart2->SeriesCount(), 2);
+    EXPECT_EQ(w->Chart2->Series(0).kind(), Kind::Point);
+    EXPECT_EQ(w->Chart2->Series(1).kind(), Kind::Line);
+    EXPECT_EQ(w->Chart3->SeriesCount(), 2);
+    EXPECT_EQ(w->Chart3->Series(0).kind(), Kind::Line);
+    EXPECT_EQ(w->Chart3->Series(1).kind(), Kind::Point);
+}
+
+TEST(Window, ClearButtonAndStationClicks)
+{
+    InDirectory in(FOF2DB_SMALL_DB);
+    Window w;
+    const QStringList start = MemoLines(*w.form);
+    const int fluxPoints = w->Chart3->Series(0).Count();
+    QTest::mouseClick(w->Button3, Qt::LeftButton);
+    EXPECT_EQ(w->Memo1->toPlainText(), "");
+    EXPECT_EQ(w->ListBox1->ItemIndex(), 187);
+    EXPECT_EQ(w->Chart3->Series(0).Count(), fluxPoints);
+
+    // Clicking the selected station again reloads it and writes its lines anew.
+    ClickItem(w->ListBox1, 187);
+    EXPECT_EQ(MemoLines(*w.form), start);
+
+    ClickItem(w->ListBox1, 3);
+    EXPECT_EQ(w->ListBox1->ItemIndex(), 3);
+    EXPECT_EQ(w->Store().LoadedStation, 3);
+    EXPECT_EQ(MemoLines(*w.form)[0].toStdString(), w->Store().StationName[3]);
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(Window, StartUpErrorsAreShownAndTheWindowStillOpens)
+{
+    Database db;
+    db.WriteCatalogue(Stations(208));
+    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 90.0f; });
+    Window w; // no station folders at all
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_EQ(w.errors[0], "Не удалось открыть файл «../../base58/ST187/fof2.log»: файл или папка не найдены.");
+    EXPECT_EQ(w->ListBox1->count(), 208);
+    EXPECT_EQ(w->Store().LoadedStation, -1);
+    EXPECT_GT(w->Chart3->Series(0).Count(), 0); // the flux record is still drawn
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST(Window, ShortCatalogueAndEmptyFluxAreTold)
+{
+    Database db;
+    db.WriteCatalogue(Stations(3));
+    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 0.0f; });
+    Window w;
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_EQ(w->ListBox1->count(), 3);
+    EXPECT_EQ(w->ListBox1->ItemIndex(), -1);
+    EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), testing::HasSubstr("загружено станций 3 из 208"));
+    EXPECT_EQ(w->Chart3->Minimum(), 0); // no positive flux: the design range stays
+    EXPECT_EQ(w->Chart3->Maximum(), 25);
+}
