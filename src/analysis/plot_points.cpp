@@ -2,6 +2,7 @@
 #include "plot_points.h"
 
 #include "store/calendar.h"
+#include "store/paths.h"
 
 #include <algorithm>
 
@@ -30,6 +31,50 @@ std::vector<PlotPoint> FluxOverview(Store& store, const FluxLoad& flux)
             }
     }
     return points;
+}
+
+int AddHourPoint(Store& store, std::vector<PlotPoint>& values, int y, int m, int d, int h, Position mode)
+{
+    const int year = store.Years[y];
+    store.PlotX = HourPosition(store, mode, year, m, d, h);
+    values.push_back({store.PlotX, store.Hourly[y][m][d][h]});
+    store.MaxYear = std::max(store.MaxYear, year);
+    store.MinYear = std::min(store.MinYear, year);
+    return 1;
+}
+
+StationView ViewPoints(Store& store, int station, int month, int lt, bool allMonths, bool allHours)
+{
+    CheckLoaded(store, station);
+    StationView view;
+    view.ut = UtHourOf(store, lt, station);
+    view.singleMonthAndHour = !allMonths && !allHours;
+    store.MaxYear = 1958;
+    store.MinYear = 2100;
+    const Position mode = allMonths ? Position::Calendar : Position::MonthStretched;
+    const int firstMonth = allMonths ? 0 : month, lastMonth = allMonths ? 11 : month;
+    const int firstHour = allHours ? 0 : view.ut, lastHour = allHours ? 23 : view.ut;
+    if (allMonths && allHours)
+        view.values.reserve(static_cast<size_t>(store.YearCount) * 366 * 24);
+    for (int y = 0; y < store.YearCount; ++y) {
+        const int year = store.Years[y];
+        if (view.singleMonthAndHour && !HasFluxSlot(year))
+            continue;
+        SetFebruary(store, year);
+        for (int m = firstMonth; m <= lastMonth; ++m)
+            for (int d = 0; d < store.MonthDays[m]; ++d)
+                for (int h = firstHour; h <= lastHour; ++h) {
+                    const float v = store.Hourly[y][m][d][h];
+                    if (!IsPresent(v))
+                        continue;
+                    AddHourPoint(store, view.values, y, m, d, h, mode);
+                    if (view.singleMonthAndHour) {
+                        store.PlotX = DayPosition(store, year, m, d);
+                        view.fluxMarkers.push_back({store.PlotX, store.Flux[year - kFluxFirstYear][m][d]});
+                    }
+                }
+    }
+    return view;
 }
 
 } // namespace fof2

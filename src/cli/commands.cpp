@@ -1,7 +1,12 @@
 // fof2db — GPL-3.0-or-later
 #include "commands.h"
 
+#include "analysis/latitude.h"
+#include "analysis/regression_table.h"
+#include "analysis/station_export.h"
+#include "store/calendar.h"
 #include "store/error.h"
+#include "store/file_io.h"
 #include "store/format.h"
 #include "store/readers.h"
 #include "store/station_info.h"
@@ -28,6 +33,77 @@ int StationOf(const Store& store, const Args& args)
     throw Fof2Error("В каталоге нет станции с кодом «" + *args.code + "»");
 }
 
+Quantity QuantityOf(const Args& args) { return args.ne ? Quantity::Ne : Quantity::FoF2; }
+
+// Loads what every analysis needs besides the catalogue: the flux record and,
+// when a station is named, its year list and cube.
+int Prepare(Store& store, const Args& args, bool station)
+{
+    ResetMonthDays(store);
+    LoadFlux(store, PrintNote);
+    if (!station)
+        return -1;
+    const int s = StationOf(store, args);
+    LoadStationQuietly(store, s, PrintNote);
+    return s;
+}
+
+// Prints a fit's report line; a fit with ten or fewer pairs is exit status 3.
+int Report(const FitResult& fit)
+{
+    switch (fit.outcome) {
+    case FitResult::Outcome::Made:
+        PrintLine(fit.report);
+        return 0;
+    case FitResult::Outcome::TooFewPairs:
+        PrintNote(Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size()));
+        return 3;
+    case FitResult::Outcome::NoSolution:
+        break;
+    }
+    throw Fof2Error(fit.error);
+}
+
+int Fit(Store& store, const Args& args)
+{
+    const int s = Prepare(store, args, true);
+    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args)));
+}
+
+int Band(Store& store, const Args& args)
+{
+    Prepare(store, args, false);
+    return Report(RegressLatitudeBand(store, *args.month, *args.hour, *args.step, *args.band, QuantityOf(args), -1,
+                                      [](int, int) {}, PrintNote)
+                      .fit);
+}
+
+int Table(Store& store, const Args& args)
+{
+    const int s = Prepare(store, args, true);
+    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](const FitResult&) {}, [](int, int) {});
+    if (table.cellsWithoutFit > 0)
+        PrintNote(Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)", Shown(table.file).c_str(),
+                         table.cellsWithoutFit));
+    PrintLine(Shown(table.file));
+    return 0;
+}
+
+int Export(Store& store, const Args& args)
+{
+    const int s = Prepare(store, args, true);
+    PrintLine(Shown(SaveStationData(store, s, {args.allMonths, args.allHours, args.month.value_or(0), args.hour.value_or(0)})));
+    return 0;
+}
+
+int DistributionOf(Store& store, const Args& args)
+{
+    const Distribution distribution = LatitudeDistribution(store, args.step.value_or("5"));
+    for (size_t i = 0; i < distribution.bands.size(); ++i)
+        PrintLine(distribution.bands[i] + " " + std::to_string(distribution.counts[i]));
+    return 0;
+}
+
 int Stations(Store& store, const Args&)
 {
     for (int i = 0; i < store.StationCount; ++i)
@@ -48,11 +124,15 @@ int Run(const Args& args)
 {
     auto store = std::make_unique<Store>();
     LoadCatalogue(*store, PrintNote);
-    if (args.command == "stations")
-        return Stations(*store, args);
-    if (args.command == "info")
-        return Info(*store, args);
-    throw Fof2Error("Команда " + args.command + " пока не поддерживается");
+    static const std::pair<const char*, int (*)(Store&, const Args&)> kCommands[] = {
+        {"stations", Stations}, {"info", Info},     {"fit", Fit},
+        {"band", Band},         {"table", Table},   {"export", Export},
+        {"distribution", DistributionOf},
+    };
+    for (const auto& [name, command] : kCommands)
+        if (args.command == name)
+            return command(*store, args);
+    throw Fof2Error("Неизвестная команда " + args.command);
 }
 
 } // namespace fof2::cli

@@ -4,6 +4,7 @@
 #include "error.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,35 @@ std::string ReadWholeFile(const std::filesystem::path& file)
     }
     ::close(fd);
     return content;
+}
+
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view content)
+{
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        Fail("Не удалось записать файл", file, errno);
+    int error = 0;
+    for (size_t done = 0; done < content.size() && !error;) {
+        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+        if (put >= 0)
+            done += static_cast<size_t>(put);
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // The file gets the permissions an ordinary create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (!error && (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0))
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.c_str());
+        Fail("Не удалось записать файл", file, error);
+    }
 }
 
 } // namespace fof2

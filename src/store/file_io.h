@@ -17,4 +17,8 @@ std::string Shown(const std::filesystem::path& file);
 // The whole content of a file; a Fof2Error naming the file when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);
 
+// Writes a whole file: first under a temporary name in the same folder, renamed
+// over the target only when complete, so a failure leaves an earlier file intact.
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+
 } // namespace fof2

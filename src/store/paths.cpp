@@ -7,7 +7,9 @@ namespace fof2 {
 
 void CheckStation(const Store& store, int station)
 {
-    if (station < 0 || station >= store.StationCount)
+    if (station < 0)
+        throw Fof2Error("Станция не выбрана: выберите станцию в списке");
+    if (station >= store.StationCount)
         throw Fof2Error("Станция не выбрана: в каталоге нет станции с номером " + std::to_string(station + 1));
 }
 

@@ -1,11 +1,17 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "analysis/latitude.h"
 #include "analysis/plot_points.h"
+#include "analysis/regression_table.h"
+#include "analysis/station_export.h"
 #include "store/calendar.h"
+#include "store/error.h"
+#include "store/format.h"
 #include "store/station_info.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <clocale>
@@ -75,6 +81,11 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
     // Lines and files are printed with C patterns; the decimal point must stay a point
     // whatever the user's locale (Qt takes the locale from the environment).
     std::setlocale(LC_NUMERIC, "C");
+    progress_ = [this](int position, int max) {
+        ProgressBar1->setMaximum(max);
+        ProgressBar1->setValue(position);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     CreateControls();
     BindHandlers();
     FormCreate();
@@ -155,7 +166,25 @@ void TForm1::BindHandlers()
         connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
     bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+    bind(ListBox2, &TListBox::Click, &TForm1::ListBox2Click);
+    bind(ListBox3, &TListBox::Click, &TForm1::ListBox3Click);
+    bind(ListBox4, &TListBox::Click, &TForm1::ListBox4Click);
+    bind(RadioGroup1, &TRadioGroup::Click, &TForm1::RadioGroup1Click);
+    // The step runs its command on the user's typing and list choice, not on program changes.
+    bind(ComboBox1, &QComboBox::textActivated, &TForm1::ComboBox1Change);
+    bind(ComboBox1->lineEdit(), &QLineEdit::textEdited, &TForm1::ComboBox1Change);
+    // A box set from the program runs its handler too when its state changes.
+    bind(CheckAllMon, &QCheckBox::toggled, &TForm1::CheckAllMonClick);
+    bind(CheckMon, &QCheckBox::toggled, &TForm1::CheckMonClick);
+    bind(CheckAllTime, &QCheckBox::toggled, &TForm1::CheckAllTimeClick);
+    bind(CheckTime, &QCheckBox::toggled, &TForm1::CheckTimeClick);
+    bind(CheckLati, &QCheckBox::toggled, &TForm1::CheckLatiClick);
     bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    bind(N1, &QAction::triggered, &TForm1::N1Click);
+    bind(N2, &QAction::triggered, &TForm1::N2Click);
+    bind(N3, &QAction::triggered, &TForm1::N3Click);
+    bind(N4, &QAction::triggered, &TForm1::N4Click);
+    bind(N5, &QAction::triggered, &TForm1::N5Click);
     connect(GroupBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(GroupBox1->mapToGlobal(at)); });
 }
@@ -188,7 +217,7 @@ void TForm1::FormCreate()
     Guarded([this] {
         fof2::ResetMonthDays(*store_);
         std::vector<std::string> notes;
-        ListBox1->clear();
+        ListBox1->Clear();
         fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
         for (int i = 0; i < store_->StationCount; ++i)
             AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
@@ -207,6 +236,7 @@ void TForm1::FormCreate()
         flux_ = fof2::LoadFlux(*store_, [this](const std::string& note) { MemoAdd(note); });
         PlotFlux();
     });
+    Guarded([this] { ShowLatitudeDistribution(); });
 }
 
 void TForm1::ListBox1Click()
@@ -218,7 +248,177 @@ void TForm1::ListBox1Click()
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
 }
 
+void TForm1::ListBox2Click()
+{
+    if (CheckLati->isChecked())
+        RegressLatitudeBand();
+    else if (CheckMon->isChecked())
+        ViewStation(ListBox1->ItemIndex());
+}
+
+void TForm1::ListBox3Click()
+{
+    if (CheckLati->isChecked())
+        RegressLatitudeBand();
+    else if (CheckTime->isChecked())
+        ViewStation(ListBox1->ItemIndex());
+}
+
+void TForm1::ListBox4Click()
+{
+    if (CheckLati->isChecked())
+        RegressLatitudeBand();
+}
+
+void TForm1::RadioGroup1Click()
+{
+    if (CheckLati->isChecked())
+        RegressLatitudeBand();
+}
+
+void TForm1::ComboBox1Change() { ShowLatitudeDistribution(); }
+
+// The boxes exclude each other: a month box the "all months" box, an hour box the
+// "all hours" box, and the latitude box all four. Only ticking acts, so the
+// unticking it does never cascades.
+void TForm1::CheckAllMonClick()
+{
+    if (CheckAllMon->isChecked())
+        CheckMon->setChecked(false), CheckLati->setChecked(false);
+}
+
+void TForm1::CheckMonClick()
+{
+    if (CheckMon->isChecked())
+        CheckAllMon->setChecked(false), CheckLati->setChecked(false);
+}
+
+void TForm1::CheckAllTimeClick()
+{
+    if (CheckAllTime->isChecked())
+        CheckTime->setChecked(false), CheckLati->setChecked(false);
+}
+
+void TForm1::CheckTimeClick()
+{
+    if (CheckTime->isChecked())
+        CheckAllTime->setChecked(false), CheckLati->setChecked(false);
+}
+
+void TForm1::CheckLatiClick()
+{
+    if (!CheckLati->isChecked())
+        return;
+    for (QCheckBox* box : {CheckAllMon, CheckAllTime, CheckMon, CheckTime})
+        box->setChecked(false);
+}
+
 void TForm1::Button3Click() { Memo1->clear(); }
+
+void TForm1::N1Click() { ViewStation(ListBox1->ItemIndex()); }
+void TForm1::N2Click() { SaveStationData(ListBox1->ItemIndex()); }
+void TForm1::N3Click() { SaveRegressionTable(ListBox1->ItemIndex()); }
+void TForm1::N4Click() { RegressLatitudeBand(); }
+void TForm1::N5Click() { ShowLatitudeDistribution(); }
+
+fof2::Quantity TForm1::Quantity() const { return static_cast<fof2::Quantity>(RadioGroup1->ItemIndex()); }
+
+int TForm1::Month() const
+{
+    if (ListBox2->ItemIndex() < 0)
+        throw fof2::Fof2Error("Не выбран месяц");
+    return ListBox2->ItemIndex();
+}
+
+int TForm1::LocalHour() const
+{
+    if (ListBox3->ItemIndex() < 0)
+        throw fof2::Fof2Error("Не выбрано местное время");
+    return ListBox3->ItemIndex();
+}
+
+void TForm1::ViewStation(int s)
+{
+    const fof2::StationView view =
+        fof2::ViewPoints(*store_, s, Month(), LocalHour(), CheckAllMon->isChecked(), CheckAllTime->isChecked());
+    Chart1->Series(0).Clear();
+    Chart2->Series(0).Clear();
+    Chart2->Series(1).Clear();
+    Chart2->SetTitle("");
+    Chart3->Series(1).Clear();
+    for (const fof2::PlotPoint& p : view.values)
+        Chart1->Series(0).AddXY(p.x, p.y, kBlue);
+    for (const fof2::PlotPoint& p : view.fluxMarkers)
+        Chart3->Series(1).AddXY(p.x, p.y, kRed);
+    if (view.singleMonthAndHour)
+        RegressMonthHour(Month(), view.ut, LocalHour());
+    if (!view.values.empty())
+        ApplyYearRange();
+}
+
+void TForm1::ShowFit(const fof2::FitResult& fit)
+{
+    TChartSeries& scatter = Chart2->Series(0);
+    TChartSeries& line = Chart2->Series(1);
+    scatter.Clear();
+    line.Clear();
+    Chart2->SetTitle("");
+    for (const fof2::PlotPoint& p : fit.pairs)
+        scatter.AddXY(p.x, p.y, kBlue);
+    if (fit.outcome != fof2::FitResult::Outcome::Made)
+        return;
+    for (const fof2::PlotPoint& p : fit.line)
+        line.AddXY(p.x, p.y, kRed);
+    MemoAdd(fit.report);
+    Chart2->SetTitle(QString::fromStdString(fit.report));
+}
+
+void TForm1::RegressMonthHour(int month, int ut, int lt)
+{
+    const fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity());
+    ShowFit(fit);
+    if (fit.outcome == fof2::FitResult::Outcome::NoSolution)
+        throw fof2::Fof2Error(fit.error);
+}
+
+void TForm1::RegressLatitudeBand()
+{
+    const fof2::BandFit band = fof2::RegressLatitudeBand(
+        *store_, Month(), LocalHour(), ComboBox1->currentText().toStdString(), ListBox4->ItemIndex(), Quantity(),
+        ListBox1->ItemIndex(), progress_, [this](const std::string& note) { MemoAdd(note); });
+    ShowFit(band.fit);
+    if (band.fit.outcome == fof2::FitResult::Outcome::NoSolution)
+        throw fof2::Fof2Error(band.fit.error);
+}
+
+void TForm1::SaveRegressionTable(int s)
+{
+    const fof2::RegressionTable table = fof2::SaveRegressionTable(
+        *store_, s, Quantity(), [this](const fof2::FitResult& fit) { ShowFit(fit); }, progress_);
+    if (table.cellsWithoutFit > 0)
+        MemoAdd(fof2::Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)",
+                             fof2::Shown(table.file).c_str(), table.cellsWithoutFit));
+}
+
+void TForm1::SaveStationData(int s)
+{
+    fof2::SaveStationData(*store_, s, {CheckAllMon->isChecked(), CheckAllTime->isChecked(), Month(), LocalHour()});
+}
+
+void TForm1::ShowLatitudeDistribution()
+{
+    const fof2::Distribution distribution =
+        fof2::LatitudeDistribution(*store_, ComboBox1->currentText().toStdString());
+    ListBox4->Clear();
+    for (const std::string& band : distribution.bands)
+        AddItem(ListBox4, QString::fromStdString(band));
+    Chart2->Series(0).Clear();
+    Chart2->Series(1).Clear();
+    for (const fof2::PlotPoint& p : distribution.points)
+        Chart2->Series(1).AddXY(p.x, p.y, kRed);
+    Chart2->SetTitle("Распределение количества станций по широте");
+    ListBox4->SetItemIndex(distribution.selected);
+}
 
 void TForm1::PlotFlux()
 {

@@ -6,6 +6,8 @@
 #include "list_box.h"
 #include "radio_group.h"
 
+#include "analysis/fit.h"
+#include "analysis/progress.h"
 #include "store/readers.h"
 #include "store/store.h"
 
@@ -73,11 +75,42 @@ private:
     void Guarded(const std::function<void()>& handler);
     void MemoAdd(const std::string& line);
 
+    // Handlers, named after their control and event.
     void FormCreate();
     void ListBox1Click();
+    void ListBox2Click();
+    void ListBox3Click();
+    void ListBox4Click();
+    void RadioGroup1Click();
+    void ComboBox1Change();
+    void CheckAllMonClick();
+    void CheckMonClick();
+    void CheckAllTimeClick();
+    void CheckTimeClick();
+    void CheckLatiClick();
     void Button3Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+
+    // Commands.
+    void ViewStation(int s);
     void PlotFlux();
     void ApplyYearRange(); // the Chart3 bottom axis to MinYear … MaxYear + 1
+    void RegressMonthHour(int month, int ut, int lt);
+    void RegressLatitudeBand();
+    void SaveRegressionTable(int s);
+    void SaveStationData(int s);
+    void ShowLatitudeDistribution();
+
+    void ShowFit(const fof2::FitResult& fit); // scatter, line and report on Chart2 and Memo1
+    fof2::Quantity Quantity() const;
+    int Month() const; // the selected month index and local hour
+    int LocalHour() const;
+    // Moves ProgressBar1 and repaints; user input waits until the command ends.
+    fof2::Progress progress_;
 
     std::unique_ptr<fof2::Store> store_;
     fof2::FluxLoad flux_;

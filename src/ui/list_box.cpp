@@ -24,6 +24,13 @@ void TListBox::SetItemIndex(int index)
     programmatic_ = false;
 }
 
+void TListBox::Clear()
+{
+    programmatic_ = true;
+    clear();
+    programmatic_ = false;
+}
+
 void TListBox::mousePressEvent(QMouseEvent* event)
 {
     changedByPress_ = false;

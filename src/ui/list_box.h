@@ -10,6 +10,7 @@ public:
     explicit TListBox(QWidget* parent);
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
+    void Clear();
 
 signals:
     void Click();

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
-            screenshot = QString::fromLocal8Bit(argv[++i]);
+            screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
         else if (workdir.empty() && word.rfind("--", 0) != 0)
             workdir = word;
         else {

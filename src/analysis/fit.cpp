@@ -1,0 +1,89 @@
+// fof2db — GPL-3.0-or-later
+#include "fit.h"
+
+#include "store/calendar.h"
+#include "store/format.h"
+#include "store/paths.h"
+
+#include <cmath>
+
+namespace fof2 {
+
+void FitSums::Add(float x, float q)
+{
+    using L = long double;
+    Sx = static_cast<float>(L(Sx) + x);
+    Sxx = static_cast<float>(L(Sxx) + L(x) * x);
+    Sy = static_cast<float>(L(Sy) + q);
+    Sxy = static_cast<float>(L(Sxy) + L(x) * q);
+    n = static_cast<float>(L(n) + 1);
+}
+
+void CollectPairs(Store& store, int month, int ut, Quantity quantity, FitSums& sums, std::vector<PlotPoint>& pairs)
+{
+    for (int y = 0; y < store.YearCount; ++y) {
+        const int year = store.Years[y];
+        if (!HasFluxSlot(year))
+            continue;
+        SetFebruary(store, year);
+        for (int d = 0; d < store.MonthDays[month]; ++d) {
+            const float v = store.Hourly[y][month][d][ut];
+            if (!IsPresent(v))
+                continue;
+            const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
+            const float x = store.Flux[year - kFluxFirstYear][month][d];
+            sums.Add(x, q);
+            pairs.push_back({x, q});
+        }
+    }
+}
+
+void Solve(Store& store, const FitSums& s, FitResult& result)
+{
+    using L = long double;
+    if (!(s.n > 10)) {
+        result.outcome = FitResult::Outcome::TooFewPairs;
+        return;
+    }
+    result.outcome = FitResult::Outcome::NoSolution;
+    const L denominator = L(s.n) * s.Sxx - L(s.Sx) * s.Sx;
+    if (denominator == 0) {
+        result.error = Format("Регрессия невозможна: знаменатель равен нулю, все %.0f значений F10.7 в парах "
+                              "одинаковы (например, 0 там, где в файле потока нет этих дней)",
+                              s.n);
+        return;
+    }
+    const float slope = static_cast<float>((L(s.n) * s.Sxy - L(s.Sx) * s.Sy) / denominator);
+    const float intercept = static_cast<float>((L(s.Sy) - L(slope) * s.Sx) / s.n);
+    if (!std::isfinite(slope) || !std::isfinite(intercept)) {
+        result.error = "Регрессия невозможна: коэффициенты вне диапазона чисел (значения или поток слишком велики)";
+        return;
+    }
+    result.outcome = FitResult::Outcome::Made;
+    result.slope = store.Slope = slope;
+    result.intercept = store.Intercept = intercept;
+    result.line[0] = {65, static_cast<double>(L(slope) * 65 + intercept)};
+    result.line[1] = {350, static_cast<double>(L(slope) * 350 + intercept)};
+}
+
+std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept)
+{
+    const char* pattern = quantity == Quantity::FoF2 ? "%s M%02d LT%02d fof2=%f*F107+%f" : "%s M%02d LT%02d Ne=%f*F107+%f";
+    return Format(pattern, prefix.c_str(), month, lt, slope, intercept);
+}
+
+FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity)
+{
+    CheckLoaded(store, store.LoadedStation);
+    FitSums sums;
+    FitResult result;
+    CollectPairs(store, month, ut, quantity, sums, result.pairs);
+    Solve(store, sums, result);
+    if (result.outcome == FitResult::Outcome::Made) {
+        CheckStation(store, selected);
+        result.report = ReportLine(store.StationCode[selected], month, lt, quantity, result.slope, result.intercept);
+    }
+    return result;
+}
+
+} // namespace fof2

@@ -1,0 +1,83 @@
+// fof2db — GPL-3.0-or-later
+#include "latitude.h"
+
+#include "store/calendar.h"
+#include "store/error.h"
+#include "store/format.h"
+#include "store/station_info.h"
+#include "store/text_scan.h"
+
+namespace fof2 {
+
+int ParseStep(const std::string& text)
+{
+    TextScanner scan(text);
+    const auto step = scan.Integer();
+    if (!step || scan.Token())
+        throw Fof2Error("«" + text + "» не является целым числом");
+    if (*step < 1 || *step > 180)
+        throw Fof2Error(Format("Шаг по широте должен быть от 1 до 180 градусов, задан %d", *step));
+    return *step;
+}
+
+Distribution LatitudeDistribution(const Store& store, const std::string& stepText)
+{
+    Distribution result;
+    result.step = ParseStep(stepText);
+    const int count = 180 / result.step;
+    result.counts.assign(count, 0);
+    for (int i = 0; i < count; ++i)
+        result.bands.push_back(Format("%d : %d", i * result.step - 90, i * result.step + result.step - 90));
+    for (int s = 0; s < store.StationCount; ++s) {
+        int b = static_cast<int>((static_cast<long double>(store.Latitude[s]) + 90.0) / result.step);
+        if (b >= count) // 90° and the rest above the last full band
+            b = count - 1;
+        ++result.counts[b];
+    }
+    for (int i = 0; i < count; ++i)
+        result.points.push_back({static_cast<double>(i * result.step - 90), static_cast<double>(result.counts[i])});
+    result.selected = count / 2;
+    return result;
+}
+
+BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
+                            Quantity quantity, int selected, const Progress& progress, const Echo& note)
+{
+    const int step = ParseStep(stepText);
+    if (band < 0 || band >= 180 / step)
+        throw Fof2Error(Format("Полоса широт не выбрана: при шаге %d есть полосы с 0 по %d", step, 180 / step - 1));
+    BandFit result;
+    result.latLo = band * step - 90;
+    result.latHi = result.latLo + step;
+    auto reloadSelected = [&] {
+        if (selected >= 0)
+            LoadStationQuietly(store, selected, note);
+    };
+    try {
+        FitSums sums;
+        for (int s = 0; s < store.StationCount; ++s) {
+            if (!(result.latLo <= store.Latitude[s] && store.Latitude[s] <= result.latHi))
+                continue;
+            progress(s, store.StationCount);
+            try {
+                LoadStationQuietly(store, s, note);
+            } catch (const Fof2Error& e) {
+                note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
+                continue;
+            }
+            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, sums, result.fit.pairs);
+        }
+        progress(0, store.StationCount);
+        Solve(store, sums, result.fit);
+    } catch (...) {
+        reloadSelected();
+        throw;
+    }
+    reloadSelected();
+    if (result.fit.outcome == FitResult::Outcome::Made)
+        result.fit.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), month, lt, quantity,
+                                       result.fit.slope, result.fit.intercept);
+    return result;
+}
+
+} // namespace fof2

@@ -1,0 +1,23 @@
+// fof2db — GPL-3.0-or-later
+// The fit for all 12 months × 24 local hours of the loaded station, written to
+// <code>fof2_reg.txt (or <code>ne_reg.txt) in the station's folder.
+#pragma once
+#include "fit.h"
+#include "progress.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fof2 {
+
+struct RegressionTable {
+    std::filesystem::path file;
+    int cellsWithoutFit = 0; // written as "nan nan"
+};
+
+// Each cell's fit is handed to shown (the window draws it) before its line is
+// written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
+RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
+                                    const std::function<void(const FitResult&)>& shown, const Progress& progress);
+
+} // namespace fof2
