@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "analysis/plot_points.h"
+#include "store/station_info.h"
 #include "store/calendar.h"
 #include "support/fixture.h"
 
@@ -52,4 +53,66 @@ TEST_F(Overview, NoPositiveFluxPlotsNothing)
     EXPECT_TRUE(FluxOverview(*store, LoadFlux(*store, ignore)).empty());
     EXPECT_EQ(store->MaxYear, -1);
     EXPECT_EQ(store->MinYear, 3000);
+}
+
+namespace {
+
+struct View : testing::Test {
+    test::Database db;
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    Echo ignore = [](const std::string&) {};
+    void SetUp() override
+    {
+        db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+        db.WriteFluxYears(1958, 2037, [](int, int m, int d) { return 100.0f + m + d; });
+        // Every hour present but on the 2nd of each month.
+        db.WriteStation("AB123", {1976, 1957, 1975}, [](int, int, int d, int) { return d == 1 ? 0.0f : 5.0f; });
+        LoadCatalogue(*store, ignore);
+        LoadFlux(*store, ignore);
+        LoadStationQuietly(*store, 0, ignore);
+    }
+};
+
+} // namespace
+
+TEST_F(View, OneMonthAndHourSkipsYearsWithoutFluxAndMarksTheDays)
+{
+    const StationView view = ViewPoints(*store, 0, 2, 12, false, false);
+    EXPECT_TRUE(view.singleMonthAndHour);
+    EXPECT_EQ(view.ut, 12);
+    ASSERT_EQ(view.values.size(), 60u); // 30 March days of 1976 and 1975
+    ASSERT_EQ(view.fluxMarkers.size(), 60u);
+    // Each March spans one year's width; the first point is 1 March 12 UT.
+    EXPECT_EQ(view.values[0].x, static_cast<float>(1976 + 0.5 / 31));
+    EXPECT_EQ(view.values[0].y, 5.0);
+    EXPECT_LT(view.values[29].x, 1977.0);
+    EXPECT_EQ(view.fluxMarkers[0].x, static_cast<float>(1976 + 2.0 / 12));
+    EXPECT_EQ(view.fluxMarkers[0].y, 102.0);
+    EXPECT_EQ(view.fluxMarkers[1].y, 104.0); // the 2nd is missing
+    EXPECT_EQ(store->MinYear, 1975);
+    EXPECT_EQ(store->MaxYear, 1976);
+}
+
+TEST_F(View, AllMonthsAndHoursTakeEveryYear)
+{
+    const StationView view = ViewPoints(*store, 0, 2, 12, true, true);
+    EXPECT_FALSE(view.singleMonthAndHour);
+    EXPECT_TRUE(view.fluxMarkers.empty());
+    EXPECT_EQ(view.values.size(), static_cast<size_t>((366 - 12 + 365 - 12 + 365 - 12) * 24));
+    EXPECT_EQ(store->MinYear, 1957);
+    EXPECT_EQ(store->MaxYear, 1976);
+    EXPECT_EQ(view.values[0].x, 1976.0);
+    EXPECT_EQ(ViewPoints(*store, 0, 2, 12, true, false).values.size(), static_cast<size_t>(366 - 12 + 365 - 12 + 365 - 12));
+    const StationView month = ViewPoints(*store, 0, 1, 0, false, true);
+    EXPECT_EQ(month.values.size(), static_cast<size_t>((28 + 27 + 27) * 24));
+    EXPECT_EQ(month.values[24].x, static_cast<float>(1976 + 2.0 / 29)); // 3 February 1976, 0 UT
+}
+
+TEST_F(View, NothingPresentLeavesTheYearsUntouched)
+{
+    db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 0.0f; });
+    LoadStationQuietly(*store, 0, ignore);
+    EXPECT_TRUE(ViewPoints(*store, 0, 2, 12, false, false).values.empty());
+    EXPECT_EQ(store->MaxYear, 1958);
+    EXPECT_EQ(store->MinYear, 2100);
 }

@@ -2,6 +2,8 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,4 +64,62 @@ TEST(Cli, ExitStatus)
     const auto missing = RunProcess(FOF2DB_CLI, {"-C", "/nonexistent-dir", "stations"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_THAT(missing.err, HasSubstr("«/nonexistent-dir»"));
+}
+
+TEST(Cli, DistributionLines)
+{
+    const auto result = Cli({"distribution", "--step", "30"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = SplitLines(result.out);
+    ASSERT_EQ(lines.size(), 6u);
+    int total = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int lower = -90 + 30 * static_cast<int>(i);
+        const std::string prefix = std::to_string(lower) + " : " + std::to_string(lower + 30) + " ";
+        ASSERT_EQ(lines[i].rfind(prefix, 0), 0u) << lines[i];
+        total += std::stoi(lines[i].substr(prefix.size()));
+    }
+    EXPECT_EQ(total, 208);
+    EXPECT_EQ(SplitLines(Cli({"distribution"}).out).size(), 36u);
+    const auto bad = Cli({"distribution", "--step", "0"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_THAT(bad.err, HasSubstr("от 1 до 180"));
+}
+
+TEST(Cli, TableAndExportPrintTheirPaths)
+{
+    const auto table = Cli({"table", "--index", "5", "--ne"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::string path = SplitLines(table.out).at(0);
+    EXPECT_THAT(path, testing::MatchesRegex("\\.\\./\\.\\./base58/[A-Z]{2}[0-9]{3}/[A-Z]{2}[0-9]{3}ne_reg\\.txt"));
+    const std::filesystem::path file = std::filesystem::path(FOF2DB_SMALL_DB) / path;
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_EQ(lines, 288);
+    std::filesystem::remove(file);
+
+    const auto exported = Cli({"export", "--index", "5", "--all-months", "--hour", "7"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_THAT(exported.out, testing::EndsWith("/fof2_t07.txt\n"));
+    std::filesystem::remove(std::filesystem::path(FOF2DB_SMALL_DB) / SplitLines(exported.out).at(0));
+    EXPECT_EQ(Cli({"export", "--index", "5", "--hour", "7"}).status, 2);
+}
+
+TEST(Cli, TooFewPairsIsStatus3)
+{
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteFluxYears(1975, 1975, [](int, int, int d) { return 70.0f + d; });
+    db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return m == 0 && h == 0 && d < 10 ? 5.0f : 0.0f; });
+    const auto fit = RunProcess(FOF2DB_CLI, {"-C", std::filesystem::current_path().string(), "fit", "AB123",
+                                             "--month", "1", "--hour", "0"});
+    EXPECT_EQ(fit.status, 3);
+    EXPECT_TRUE(fit.out.empty());
+    EXPECT_THAT(fit.err, HasSubstr("Слишком мало пар для регрессии: 10"));
+    const auto band = RunProcess(FOF2DB_CLI, {"-C", std::filesystem::current_path().string(), "band", "--step", "30",
+                                              "--band", "6", "--month", "1", "--hour", "0"});
+    EXPECT_EQ(band.status, 1);
+    EXPECT_THAT(band.err, HasSubstr("Полоса широт не выбрана"));
 }

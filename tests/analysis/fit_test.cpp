@@ -1,0 +1,122 @@
+// fof2db — GPL-3.0-or-later
+#include "analysis/fit.h"
+#include "analysis_fixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace fof2;
+using namespace fof2::test;
+using Outcome = FitResult::Outcome;
+
+namespace {
+
+// Present on the first `days` days of June at UT 14, missing elsewhere.
+HourlyModel JuneDays(int days, float value = 6.0f)
+{
+    return [=](int, int m, int d, int h) { return m == 5 && h == 14 && d < days ? value + 0.1f * d : 0.0f; };
+}
+
+struct Fit : AnalysisTest {
+    void SetUp() override { Open({{"AB123", "Station", 0.0f, 50.0f}}); }
+    // Starts again with another flux record (a loaded table is never cleared).
+    void ReopenWithFlux(int first, int last, float value)
+    {
+        db.WriteFluxYears(first, last, [=](int, int, int) { return value; });
+        store = std::make_unique<Store>();
+        SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(Fit, MoreThanTenPairsAreNeeded)
+{
+    store->Slope = 7, store->Intercept = 8;
+    db.WriteStation("AB123", {1975}, JuneDays(10));
+    Load(0);
+    FitResult ten = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    EXPECT_EQ(ten.outcome, Outcome::TooFewPairs);
+    EXPECT_EQ(ten.pairs.size(), 10u);
+    EXPECT_TRUE(ten.report.empty());
+    EXPECT_EQ(store->Slope, 7);
+    EXPECT_EQ(store->Intercept, 8);
+
+    db.WriteStation("AB123", {1975}, JuneDays(11));
+    Load(0);
+    FitResult eleven = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    ASSERT_EQ(eleven.outcome, Outcome::Made);
+    // The values grow by 0.1 MHz a day while the flux grows by 1 a day.
+    EXPECT_NEAR(eleven.slope, 0.1, 1e-4);
+    EXPECT_EQ(store->Slope, eleven.slope);
+    EXPECT_EQ(store->Intercept, eleven.intercept);
+    EXPECT_EQ(eleven.line[0].x, 65);
+    EXPECT_EQ(eleven.line[1].x, 350);
+    EXPECT_NEAR(eleven.line[1].y, eleven.slope * 350.0 + eleven.intercept, 1e-3);
+    EXPECT_THAT(eleven.report, testing::StartsWith("AB123 M05 LT14 fof2=0.1"));
+}
+
+TEST_F(Fit, OnlyYearsWithFluxTakePart)
+{
+    db.WriteStation("AB123", {1957, 2040, 1975, 2037}, JuneDays(30));
+    Load(0);
+    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    EXPECT_EQ(fit.pairs.size(), 60u); // 1975 and 2037 only
+    EXPECT_EQ(fit.pairs[0].x, 60.0f + 0 + 10 + 17);
+    EXPECT_EQ(fit.pairs[30].x, 60.0f + 0 + 10 + 79);
+}
+
+TEST_F(Fit, NeOfNineMegahertzIsOneMillion)
+{
+    db.WriteStation("AB123", {1975}, [](int, int m, int, int h) { return m == 5 && h == 14 ? 9.0f : 0.0f; });
+    Load(0);
+    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 3, Quantity::Ne);
+    ASSERT_EQ(fit.pairs.size(), 30u);
+    for (const PlotPoint& p : fit.pairs)
+        EXPECT_EQ(p.y, 1000000.0);
+    ASSERT_EQ(fit.outcome, Outcome::Made);
+    EXPECT_NEAR(fit.intercept, 1000000, 100); // float sums of values near 10⁶
+    EXPECT_THAT(fit.report, testing::StartsWith("AB123 M05 LT03 Ne="));
+}
+
+TEST_F(Fit, ReportLine)
+{
+    EXPECT_EQ(ReportLine("AB123", 5, 14, Quantity::FoF2, 0.05f, 3.5f), "AB123 M05 LT14 fof2=0.050000*F107+3.500000");
+    EXPECT_EQ(ReportLine("Lat.(-10:-5)", 2, 12, Quantity::Ne, -1.25f, 0), "Lat.(-10:-5) M02 LT12 Ne=-1.250000*F107+0.000000");
+}
+
+TEST_F(Fit, EqualFluxHasNoSolution)
+{
+    // The flux record lacks 1990, so every pair has flux 0.
+    ReopenWithFlux(1958, 1960, 100.0f);
+    store->Slope = 7;
+    db.WriteStation("AB123", {1990}, JuneDays(30));
+    Load(0);
+    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    EXPECT_EQ(fit.outcome, Outcome::NoSolution);
+    EXPECT_EQ(fit.pairs.size(), 30u);
+    EXPECT_THAT(fit.error, testing::HasSubstr("знаменатель равен нулю"));
+    EXPECT_EQ(store->Slope, 7);
+}
+
+// The sums are floats rounded after every point; summing in double gives other
+// digits for the same pairs.
+TEST_F(Fit, SumsAreRoundedToFloatAfterEveryPoint)
+{
+    FitSums sums;
+    float rounded = 0;
+    double exact = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = 65.1f + static_cast<float>(i % 97) * 2.3f;
+        sums.Add(x, 1.0f);
+        rounded = static_cast<float>(static_cast<long double>(rounded) + x);
+        exact += x;
+    }
+    EXPECT_EQ(sums.Sx, rounded);
+    EXPECT_NE(static_cast<double>(sums.Sx), exact);
+    EXPECT_EQ(sums.n, 1000.0f);
+}
+
+TEST_F(Fit, NoStationLoaded)
+{
+    EXPECT_THROW(RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2), Fof2Error);
+}

@@ -1,0 +1,94 @@
+// fof2db — GPL-3.0-or-later
+#include "analysis/regression_table.h"
+#include "analysis_fixture.h"
+#include "store/error.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+
+using namespace fof2;
+using namespace fof2::test;
+
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct Table : AnalysisTest {
+    std::vector<FitResult> shown;
+    std::vector<int> positions;
+    RegressionTable Run(Quantity quantity = Quantity::FoF2)
+    {
+        return SaveRegressionTable(
+            *store, 0, quantity, [this](const FitResult& fit) { shown.push_back(fit); },
+            [this](int position, int max) {
+                EXPECT_EQ(max, 288);
+                positions.push_back(position);
+            });
+    }
+};
+
+} // namespace
+
+TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
+{
+    // Longitude 90: local hour 0 is UT hour 18, the only hour with data; months
+    // January–June only, and in February every flux value is the same.
+    Open({{"AB123", "Station", 90.0f, 50.0f}});
+    db.WriteFluxYears(1958, 2037, [](int, int m, int d) { return m == 1 ? 100.0f : 60.0f + d; });
+    LoadFlux(*store, note);
+    db.WriteStation("AB123", {1975, 1976}, [](int, int m, int d, int h) { return h == 18 && m < 6 ? 5.0f + 0.1f * d : 0.0f; });
+    Load(0);
+    store->Slope = 9; // an earlier fit must not leak into cells without one
+
+    const RegressionTable table = Run();
+    EXPECT_EQ(table.file, "../../base58/AB123/AB123fof2_reg.txt");
+    const auto lines = Lines(table.file);
+    ASSERT_EQ(lines.size(), 288u);
+    EXPECT_THAT(lines[0], testing::MatchesRegex(" 0  0 0\\.1[0-9]+ [0-9.-]+"));
+    EXPECT_EQ(lines[1], " 0  1 nan nan");
+    EXPECT_EQ(lines[24], " 1  0 nan nan"); // equal flux: no solution
+    EXPECT_THAT(lines[5 * 24], testing::StartsWith(" 5  0 0.1"));
+    EXPECT_EQ(lines[287], "11 23 nan nan");
+    for (int i = 0; i < 288; ++i)
+        EXPECT_EQ(lines[i].substr(0, 6), Format("%2d %2d ", i / 24, i % 24));
+    EXPECT_EQ(table.cellsWithoutFit, 288 - 5);
+    EXPECT_EQ(shown.size(), 288u);
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions[287], 287);
+    EXPECT_EQ(positions.back(), 0);
+}
+
+TEST_F(Table, NeTableName)
+{
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 0.0f; });
+    Load(0);
+    EXPECT_EQ(Run(Quantity::Ne).file, "../../base58/AB123/AB123ne_reg.txt");
+    EXPECT_EQ(Lines("../../base58/AB123/AB123ne_reg.txt").size(), 288u);
+}
+
+TEST_F(Table, UnwritableTargetKeepsWhatWasThere)
+{
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 6.0f; });
+    Load(0);
+    std::filesystem::create_directory("../../base58/AB123/AB123fof2_reg.txt");
+    try {
+        Run();
+        FAIL() << "no error";
+    } catch (const Fof2Error& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("«../../base58/AB123/AB123fof2_reg.txt»"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("../../base58/AB123/AB123fof2_reg.txt"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("../../base58/AB123"))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2); // fof2.log and fof2.dat, no temporary left behind
+}

@@ -1,0 +1,79 @@
+// fof2db — GPL-3.0-or-later
+#include "analysis/station_export.h"
+#include "analysis_fixture.h"
+#include "store/calendar.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+
+using namespace fof2;
+using namespace fof2::test;
+
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct Export : AnalysisTest {
+    void SetUp() override
+    {
+        // Longitude 30: local hour 7 is UT hour 5.
+        Open({{"AB123", "Station", 30.0f, 50.0f}});
+        db.WriteStation("AB123", {1976, 1957, 1975}, [](int, int m, int d, int h) {
+            return (h == 5 || h == 6) && (m == 1 || m == 2) && d != 3 ? 6.3f : 1.0f;
+        });
+        Load(0);
+    }
+};
+
+} // namespace
+
+TEST_F(Export, FileNamesFollowTheSelection)
+{
+    struct Case {
+        Selection selection;
+        const char* file;
+        size_t rows;
+    };
+    // February has 28 or 29 days, March 31; day 4 is missing; 1957 has no flux.
+    const Case cases[] = {
+        {{true, true, 0, 0}, "../../base58/AB123/fof2_all.txt", 2 * 2 * (28 + 31 - 2) + 2 * 1},
+        {{true, false, 0, 7}, "../../base58/AB123/fof2_t07.txt", 2 * (28 + 31 - 2) + 1},
+        {{false, true, 2, 0}, "../../base58/AB123/fof2_m03.txt", 2 * 2 * 30},
+        {{false, false, 2, 7}, "../../base58/AB123/fof2_m03_t07.txt", 2 * 30},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveStationData(*store, 0, c.selection), c.file);
+        EXPECT_EQ(Lines(c.file).size(), c.rows) << c.file;
+    }
+}
+
+TEST_F(Export, RowsInYearListOrderWithUtHourAndLeapDay)
+{
+    SaveStationData(*store, 0, {false, true, 1, 0});
+    const auto rows = Lines("../../base58/AB123/fof2_m02.txt");
+    // 1976 first (the list order), with its 29 February; the hour column is UT.
+    const std::string flux1976 = Format("%.1f", 60.0f + 0 + 2 + 18);
+    EXPECT_EQ(rows[0], "01-02-1976 05 6.3 490000 " + flux1976);
+    EXPECT_EQ(rows[1], "01-02-1976 06 6.3 490000 " + flux1976);
+    EXPECT_EQ(rows[6], "05-02-1976 05 6.3 490000 " + Format("%.1f", 60.0f + 4 + 2 + 18));
+    EXPECT_THAT(rows, testing::Contains(testing::StartsWith("29-02-1976 05 ")));
+    EXPECT_THAT(rows, testing::Not(testing::Contains(testing::StartsWith("29-02-1975"))));
+    EXPECT_THAT(rows.back(), testing::StartsWith("28-02-1975 06 6.3 490000 "));
+
+    SaveStationData(*store, 0, {false, false, 2, 7});
+    EXPECT_EQ(Lines("../../base58/AB123/fof2_m03_t07.txt")[0], "01-03-1976 6.3 490000 " + Format("%.1f", 60.0f + 4 + 18));
+}
+
+TEST_F(Export, StationWithoutPresentDataGetsAnEmptyFile)
+{
+    db.WriteStation("AB123", {1957, 1960}, [](int, int, int, int) { return 1.0f; });
+    Load(0);
+    EXPECT_TRUE(Lines(SaveStationData(*store, 0, {true, true, 0, 0})).empty());
+}

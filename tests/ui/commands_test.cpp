@@ -1,0 +1,271 @@
+// fof2db — GPL-3.0-or-later
+#include "window_support.h"
+
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include <QLineEdit>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace fof2;
+using namespace fof2::test;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+std::string LastMemoLine(const TForm1& form) { return MemoLines(form).last().toStdString(); }
+
+std::string Cli(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"-C", FOF2DB_SMALL_DB};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto result = RunProcess(FOF2DB_CLI, all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
+}
+
+void TypeStep(TForm1& form, const QString& text)
+{
+    QLineEdit* edit = form.ComboBox1->lineEdit();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+struct Commands : testing::Test {
+    InDirectory in{FOF2DB_SMALL_DB};
+    Window w;
+    std::string code = w->Store().StationCode[187];
+};
+
+} // namespace
+
+TEST_F(Commands, CheckBoxesExcludeEachOther)
+{
+    struct Case {
+        std::vector<QCheckBox*> ticked; // in this order, by the user
+        std::vector<QCheckBox*> expected;
+    };
+    QCheckBox *mon = w->CheckMon, *allMon = w->CheckAllMon, *time = w->CheckTime, *allTime = w->CheckAllTime,
+              *lati = w->CheckLati;
+    const Case cases[] = {
+        {{mon, allTime, lati}, {lati}},
+        {{lati, allMon}, {allMon}},
+        {{mon, allMon}, {allMon}},
+        {{allMon, mon}, {mon}},
+        {{time, allTime}, {allTime}},
+        {{allTime, time}, {time}},
+        {{mon, time}, {mon, time}},
+        {{allMon, allTime}, {allMon, allTime}},
+        {{lati, time}, {time}},
+    };
+    for (const Case& c : cases) {
+        for (QCheckBox* box : {mon, allMon, time, allTime, lati})
+            box->setChecked(false);
+        for (QCheckBox* box : c.ticked)
+            QTest::mouseClick(box, Qt::LeftButton);
+        for (QCheckBox* box : {mon, allMon, time, allTime, lati}) {
+            const bool expected = std::find(c.expected.begin(), c.expected.end(), box) != c.expected.end();
+            EXPECT_EQ(box->isChecked(), expected) << box->text().toStdString() << " after case " << (&c - cases);
+        }
+    }
+    // Unticking changes no other box; ticking from the program runs the handler too.
+    mon->setChecked(true);
+    time->setChecked(true);
+    QTest::mouseClick(mon, Qt::LeftButton);
+    EXPECT_TRUE(time->isChecked());
+    lati->setChecked(true);
+    EXPECT_FALSE(time->isChecked());
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST_F(Commands, ListClicksOnlySelectWithNothingTicked)
+{
+    ClickItem(w->ListBox2, 4);
+    ClickItem(w->ListBox3, 9);
+    w->RadioGroup1->Button(1)->click();
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 4);
+    EXPECT_EQ(w->ListBox3->ItemIndex(), 9);
+    EXPECT_EQ(w->Chart1->Series(0).Count(), 0);
+    EXPECT_EQ(w->Chart2->Title(), "Распределение количества станций по широте");
+}
+
+TEST_F(Commands, BrowseModeRedrawsOnMonthClicksOnly)
+{
+    QTest::mouseClick(w->CheckMon, Qt::LeftButton);
+    ClickItem(w->ListBox2, 2);
+    const int points = w->Chart1->Series(0).Count();
+    EXPECT_GT(points, 0);
+    const QString title = w->Chart2->Title();
+    EXPECT_THAT(title.toStdString(), StartsWith(code + " M02 LT00 fof2="));
+    ClickItem(w->ListBox3, 12); // CheckTime is not ticked
+    EXPECT_EQ(w->Chart2->Title(), title);
+    EXPECT_EQ(w->Chart1->Series(0).Count(), points);
+}
+
+TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->N1->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const TChartSeries& values = w->Chart1->Series(0);
+    const TChartSeries& markers = w->Chart3->Series(1);
+    ASSERT_GT(values.Count(), 10);
+    EXPECT_EQ(markers.Count(), values.Count());
+    EXPECT_EQ(markers.Colour(0), kRed);
+    EXPECT_EQ(values.Colour(0), kBlue);
+    EXPECT_GE(values.X(0), 1979.0); // 1957 has no flux, so it is not shown here
+    EXPECT_EQ(w->Chart3->Minimum(), 1979);
+    EXPECT_EQ(w->Chart3->Maximum(), 1981);
+    EXPECT_EQ(w->Chart2->Series(0).Count(), values.Count());
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 2);
+    EXPECT_EQ(w->Chart2->Series(1).X(0), 65);
+    const std::string report = LastMemoLine(*w.form);
+    EXPECT_EQ(w->Chart2->Title().toStdString(), report);
+    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12"}), report + "\n");
+
+    w->RadioGroup1->Button(1)->click();
+    w->N1->trigger();
+    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--ne"}), LastMemoLine(*w.form) + "\n");
+    EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M02 LT12 Ne="));
+}
+
+TEST_F(Commands, ViewOfEverythingMakesNoFit)
+{
+    QTest::mouseClick(w->CheckAllMon, Qt::LeftButton);
+    QTest::mouseClick(w->CheckAllTime, Qt::LeftButton);
+    const int memoLines = MemoLines(*w.form).size();
+    w->N1->trigger();
+    EXPECT_GT(w->Chart1->Series(0).Count(), 3 * 300 * 20);
+    EXPECT_EQ(w->Chart2->Series(0).Count(), 0);
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 0);
+    EXPECT_EQ(w->Chart2->Title(), "");
+    EXPECT_EQ(w->Chart3->Series(1).Count(), 0);
+    EXPECT_EQ(w->Chart3->Minimum(), 1957);
+    EXPECT_EQ(w->Chart3->Maximum(), 1981);
+    EXPECT_EQ(MemoLines(*w.form).size(), memoLines);
+}
+
+TEST_F(Commands, StepTextRebuildsTheBands)
+{
+    EXPECT_EQ(w->ListBox4->count(), 36);
+    EXPECT_EQ(w->ListBox4->ItemIndex(), 18);
+    TypeStep(*w.form, "7");
+    EXPECT_EQ(w->ListBox4->count(), 25);
+    EXPECT_EQ(w->ListBox4->item(24)->text(), "78 : 85");
+    EXPECT_EQ(w->ListBox4->ItemIndex(), 12);
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 25);
+
+    // Each keystroke is a change; a bad text leaves the list as it was.
+    struct Typed {
+        QString text;
+        QString lastError;
+        int bands;
+    };
+    const Typed typed[] = {
+        {"abc", "«abc» не является целым числом.", 25},
+        {"", "«» не является целым числом.", 25},
+        {"0", "Шаг по широте должен быть от 1 до 180 градусов, задан 0.", 25},
+        {"-5", "Шаг по широте должен быть от 1 до 180 градусов, задан -5.", 25},
+        {"181", "Шаг по широте должен быть от 1 до 180 градусов, задан 181.", 10}, // "18" was a step
+    };
+    for (const Typed& t : typed) {
+        w.errors.clear();
+        TypeStep(*w.form, t.text);
+        ASSERT_FALSE(w.errors.isEmpty()) << t.text.toStdString();
+        EXPECT_EQ(w.errors.last(), t.lastError);
+        EXPECT_EQ(w->ListBox4->count(), t.bands) << t.text.toStdString();
+    }
+    w->ComboBox1->setCurrentIndex(7); // from the program: no command
+    EXPECT_EQ(w->ListBox4->count(), 10);
+    w->N5->trigger();
+    EXPECT_EQ(w->ListBox4->count(), 6);
+    EXPECT_EQ(w->ListBox4->ItemIndex(), 3);
+    EXPECT_EQ(w->ListBox4->item(3)->text(), "0 : 30");
+}
+
+TEST_F(Commands, NonNumericStepIsReported)
+{
+    TypeStep(*w.form, "x");
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_EQ(w.errors[0], "«x» не является целым числом.");
+}
+
+TEST_F(Commands, LatitudeBandFitRestoresTheSelectedStation)
+{
+    ClickItem(w->ListBox4, 29); // 55 : 60, the band of the selected station
+    w->N4->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const std::string report = LastMemoLine(*w.form);
+    EXPECT_THAT(report, StartsWith("Lat.(55:60) M00 LT00 fof2="));
+    EXPECT_EQ(w->Chart2->Title().toStdString(), report);
+    EXPECT_EQ(w->Store().LoadedStation, 187);
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_EQ(Cli({"band", "--step", "5", "--band", "29", "--month", "1", "--hour", "0"}), report + "\n");
+
+    // Latitude mode: a month click reruns it.
+    QTest::mouseClick(w->CheckLati, Qt::LeftButton);
+    ClickItem(w->ListBox2, 6);
+    EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith("Lat.(55:60) M06 LT00 fof2="));
+    w->RadioGroup1->Button(1)->click();
+    EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith("Lat.(55:60) M06 LT00 Ne="));
+}
+
+TEST_F(Commands, RegressionTableAndExportFiles)
+{
+    const std::filesystem::path folder = "../../base58/" + code;
+    w->N3->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    std::ifstream table(folder / (code + "fof2_reg.txt"));
+    int lines = 0;
+    for (std::string line; std::getline(table, line);)
+        ++lines;
+    EXPECT_EQ(lines, 288);
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M11 LT23 fof2="));
+
+    ClickItem(w->ListBox2, 1);
+    ClickItem(w->ListBox3, 7);
+    w->N2->trigger();
+    const auto exported = folder / "fof2_m02_t07.txt";
+    EXPECT_TRUE(std::filesystem::file_size(exported) > 0);
+    std::filesystem::remove(exported);
+    std::filesystem::remove(folder / (code + "fof2_reg.txt"));
+}
+
+TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 100.0f; });
+    db.WriteStation("ST187", {1990}, [](int, int, int, int) { return 6.0f; });
+    Window w;
+    w.errors.clear();
+    w->N1->trigger(); // January 1990 at local hour 0: every flux value is 0
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_THAT(w.errors[0].toStdString(), HasSubstr("знаменатель равен нулю"));
+    EXPECT_EQ(w->Chart2->Series(0).Count(), 31); // the scatter stays
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 0);
+    EXPECT_EQ(w->Store().Slope, 0);
+
+    w.errors.clear();
+    w->N3->trigger(); // the table goes on: every cell without a fit
+    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_THAT(LastMemoLine(*w.form), HasSubstr("нет регрессии в 288 клетках из 288"));
+
+    ClickItem(w->ListBox1, 3); // no files for this station
+    ASSERT_EQ(w.errors.size(), 1);
+    w.errors.clear();
+    w->N1->trigger();
+    w->N2->trigger();
+    w->N3->trigger();
+    ASSERT_EQ(w.errors.size(), 3);
+    for (const QString& e : w.errors)
+        EXPECT_THAT(e.toStdString(), HasSubstr("не загружены"));
+}
