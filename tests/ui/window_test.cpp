@@ -61,6 +61,22 @@ TEST(Window, StartUpState)
     EXPECT_EQ(w->Chart3->Maximum(), 2026);
     EXPECT_EQ(w->Chart3->Series(1).Count(), 0);
     EXPECT_EQ(w->Chart1->Series(0).Count(), 0);
+
+    // Start-up ends with the latitude distribution at step 5.
+    EXPECT_EQ(w->ListBox4->count(), 36);
+    EXPECT_EQ(w->ListBox4->ItemIndex(), 18);
+    EXPECT_EQ(w->ListBox4->item(18)->text(), "0 : 5");
+    EXPECT_EQ(w->ListBox4->item(0)->text(), "-90 : -85");
+    EXPECT_EQ(w->Chart2->Title(), "Распределение количества станций по широте");
+    const TChartSeries& counts = w->Chart2->Series(1);
+    ASSERT_EQ(counts.Count(), 36);
+    double total = 0;
+    for (int i = 0; i < counts.Count(); ++i)
+        total += counts.Y(i);
+    EXPECT_EQ(total, 208);
+    EXPECT_EQ(counts.X(0), -90);
+    EXPECT_EQ(counts.Colour(0), kRed);
+    EXPECT_EQ(w->Chart2->Series(0).Count(), 0);
 }
 
 TEST(Window, Layout)
