@@ -15,9 +15,9 @@ struct RegressionTable {
     int cellsWithoutFit = 0; // written as "nan nan"
 };
 
-// Each cell's fit is handed to shown (the window draws it) before its line is
-// written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
+// Each cell's fit is handed to shown (the window draws it, and may take its
+// pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(const FitResult&)>& shown, const Progress& progress);
+                                    const std::function<void(FitResult&)>& shown, const Progress& progress);
 
 } // namespace fof2

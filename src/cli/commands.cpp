@@ -81,7 +81,7 @@ int Band(Store& store, const Args& args)
 int Table(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](const FitResult&) {}, [](int, int) {});
+    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {});
     if (table.cellsWithoutFit > 0)
         PrintNote(Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)", Shown(table.file).c_str(),
                          table.cellsWithoutFit));

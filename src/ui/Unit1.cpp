@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kDefaultStation = 187;
+constexpr int kRepaintIntervalMs = 40; // during long commands
 
 void AddItem(TListBox* list, const QString& text)
 {
@@ -84,7 +85,12 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
     progress_ = [this](int position, int max) {
         ProgressBar1->setMaximum(max);
         ProgressBar1->setValue(position);
+        // Repainting at every step would cost more than the steps themselves.
+        if (sinceRepaint_.elapsed() < kRepaintIntervalMs)
+            return;
+        FlushMemo();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceRepaint_.start();
     };
     CreateControls();
     BindHandlers();
@@ -191,9 +197,12 @@ void TForm1::BindHandlers()
 
 void TForm1::Guarded(const std::function<void()>& handler)
 {
+    sinceRepaint_.start(); // the window was drawn before this command began
     try {
         handler();
+        FlushMemo();
     } catch (const std::exception& e) {
+        FlushMemo();
         QString message = QString::fromUtf8(e.what());
         if (!message.endsWith('.') && !message.endsWith('!') && !message.endsWith('?'))
             message += '.';
@@ -201,7 +210,22 @@ void TForm1::Guarded(const std::function<void()>& handler)
     }
 }
 
-void TForm1::MemoAdd(const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); }
+// Lines reach Memo1 in batches: one append per line costs more than a fit.
+void TForm1::MemoAdd(const std::string& line) { pendingMemo_ << QString::fromStdString(line); }
+
+void TForm1::FlushMemo()
+{
+    if (pendingMemo_.isEmpty())
+        return;
+    Memo1->appendPlainText(pendingMemo_.join('\n'));
+    pendingMemo_.clear();
+}
+
+void TForm1::MemoClear()
+{
+    pendingMemo_.clear();
+    Memo1->clear();
+}
 
 void TForm1::RedrawCharts()
 {
@@ -244,7 +268,7 @@ void TForm1::ListBox1Click()
     const int station = ListBox1->ItemIndex();
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
-    Memo1->clear();
+    MemoClear();
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
 }
 
@@ -313,7 +337,7 @@ void TForm1::CheckLatiClick()
         box->setChecked(false);
 }
 
-void TForm1::Button3Click() { Memo1->clear(); }
+void TForm1::Button3Click() { MemoClear(); }
 
 void TForm1::N1Click() { ViewStation(ListBox1->ItemIndex()); }
 void TForm1::N2Click() { SaveStationData(ListBox1->ItemIndex()); }
@@ -346,25 +370,20 @@ void TForm1::ViewStation(int s)
     Chart2->Series(1).Clear();
     Chart2->SetTitle("");
     Chart3->Series(1).Clear();
-    for (const fof2::PlotPoint& p : view.values)
-        Chart1->Series(0).AddXY(p.x, p.y, kBlue);
-    for (const fof2::PlotPoint& p : view.fluxMarkers)
-        Chart3->Series(1).AddXY(p.x, p.y, kRed);
+    Chart1->Series(0).AddXYs(view.values, kBlue);
+    Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
     if (view.singleMonthAndHour)
         RegressMonthHour(Month(), view.ut, LocalHour());
     if (!view.values.empty())
         ApplyYearRange();
 }
 
-void TForm1::ShowFit(const fof2::FitResult& fit)
+void TForm1::ShowFit(fof2::FitResult& fit)
 {
-    TChartSeries& scatter = Chart2->Series(0);
     TChartSeries& line = Chart2->Series(1);
-    scatter.Clear();
+    Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
-    for (const fof2::PlotPoint& p : fit.pairs)
-        scatter.AddXY(p.x, p.y, kBlue);
     if (fit.outcome != fof2::FitResult::Outcome::Made)
         return;
     for (const fof2::PlotPoint& p : fit.line)
@@ -375,7 +394,7 @@ void TForm1::ShowFit(const fof2::FitResult& fit)
 
 void TForm1::RegressMonthHour(int month, int ut, int lt)
 {
-    const fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity());
+    fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity());
     ShowFit(fit);
     if (fit.outcome == fof2::FitResult::Outcome::NoSolution)
         throw fof2::Fof2Error(fit.error);
@@ -383,7 +402,7 @@ void TForm1::RegressMonthHour(int month, int ut, int lt)
 
 void TForm1::RegressLatitudeBand()
 {
-    const fof2::BandFit band = fof2::RegressLatitudeBand(
+    fof2::BandFit band = fof2::RegressLatitudeBand(
         *store_, Month(), LocalHour(), ComboBox1->currentText().toStdString(), ListBox4->ItemIndex(), Quantity(),
         ListBox1->ItemIndex(), progress_, [this](const std::string& note) { MemoAdd(note); });
     ShowFit(band.fit);
@@ -394,7 +413,7 @@ void TForm1::RegressLatitudeBand()
 void TForm1::SaveRegressionTable(int s)
 {
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
-        *store_, s, Quantity(), [this](const fof2::FitResult& fit) { ShowFit(fit); }, progress_);
+        *store_, s, Quantity(), [this](fof2::FitResult& fit) { ShowFit(fit); }, progress_);
     if (table.cellsWithoutFit > 0)
         MemoAdd(fof2::Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)",
                              fof2::Shown(table.file).c_str(), table.cellsWithoutFit));
@@ -414,8 +433,7 @@ void TForm1::ShowLatitudeDistribution()
         AddItem(ListBox4, QString::fromStdString(band));
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
-    for (const fof2::PlotPoint& p : distribution.points)
-        Chart2->Series(1).AddXY(p.x, p.y, kRed);
+    Chart2->Series(1).AddXYs(distribution.points, kRed);
     Chart2->SetTitle("Распределение количества станций по широте");
     ListBox4->SetItemIndex(distribution.selected);
 }
@@ -425,8 +443,7 @@ void TForm1::PlotFlux()
     TChartSeries& series = Chart3->Series(0);
     series.Clear();
     const auto points = fof2::FluxOverview(*store_, flux_);
-    for (const fof2::PlotPoint& p : points)
-        series.AddXY(p.x, p.y, kBlue);
+    series.AddXYs(points, kBlue);
     if (!points.empty()) // with no flux at all the range stays as it was
         ApplyYearRange();
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -74,6 +75,8 @@ private:
     // Runs a handler; an error ends it and is shown, and the window goes on.
     void Guarded(const std::function<void()>& handler);
     void MemoAdd(const std::string& line);
+    void FlushMemo();
+    void MemoClear();
 
     // Handlers, named after their control and event.
     void FormCreate();
@@ -105,12 +108,14 @@ private:
     void SaveStationData(int s);
     void ShowLatitudeDistribution();
 
-    void ShowFit(const fof2::FitResult& fit); // scatter, line and report on Chart2 and Memo1
+    void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
     fof2::Quantity Quantity() const;
     int Month() const; // the selected month index and local hour
     int LocalHour() const;
     // Moves ProgressBar1 and repaints; user input waits until the command ends.
     fof2::Progress progress_;
+    QElapsedTimer sinceRepaint_;
+    QStringList pendingMemo_;
 
     std::unique_ptr<fof2::Store> store_;
     fof2::FluxLoad flux_;

@@ -6,34 +6,104 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int kRedrawIntervalMs = 50;
+constexpr int kPointerSize = 7; // a circle pointer of 3 × 3 on either side of the point
+
+// The circle pointer, drawn once: blitting it is many times faster than drawing
+// thousands of antialiased ellipses on every redraw.
+QCPScatterStyle CirclePointer(const QColor& colour)
+{
+    QPixmap circle(kPointerSize, kPointerSize);
+    circle.fill(Qt::transparent);
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0.5, 0.5, kPointerSize - 1, kPointerSize - 1));
+    return QCPScatterStyle(circle);
 }
 
+} // namespace
+
 TChartSeries::TChartSeries(TChart* chart, QCPGraph* graph, Kind kind) : chart_(chart), graph_(graph), kind_(kind) {}
+
+void TChartSeries::Changed()
+{
+    drawn_ = false;
+    chart_->Changed();
+}
 
 void TChartSeries::Clear()
 {
     points_.clear();
+    runs_.clear();
     sorted_ = true;
-    drawn_ = false;
-    chart_->Changed();
+    Changed();
 }
 
 void TChartSeries::AddXY(double x, double y, const QColor& colour)
 {
-    if (!points_.empty() && x < points_.back().x)
-        sorted_ = false;
-    points_.push_back({x, y, colour.rgb()});
-    drawn_ = false;
-    chart_->Changed();
+    AddXYs({{x, y}}, colour);
 }
 
-const std::vector<TChartSeries::Point>& TChartSeries::Sorted() const
+void TChartSeries::AddXYs(const std::vector<fof2::PlotPoint>& points, const QColor& colour)
 {
-    if (!sorted_) {
-        std::stable_sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    if (points.empty())
+        return;
+    if (runs_.empty() || runs_.back().colour != colour.rgb())
+        runs_.push_back({points_.size(), colour.rgb()});
+    if (!points_.empty() && points.front().x < points_.back().x)
+        sorted_ = false;
+    points_.insert(points_.end(), points.begin(), points.end());
+    sorted_ = sorted_ && std::is_sorted(points.begin(), points.end(),
+                                        [](const auto& a, const auto& b) { return a.x < b.x; });
+    Changed();
+}
+
+void TChartSeries::Assign(std::vector<fof2::PlotPoint>&& points, const QColor& colour)
+{
+    points_ = std::move(points);
+    runs_.assign(1, {0, colour.rgb()});
+    sorted_ = false; // checked when next read
+    Changed();
+}
+
+QColor TChartSeries::Colour(int i) const
+{
+    Sorted();
+    const auto run = std::upper_bound(runs_.begin(), runs_.end(), static_cast<size_t>(i),
+                                      [](size_t index, const ColourRun& r) { return index < r.start; });
+    return QColor::fromRgb(std::prev(run)->colour);
+}
+
+const std::vector<fof2::PlotPoint>& TChartSeries::Sorted() const
+{
+    const auto byX = [](const auto& a, const auto& b) { return a.x < b.x; };
+    if (sorted_ || std::is_sorted(points_.begin(), points_.end(), byX)) {
         sorted_ = true;
+        return points_;
     }
+    if (runs_.size() == 1) {
+        std::stable_sort(points_.begin(), points_.end(), byX);
+    } else { // points of several colours: sort them with their colours
+        struct Coloured {
+            fof2::PlotPoint p;
+            QRgb colour;
+        };
+        std::vector<Coloured> all(points_.size());
+        for (size_t r = 0; r < runs_.size(); ++r)
+            for (size_t i = runs_[r].start; i < (r + 1 < runs_.size() ? runs_[r + 1].start : all.size()); ++i)
+                all[i] = {points_[i], runs_[r].colour};
+        std::stable_sort(all.begin(), all.end(), [](const Coloured& a, const Coloured& b) { return a.p.x < b.p.x; });
+        runs_.clear();
+        for (size_t i = 0; i < all.size(); ++i) {
+            points_[i] = all[i].p;
+            if (runs_.empty() || runs_.back().colour != all[i].colour)
+                runs_.push_back({i, all[i].colour});
+        }
+    }
+    sorted_ = true;
     return points_;
 }
 
@@ -47,15 +117,13 @@ void TChartSeries::Draw()
         keys[i] = points[i].x, values[i] = points[i].y;
     graph_->setData(keys, values, true);
     // Every point of a series gets the same colour from the program; the drawn
-    // colour is that of the newest point.
-    if (!points.empty()) {
+    // colour is that of the newest run.
+    if (!runs_.empty() && graph_->pen().color().rgb() != runs_.back().colour) {
         QPen pen = graph_->pen();
-        pen.setColor(QColor::fromRgb(points_.back().colour));
+        pen.setColor(QColor::fromRgb(runs_.back().colour));
         graph_->setPen(pen);
-        QCPScatterStyle style = graph_->scatterStyle();
-        style.setPen(pen);
-        style.setBrush(pen.color());
-        graph_->setScatterStyle(style);
+        if (kind_ == Kind::Point)
+            graph_->setScatterStyle(CirclePointer(pen.color()));
     }
     drawn_ = true;
 }
@@ -86,7 +154,7 @@ TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designCol
     graph->setAdaptiveSampling(true);
     if (kind == TChartSeries::Kind::Point) {
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, designColour, designColour, 6));
+        graph->setScatterStyle(CirclePointer(designColour));
     }
     series_.push_back(std::make_unique<TChartSeries>(this, graph, kind));
     return *series_.back();

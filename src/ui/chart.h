@@ -10,6 +10,8 @@
 #include <qcustomplot.h>
 #include <vector>
 
+#include "analysis/plot_points.h"
+
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kRed(255, 0, 0);
 
@@ -25,26 +27,34 @@ public:
 
     void Clear();
     void AddXY(double x, double y, const QColor& colour);
+    // The same as AddXY for each point in turn, at the cost of one call.
+    void AddXYs(const std::vector<fof2::PlotPoint>& points, const QColor& colour);
+    // Clear, then AddXYs, taking the points over without a copy.
+    void Assign(std::vector<fof2::PlotPoint>&& points, const QColor& colour);
 
     int Count() const { return static_cast<int>(points_.size()); }
     double X(int i) const { return Sorted()[i].x; }
     double Y(int i) const { return Sorted()[i].y; }
-    QColor Colour(int i) const { return QColor::fromRgb(Sorted()[i].colour); }
+    QColor Colour(int i) const;
     Kind kind() const { return kind_; }
 
     void Draw(); // hands the points to QCustomPlot when they changed
 
 private:
-    struct Point {
-        double x, y;
+    // Colours are kept as runs: the point at `start` and those after it, up to
+    // the next run, have that colour.
+    struct ColourRun {
+        size_t start;
         QRgb colour;
     };
-    const std::vector<Point>& Sorted() const;
+    const std::vector<fof2::PlotPoint>& Sorted() const;
+    void Changed();
 
     TChart* chart_;
     QCPGraph* graph_;
     Kind kind_;
-    mutable std::vector<Point> points_;
+    mutable std::vector<fof2::PlotPoint> points_;
+    mutable std::vector<ColourRun> runs_;
     mutable bool sorted_ = true;
     bool drawn_ = true;
 };

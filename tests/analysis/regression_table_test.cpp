@@ -26,7 +26,7 @@ struct Table : AnalysisTest {
     RegressionTable Run(Quantity quantity = Quantity::FoF2)
     {
         return SaveRegressionTable(
-            *store, 0, quantity, [this](const FitResult& fit) { shown.push_back(fit); },
+            *store, 0, quantity, [this](FitResult& fit) { shown.push_back(fit); },
             [this](int position, int max) {
                 EXPECT_EQ(max, 288);
                 positions.push_back(position);
