@@ -60,7 +60,7 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
                 continue;
             progress(s, store.StationCount);
             try {
-                LoadStationQuietly(store, s, note);
+                LoadStationMonth(store, s, month, note);
             } catch (const Fof2Error& e) {
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;

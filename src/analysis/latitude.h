@@ -31,7 +31,7 @@ struct BandFit {
 };
 
 // Pools the pairs of every station with latLo ≤ latitude ≤ latHi for a month and
-// local hour, loading each station quietly; afterwards the station `selected`
+// local hour, reading only that month of each station; afterwards the station `selected`
 // (−1: none) is loaded again, whatever happened. A station whose files cannot be
 // read is left out and told through note.
 BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,

@@ -4,6 +4,7 @@
 #include "error.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,6 +65,35 @@ std::string ReadWholeFile(const std::filesystem::path& file)
     }
     ::close(fd);
     return content;
+}
+
+uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<FileRange>& ranges)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("Не удалось открыть файл", file, errno);
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    const uint64_t size = error ? 0 : static_cast<uint64_t>(info.st_size);
+    for (const FileRange& range : ranges) {
+        if (error || range.offset >= size)
+            continue;
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(range.length, size - range.offset));
+        for (size_t done = 0; done < wanted && !error;) {
+            const ssize_t got = ::pread(fd, static_cast<char*>(range.into) + done, wanted - done,
+                                        static_cast<off_t>(range.offset + done));
+            if (got > 0)
+                done += static_cast<size_t>(got);
+            else if (got == 0)
+                break; // the file shrank while being read
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    ::close(fd);
+    if (error)
+        Fail("Не удалось прочитать файл", file, error);
+    return size;
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content)

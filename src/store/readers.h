@@ -21,6 +21,11 @@ void ReadYearList(Store& store, int station, bool quiet, const Echo& echo);
 // not reach become missing (0) and are told through note.
 void ReadHourlyData(Store& store, int station, const Echo& note);
 
+// Reads only month m of every year of the year list from fof2.dat, with the same
+// rule for days the file does not reach. The station counts as not loaded then,
+// as the other months are not its own.
+void ReadMonthData(Store& store, int station, int month, const Echo& note);
+
 struct FluxLoad {
     int FluxYearSpan = 1; // years counted by grouping records, as the overview plot expects
     int LastYear = 0;     // greatest year stored in the table, 0 when none

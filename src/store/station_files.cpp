@@ -14,6 +14,13 @@ namespace {
 
 constexpr size_t kDayBytes = 24 * sizeof(float);
 
+void NoteShortCube(const std::filesystem::path& file, size_t daysInFile, size_t daysNeeded, const Echo& note)
+{
+    if (daysInFile < daysNeeded)
+        note(Format("Файл %s короче списка лет: прочитано суток %zu из %zu, остальные считаются пропущенными",
+                    Shown(file).c_str(), daysInFile, daysNeeded));
+}
+
 } // namespace
 
 void ReadYearList(Store& store, int station, bool quiet, const Echo& echo)
@@ -62,10 +69,35 @@ void ReadHourlyData(Store& store, int station, const Echo& note)
                     std::memset(slot, 0, kDayBytes);
             }
     }
-    if (daysInFile < day)
-        note(Format("Файл %s короче списка лет: прочитано суток %zu из %zu, остальные считаются пропущенными",
-                    Shown(file).c_str(), daysInFile, day));
+    NoteShortCube(file, daysInFile, day, note);
     store.LoadedStation = station;
+}
+
+void ReadMonthData(Store& store, int station, int month, const Echo& note)
+{
+    const auto file = StationFile(store, station, "fof2.dat");
+    store.LoadedStation = -1;
+    std::vector<FileRange> ranges;
+    std::vector<size_t> firstDay; // day number in the file of the month's 1st, per year
+    size_t day = 0;
+    for (int y = 0; y < store.YearCount; ++y) {
+        SetFebruary(store, store.Years[y]);
+        for (int m = 0; m < 12; ++m) {
+            if (m == month) {
+                firstDay.push_back(day);
+                ranges.push_back({day * kDayBytes, store.MonthDays[m] * kDayBytes, store.Hourly[y][m]});
+            }
+            day += store.MonthDays[m];
+        }
+    }
+    const size_t daysInFile = ReadFileRanges(file, ranges) / kDayBytes;
+    for (int y = 0; y < store.YearCount; ++y) {
+        SetFebruary(store, store.Years[y]);
+        for (int d = 0; d < store.MonthDays[month]; ++d)
+            if (firstDay[y] + d >= daysInFile)
+                std::memset(store.Hourly[y][month][d], 0, kDayBytes);
+    }
+    NoteShortCube(file, daysInFile, day, note);
 }
 
 } // namespace fof2

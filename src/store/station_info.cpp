@@ -28,4 +28,10 @@ void LoadStationQuietly(Store& store, int station, const Echo& note)
     ReadHourlyData(store, station, note);
 }
 
+void LoadStationMonth(Store& store, int station, int month, const Echo& note)
+{
+    ReadYearList(store, station, true, note);
+    ReadMonthData(store, station, month, note);
+}
+
 } // namespace fof2

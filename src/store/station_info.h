@@ -10,7 +10,11 @@ namespace fof2 {
 // its cube, so that it becomes the loaded station.
 void SelectStation(Store& store, int station, const Echo& memo);
 
-// Loads a station's year list and cube without a word (the band fit's way).
+// Loads a station's year list and cube without a word.
 void LoadStationQuietly(Store& store, int station, const Echo& note);
+
+// Loads a station's year list and only month m of its cube, without a word:
+// all that a fit of that month needs.
+void LoadStationMonth(Store& store, int station, int month, const Echo& note);
 
 } // namespace fof2

@@ -4,6 +4,7 @@
 #include "store/readers.h"
 #include "support/fixture.h"
 
+#include <cstring>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -207,4 +208,31 @@ TEST_F(Readers, FluxYearSpanCountsYearChanges)
     const FluxLoad late = LoadFlux(*store, echo);
     EXPECT_EQ(late.FluxYearSpan, 65);
     EXPECT_EQ(late.LastYear, 2023);
+}
+
+TEST_F(Readers, MonthReadGivesTheSameSlotsAsTheWholeCube)
+{
+    LoadStations({{"AB123", "Station", 0, 0}});
+    auto model = [](int y, int m, int d, int h) { return static_cast<float>(y % 100) + m * 0.5f + d * 0.01f + h; };
+    db.WriteStation("AB123", {1961, 1960, 1964}, model);
+    const auto dat = db.StationDir("AB123") / "fof2.dat";
+    std::filesystem::resize_file(dat, (365 + 366 + 40) * 96 + 10); // ends on 10 February 1964
+    for (int month : {0, 1, 11}) {
+        auto whole = std::make_unique<Store>();
+        *whole = *store;
+        std::vector<std::string> wholeNotes;
+        ReadYearList(*whole, 0, true, echo);
+        ReadHourlyData(*whole, 0, [&](const std::string& line) { wholeNotes.push_back(line); });
+        lines.clear();
+        ReadYearList(*store, 0, true, echo);
+        ReadMonthData(*store, 0, month, echo);
+        EXPECT_EQ(lines, wholeNotes);
+        EXPECT_EQ(store->LoadedStation, -1);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(std::memcmp(store->Hourly[y][month], whole->Hourly[y][month], sizeof store->Hourly[y][month]), 0)
+                << "year " << y << " month " << month;
+    }
+    EXPECT_EQ(store->Hourly[1][1][28][3], model(1960, 1, 28, 3)); // 29 February 1960
+    EXPECT_EQ(store->Hourly[2][1][8][0], model(1964, 1, 8, 0));
+    EXPECT_EQ(store->Hourly[2][1][9][0], 0.0f); // beyond the end of the file
 }

@@ -1,0 +1,99 @@
+// fof2db — GPL-3.0-or-later
+// The core on the full demo database: the band fit over all stations against
+// reading every cube whole (what cat of all fof2.dat does), and the other
+// analyses of the largest station.
+#include "bench_db.h"
+
+#include "analysis/latitude.h"
+#include "analysis/plot_points.h"
+#include "analysis/regression_table.h"
+#include "store/calendar.h"
+#include "store/file_io.h"
+#include "store/paths.h"
+#include "store/readers.h"
+#include "store/station_info.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace fof2;
+constexpr int kLargestStation = 187;
+const Echo kIgnore = [](const std::string&) {};
+
+std::unique_ptr<Store> OpenStore()
+{
+    auto store = std::make_unique<Store>();
+    LoadCatalogue(*store, kIgnore);
+    LoadFlux(*store, kIgnore);
+    return store;
+}
+
+void BM_ReadEveryCubeWhole(benchmark::State& state)
+{
+    auto store = OpenStore();
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (int s = 0; s < store->StationCount; ++s)
+            bytes += ReadWholeFile(StationFile(*store, s, "fof2.dat")).size();
+        benchmark::DoNotOptimize(bytes);
+        state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes));
+    }
+}
+BENCHMARK(BM_ReadEveryCubeWhole)->Unit(benchmark::kMillisecond);
+
+void BM_BandFitAllStations(benchmark::State& state)
+{
+    auto store = OpenStore();
+    for (auto _ : state) {
+        auto band = RegressLatitudeBand(*store, 0, 12, "180", 0, Quantity::FoF2, -1, [](int, int) {}, kIgnore);
+        benchmark::DoNotOptimize(band.fit.slope);
+    }
+}
+BENCHMARK(BM_BandFitAllStations)->Unit(benchmark::kMillisecond);
+
+// The same fit with every station's whole cube loaded, as a reference.
+void BM_BandFitLoadingWholeCubes(benchmark::State& state)
+{
+    auto store = OpenStore();
+    for (auto _ : state) {
+        FitSums sums;
+        std::vector<PlotPoint> pairs;
+        for (int s = 0; s < store->StationCount; ++s) {
+            LoadStationQuietly(*store, s, kIgnore);
+            CollectPairs(*store, 0, UtHourOf(*store, 12, s), Quantity::FoF2, sums, pairs);
+        }
+        benchmark::DoNotOptimize(sums.Sxy);
+    }
+}
+BENCHMARK(BM_BandFitLoadingWholeCubes)->Unit(benchmark::kMillisecond);
+
+void BM_RegressionTable(benchmark::State& state)
+{
+    auto store = OpenStore();
+    LoadStationQuietly(*store, kLargestStation, kIgnore);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            SaveRegressionTable(*store, kLargestStation, Quantity::FoF2, [](FitResult&) {}, [](int, int) {}));
+}
+BENCHMARK(BM_RegressionTable)->Unit(benchmark::kMillisecond);
+
+void BM_ViewEverything(benchmark::State& state)
+{
+    auto store = OpenStore();
+    LoadStationQuietly(*store, kLargestStation, kIgnore);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ViewPoints(*store, kLargestStation, 0, 0, true, true).values.size());
+}
+BENCHMARK(BM_ViewEverything)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    EnterBenchDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
