@@ -46,6 +46,11 @@ void Solve(Store& store, const FitSums& s, FitResult& result)
         return;
     }
     result.outcome = FitResult::Outcome::NoSolution;
+    if (!std::isfinite(s.Sx) || !std::isfinite(s.Sxx) || !std::isfinite(s.Sy) || !std::isfinite(s.Sxy)) {
+        result.error = "Регрессия невозможна: среди значений или потока в парах есть бесконечность, NaN "
+                       "или числа, сумма которых не помещается в число с плавающей точкой";
+        return;
+    }
     const L denominator = L(s.n) * s.Sxx - L(s.Sx) * s.Sx;
     if (denominator == 0) {
         result.error = Format("Регрессия невозможна: знаменатель равен нулю, все %.0f значений F10.7 в парах "

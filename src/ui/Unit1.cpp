@@ -233,26 +233,30 @@ void TForm1::RedrawCharts()
         chart->RedrawNow();
 }
 
-// Start-up. The catalogue with the default station, the flux record and the
-// latitude bands do not depend on each other, so a failure in one does not keep
+// Start-up. The catalogue, the default station, the flux record and the latitude
+// bands do not depend on each other's success, so a failure in one does not keep
 // the others from the user.
 void TForm1::FormCreate()
 {
-    Guarded([this] {
-        fof2::ResetMonthDays(*store_);
-        std::vector<std::string> notes;
+    fof2::ResetMonthDays(*store_);
+    std::vector<std::string> notes;
+    Guarded([&] {
         ListBox1->Clear();
         fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
         for (int i = 0; i < store_->StationCount; ++i)
             AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
-        ListBox2->SetItemIndex(0);
-        ListBox3->SetItemIndex(0);
+    });
+    ListBox2->SetItemIndex(0);
+    ListBox3->SetItemIndex(0);
+    Guarded([&] {
         if (store_->StationCount > kDefaultStation) {
             ListBox1->SetItemIndex(kDefaultStation);
             ListBox1Click();
-        } else {
+        } else if (store_->StationCount > 0) {
             notes.push_back("Станция по умолчанию (номер 188) в каталоге отсутствует: выберите станцию в списке");
         }
+    });
+    Guarded([&] {
         for (const std::string& note : notes) // after the station lines, which clear Memo1
             MemoAdd(note);
     });

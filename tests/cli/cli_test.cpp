@@ -123,3 +123,36 @@ TEST(Cli, TooFewPairsIsStatus3)
     EXPECT_EQ(band.status, 1);
     EXPECT_THAT(band.err, HasSubstr("Полоса широт не выбрана"));
 }
+
+TEST(Cli, BadInputGivesAMessageAndStatus1)
+{
+    namespace fs = std::filesystem;
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}, {"CD456", "Other", 10.0f, 52.0f}});
+    db.WriteFluxYears(1975, 1975, [](int, int, int d) { return 70.0f + d; });
+    db.WriteStation("AB123", {1975}, [](int, int, int d, int) { return 5.0f + 0.1f * d; });
+    fs::create_directory(db.StationDir("AB123") / "fof2_m01_t00.txt");
+    const std::string dir = fs::current_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"info", "CD456"}, "«../../base58/CD456/fof2.log»: файл или папка не найдены"},
+        {{"export", "AB123", "--month", "1", "--hour", "0"}, "«../../base58/AB123/fof2_m01_t00.txt»: это папка, а не файл"},
+        {{"band", "--step", "abc", "--band", "0", "--month", "1", "--hour", "0"}, "«abc» не является целым числом"},
+        {{"distribution", "--step", "-5"}, "от 1 до 180"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"-C", dir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = RunProcess(FOF2DB_CLI, args);
+        EXPECT_EQ(result.status, 1) << c.args[0];
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+    EXPECT_TRUE(fs::is_directory(db.StationDir("AB123") / "fof2_m01_t00.txt"));
+    fs::remove("coord.txt");
+    const auto missing = RunProcess(FOF2DB_CLI, {"-C", dir, "stations"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, HasSubstr("«coord.txt»: файл или папка не найдены"));
+}

@@ -83,6 +83,12 @@ void Database::WriteFlux(const std::vector<FluxDay>& records) const
               std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(FluxDay)));
 }
 
+void Database::AppendFlux(const std::vector<FluxDay>& records)
+{
+    std::ofstream out("f107.bin", std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof(FluxDay)));
+}
+
 void Database::WriteFluxYears(int first, int last, const std::function<float(int y, int m, int d)>& model) const
 {
     std::vector<FluxDay> records;

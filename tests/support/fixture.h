@@ -33,6 +33,8 @@ public:
     // Writes fof2.log for the years and fof2.dat with the values of the model.
     void WriteStation(const std::string& code, const std::vector<int>& years, const HourlyModel& model) const;
     void WriteFlux(const std::vector<FluxDay>& records) const;
+    // Adds records at the end of the working directory's f107.bin.
+    static void AppendFlux(const std::vector<FluxDay>& records);
     // Every day of the years first…last, with the value of the model.
     void WriteFluxYears(int first, int last, const std::function<float(int y, int m, int d)>& model) const;
 
