@@ -71,6 +71,29 @@ void Solve(Store& store, const FitSums& s, FitResult& result)
     result.line[1] = {350, static_cast<double>(L(slope) * 350 + intercept)};
 }
 
+void AddQuality(FitResult& fit)
+{
+    fit.n = static_cast<int>(fit.pairs.size());
+    if (fit.outcome != FitResult::Outcome::Made)
+        return;
+    double sx = 0, sy = 0;
+    for (const PlotPoint& p : fit.pairs)
+        sx += p.x, sy += p.y;
+    const double mx = sx / fit.n, my = sy / fit.n;
+    double cxx = 0, cyy = 0, cxy = 0, residuals = 0;
+    for (const PlotPoint& p : fit.pairs) {
+        cxx += (p.x - mx) * (p.x - mx);
+        cyy += (p.y - my) * (p.y - my);
+        cxy += (p.x - mx) * (p.y - my);
+        const double e = p.y - (static_cast<double>(fit.slope) * p.x + fit.intercept);
+        residuals += e * e;
+    }
+    fit.r = cxx > 0 && cyy > 0 ? cxy / std::sqrt(cxx * cyy) : 0.0;
+    fit.residualSd = std::sqrt(residuals / (fit.n - 2));
+}
+
+std::string QualityLine(const FitResult& fit) { return Format("n=%d r=%.6f sd=%.6f", fit.n, fit.r, fit.residualSd); }
+
 std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept)
 {
     const char* pattern = quantity == Quantity::FoF2 ? "%s M%02d LT%02d fof2=%f*F107+%f" : "%s M%02d LT%02d Ne=%f*F107+%f";
@@ -88,6 +111,7 @@ FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt
         CheckStation(store, selected);
         result.report = ReportLine(store.StationCode[selected], month, lt, quantity, result.slope, result.intercept);
     }
+    AddQuality(result);
     return result;
 }
 

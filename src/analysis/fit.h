@@ -32,7 +32,18 @@ struct FitResult {
     PlotPoint line[2]{};          // the fitted line at F10.7 = 65 and 350
     std::string report;           // e.g. "AB123 M05 LT14 fof2=0.050000*F107+3.500000"
     std::string error;            // why a fit with more than ten pairs has no solution
+
+    // Quality of a fit that was made, in double precision from the same pairs:
+    int n = 0;                    // number of pairs
+    double r = 0;                 // correlation coefficient of value and flux
+    double residualSd = 0;        // √(Σ (value − slope·flux − intercept)² / (n − 2)), about the reported line
 };
+
+// Fills n, r and residualSd of a fit that was made.
+void AddQuality(FitResult& fit);
+
+// The quality line: "n=%d r=%.6f sd=%.6f".
+std::string QualityLine(const FitResult& fit);
 
 // Adds the pairs of the loaded station for one month and UT hour: every present
 // value of a year with flux (1958–2037), with the flux of its day as stored.

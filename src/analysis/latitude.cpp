@@ -77,6 +77,7 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
     if (result.fit.outcome == FitResult::Outcome::Made)
         result.fit.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), month, lt, quantity,
                                        result.fit.slope, result.fit.intercept);
+    AddQuality(result.fit);
     return result;
 }
 

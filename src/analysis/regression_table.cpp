@@ -14,21 +14,28 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
     RegressionTable table;
-    table.file = StationFile(store, station, code + (quantity == Quantity::FoF2 ? "fof2_reg.txt" : "ne_reg.txt"));
-    std::string text;
+    const std::string name = code + (quantity == Quantity::FoF2 ? "fof2_reg" : "ne_reg");
+    table.file = StationFile(store, station, name + ".txt");
+    table.statsFile = StationFile(store, station, name + "_stats.txt");
+    std::string text, stats;
     for (int m = 0; m < 12; ++m)
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
             FitResult fit = RegressMonthHour(store, station, m, UtHourOf(store, h, station), h, quantity);
             shown(fit);
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
-            if (fit.outcome == FitResult::Outcome::Made)
+            if (fit.outcome == FitResult::Outcome::Made) {
                 text += Format("%2d %2d %f %f\n", m, h, fit.slope, fit.intercept);
-            else
-                text += Format("%2d %2d nan nan\n", m, h), ++table.cellsWithoutFit;
+                stats += Format("%2d %2d %d %f %f %f %f\n", m, h, fit.n, fit.slope, fit.intercept, fit.r, fit.residualSd);
+            } else {
+                text += Format("%2d %2d nan nan\n", m, h);
+                stats += Format("%2d %2d %d nan nan nan nan\n", m, h, fit.n);
+                ++table.cellsWithoutFit;
+            }
         }
     progress(0, 288);
     WriteFileAtomically(table.file, text);
+    WriteFileAtomically(table.statsFile, stats);
     return table;
 }
 

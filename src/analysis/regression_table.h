@@ -12,11 +12,13 @@ namespace fof2 {
 
 struct RegressionTable {
     std::filesystem::path file;
-    int cellsWithoutFit = 0; // written as "nan nan"
+    std::filesystem::path statsFile; // beside it: <name>_stats.txt, with n, r and the deviation
+    int cellsWithoutFit = 0;         // written as "nan nan"
 };
 
 // Each cell's fit is handed to shown (the window draws it, and may take its
 // pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
+// The companion file gets "%2d %2d %d %f %f %f %f": month, hour, n, slope, intercept, r, deviation.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
                                     const std::function<void(FitResult&)>& shown, const Progress& progress);
 

@@ -10,8 +10,8 @@ const char* const kUsage =
     "Использование:\n"
     "  fof2db-cli [-C DIR] stations\n"
     "  fof2db-cli [-C DIR] info STATION\n"
-    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne]\n"
-    "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne]\n"
+    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne] [--stats]\n"
+    "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne] [--stats]\n"
     "  fof2db-cli [-C DIR] table STATION [--ne]\n"
     "  fof2db-cli [-C DIR] export STATION (--month M | --all-months) (--hour H | --all-hours)\n"
     "  fof2db-cli [-C DIR] distribution [--step S]\n"
@@ -40,8 +40,8 @@ const Shape& ShapeOf(const std::string& command)
     static const std::pair<const char*, Shape> kShapes[] = {
         {"stations", {false, {}}},
         {"info", {true, {}}},
-        {"fit", {true, {"--month", "--hour", "--ne"}}},
-        {"band", {false, {"--step", "--band", "--month", "--hour", "--ne"}}},
+        {"fit", {true, {"--month", "--hour", "--ne", "--stats"}}},
+        {"band", {false, {"--step", "--band", "--month", "--hour", "--ne", "--stats"}}},
         {"table", {true, {"--ne"}}},
         {"export", {true, {"--month", "--all-months", "--hour", "--all-hours"}}},
         {"distribution", {false, {"--step"}}},
@@ -97,6 +97,8 @@ Args ParseArgs(const std::vector<std::string>& words)
             args.allMonths = true;
         else if (word == "--all-hours")
             args.allHours = true;
+        else if (word == "--stats")
+            args.stats = true;
     }
     if (shape.station && !args.code && !args.index)
         throw UsageError("команда " + args.command + " требует станцию (код или --index N)");

@@ -24,6 +24,7 @@ struct Args {
     bool ne = false;                 // --ne: fit Ne instead of foF2
     bool allMonths = false;          // --all-months
     bool allHours = false;           // --all-hours
+    bool stats = false;              // --stats: the fit's quality line after its report
 };
 
 Args ParseArgs(const std::vector<std::string>& words);

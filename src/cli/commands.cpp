@@ -48,12 +48,15 @@ int Prepare(Store& store, const Args& args, bool station)
     return s;
 }
 
-// Prints a fit's report line; a fit with ten or fewer pairs is exit status 3.
-int Report(const FitResult& fit)
+// Prints a fit's report line (and its quality line with --stats); a fit with ten
+// or fewer pairs is exit status 3.
+int Report(const FitResult& fit, const Args& args)
 {
     switch (fit.outcome) {
     case FitResult::Outcome::Made:
         PrintLine(fit.report);
+        if (args.stats)
+            PrintLine(QualityLine(fit));
         return 0;
     case FitResult::Outcome::TooFewPairs:
         PrintNote(Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size()));
@@ -67,7 +70,8 @@ int Report(const FitResult& fit)
 int Fit(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args)));
+    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args)),
+                  args);
 }
 
 int Band(Store& store, const Args& args)
@@ -75,7 +79,8 @@ int Band(Store& store, const Args& args)
     Prepare(store, args, false);
     return Report(RegressLatitudeBand(store, *args.month, *args.hour, *args.step, *args.band, QuantityOf(args), -1,
                                       [](int, int) {}, PrintNote)
-                      .fit);
+                      .fit,
+                  args);
 }
 
 int Table(Store& store, const Args& args)

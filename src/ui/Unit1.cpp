@@ -394,6 +394,7 @@ void TForm1::ShowFit(fof2::FitResult& fit)
         line.AddXY(p.x, p.y, kRed);
     MemoAdd(fit.report);
     Chart2->SetTitle(QString::fromStdString(fit.report));
+    Chart2->SetSubtitle(QString::fromStdString(fof2::QualityLine(fit)));
 }
 
 void TForm1::RegressMonthHour(int month, int ut, int lt)

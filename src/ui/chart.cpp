@@ -139,6 +139,11 @@ TChart::TChart(QWidget* parent, bool titleShown, bool autoBottomAxis)
         titleElement_ = new QCPTextElement(this, title_, QFont("Arial", 9, QFont::Bold));
         titleElement_->setTextColor(Qt::black);
         plotLayout()->addElement(0, 0, titleElement_);
+        plotLayout()->insertRow(1);
+        subtitleElement_ = new QCPTextElement(this, "", QFont("Arial", 8));
+        subtitleElement_->setTextColor(Qt::darkGray);
+        plotLayout()->addElement(1, 0, subtitleElement_);
+        plotLayout()->setRowSpacing(0);
     }
     if (!autoBottomAxis)
         xAxis->setRange(0, 25);
@@ -165,6 +170,16 @@ void TChart::SetTitle(const QString& text)
     title_ = text;
     if (titleElement_)
         titleElement_->setText(text);
+    SetSubtitle("");
+}
+
+void TChart::SetSubtitle(const QString& text)
+{
+    subtitle_ = text;
+    if (subtitleElement_) {
+        subtitleElement_->setText(text);
+        subtitleElement_->setVisible(!text.isEmpty());
+    }
     Changed();
 }
 

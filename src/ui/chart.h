@@ -69,8 +69,11 @@ public:
     TChartSeries& Series(int index) { return *series_.at(index); }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
 
+    // Setting the title clears the second line under it.
     void SetTitle(const QString& text);
     QString Title() const { return title_; }
+    void SetSubtitle(const QString& text);
+    QString Subtitle() const { return subtitle_; }
 
     // Bottom axis: a minimum above the maximum, or a maximum below the minimum, is refused.
     double Minimum() const { return xAxis->range().lower; }
@@ -86,7 +89,9 @@ public:
 private:
     std::vector<std::unique_ptr<TChartSeries>> series_;
     QString title_ = "TChart";
+    QString subtitle_;
     QCPTextElement* titleElement_ = nullptr;
+    QCPTextElement* subtitleElement_ = nullptr;
     bool autoBottomAxis_;
     QTimer redrawTimer_;
     QElapsedTimer sinceRedraw_;

@@ -2,6 +2,7 @@
 #include "analysis/fit.h"
 #include "analysis_fixture.h"
 
+#include <cmath>
 #include <gmock/gmock.h>
 
 using namespace fof2;
@@ -119,4 +120,32 @@ TEST_F(Fit, SumsAreRoundedToFloatAfterEveryPoint)
 TEST_F(Fit, NoStationLoaded)
 {
     EXPECT_THROW(RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2), Fof2Error);
+}
+
+TEST(FitQuality, HandComputedCase)
+{
+    FitResult fit;
+    fit.outcome = Outcome::Made;
+    fit.pairs = {{1, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}};
+    fit.slope = 0.8f, fit.intercept = 0.6f; // the least-squares line of these pairs
+    AddQuality(fit);
+    EXPECT_EQ(fit.n, 5);
+    EXPECT_NEAR(fit.r, 0.8, 1e-12);                 // Σ(x−x̄)(y−ȳ) = 8, Σ(x−x̄)² = Σ(y−ȳ)² = 10
+    EXPECT_NEAR(fit.residualSd, std::sqrt(1.2), 1e-6); // residuals −0.4 0.8 −1 1.2 −0.6: 3.6 / 3
+    EXPECT_EQ(QualityLine(fit), "n=5 r=0.800000 sd=1.095445");
+}
+
+TEST_F(Fit, PairsOnALineHaveROneAndNoDeviation)
+{
+    // foF2 = 0.02·F10.7 + 3 exactly (flux 60 + day + 10 in June 1975… plus 17).
+    db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) {
+        return m == 5 && h == 14 ? 0.02f * (60.0f + d + 10 + 17) + 3.0f : 0.0f;
+    });
+    Load(0);
+    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    ASSERT_EQ(fit.outcome, Outcome::Made);
+    EXPECT_EQ(fit.n, 30);
+    EXPECT_NEAR(fit.r, 1.0, 1e-9);
+    EXPECT_LT(fit.residualSd, 1e-4);
+    EXPECT_NEAR(fit.slope, 0.02, 1e-5);
 }

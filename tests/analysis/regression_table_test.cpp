@@ -63,6 +63,14 @@ TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
     EXPECT_EQ(positions.front(), 0);
     EXPECT_EQ(positions[287], 287);
     EXPECT_EQ(positions.back(), 0);
+
+    EXPECT_EQ(table.statsFile, "../../base58/AB123/AB123fof2_reg_stats.txt");
+    const auto stats = Lines(table.statsFile);
+    ASSERT_EQ(stats.size(), 288u);
+    EXPECT_THAT(stats[0], testing::StartsWith(" 0  0 62 0.100000 -0.99")); // the pairs lie on a line
+    EXPECT_THAT(stats[0], testing::MatchesRegex(".* 1\\.000000 0\\.0000[0-9]+"));
+    EXPECT_EQ(stats[1], " 0  1 0 nan nan nan nan");
+    EXPECT_EQ(stats[24], " 1  0 57 nan nan nan nan"); // February 1975 and 1976
 }
 
 TEST_F(Table, NeTableName)

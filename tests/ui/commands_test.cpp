@@ -129,6 +129,9 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     const std::string report = LastMemoLine(*w.form);
     EXPECT_EQ(w->Chart2->Title().toStdString(), report);
     EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12"}), report + "\n");
+    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--stats"}),
+              report + "\n" + w->Chart2->Subtitle().toStdString() + "\n");
+    EXPECT_THAT(w->Chart2->Subtitle().toStdString(), testing::MatchesRegex("n=[0-9]+ r=0\\.[0-9]+ sd=[0-9.]+"));
 
     w->RadioGroup1->Button(1)->click();
     w->N1->trigger();
