@@ -62,7 +62,7 @@ void BM_BandFitLoadingWholeCubes(benchmark::State& state)
         std::vector<PlotPoint> pairs;
         for (int s = 0; s < store->StationCount; ++s) {
             LoadStationQuietly(*store, s, kIgnore);
-            CollectPairs(*store, 0, UtHourOf(*store, 12, s), Quantity::FoF2, sums, pairs);
+            CollectPairs(*store, 0, UtHourOf(*store, 12, s), Quantity::FoF2, Proxy::F107, sums, pairs);
         }
         benchmark::DoNotOptimize(sums.Sxy);
     }

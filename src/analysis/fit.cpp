@@ -5,6 +5,7 @@
 #include "store/format.h"
 #include "store/paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fof2 {
@@ -19,7 +20,8 @@ void FitSums::Add(float x, float q)
     n = static_cast<float>(L(n) + 1);
 }
 
-void CollectPairs(Store& store, int month, int ut, Quantity quantity, FitSums& sums, std::vector<PlotPoint>& pairs)
+void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
+                  std::vector<PlotPoint>& pairs)
 {
     for (int y = 0; y < store.YearCount; ++y) {
         const int year = store.Years[y];
@@ -31,14 +33,16 @@ void CollectPairs(Store& store, int month, int ut, Quantity quantity, FitSums& s
             if (!IsPresent(v))
                 continue;
             const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
-            const float x = store.Flux[year - kFluxFirstYear][month][d];
+            const float x = ProxyValue(store, proxy, year, month, d);
+            if (proxy != Proxy::F107 && std::isnan(x))
+                continue;
             sums.Add(x, q);
             pairs.push_back({x, q});
         }
     }
 }
 
-void Solve(Store& store, const FitSums& s, FitResult& result)
+void Solve(Store& store, const FitSums& s, Proxy proxy, FitResult& result)
 {
     using L = long double;
     if (!(s.n > 10)) {
@@ -67,8 +71,14 @@ void Solve(Store& store, const FitSums& s, FitResult& result)
     result.outcome = FitResult::Outcome::Made;
     result.slope = store.Slope = slope;
     result.intercept = store.Intercept = intercept;
-    result.line[0] = {65, static_cast<double>(L(slope) * 65 + intercept)};
-    result.line[1] = {350, static_cast<double>(L(slope) * 350 + intercept)};
+    double from = 65, to = 350;
+    if (proxy != Proxy::F107) {
+        const auto [low, high] = std::minmax_element(result.pairs.begin(), result.pairs.end(),
+                                                     [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+        from = low->x, to = high->x;
+    }
+    result.line[0] = {from, static_cast<double>(L(slope) * from + intercept)};
+    result.line[1] = {to, static_cast<double>(L(slope) * to + intercept)};
 }
 
 void AddQuality(FitResult& fit)
@@ -94,22 +104,24 @@ void AddQuality(FitResult& fit)
 
 std::string QualityLine(const FitResult& fit) { return Format("n=%d r=%.6f sd=%.6f", fit.n, fit.r, fit.residualSd); }
 
-std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept)
+std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept,
+                       Proxy proxy)
 {
-    const char* pattern = quantity == Quantity::FoF2 ? "%s M%02d LT%02d fof2=%f*F107+%f" : "%s M%02d LT%02d Ne=%f*F107+%f";
-    return Format(pattern, prefix.c_str(), month, lt, slope, intercept);
+    const char* pattern = quantity == Quantity::FoF2 ? "%s M%02d LT%02d fof2=%f*%s+%f" : "%s M%02d LT%02d Ne=%f*%s+%f";
+    return Format(pattern, prefix.c_str(), month, lt, slope, ProxyName(proxy), intercept);
 }
 
-FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity)
+FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity, Proxy proxy)
 {
     CheckLoaded(store, store.LoadedStation);
     FitSums sums;
     FitResult result;
-    CollectPairs(store, month, ut, quantity, sums, result.pairs);
-    Solve(store, sums, result);
+    CollectPairs(store, month, ut, quantity, proxy, sums, result.pairs);
+    Solve(store, sums, proxy, result);
     if (result.outcome == FitResult::Outcome::Made) {
         CheckStation(store, selected);
-        result.report = ReportLine(store.StationCode[selected], month, lt, quantity, result.slope, result.intercept);
+        result.report =
+            ReportLine(store.StationCode[selected], month, lt, quantity, result.slope, result.intercept, proxy);
     }
     AddQuality(result);
     return result;

@@ -3,6 +3,7 @@
 // value = Slope·F10.7 + Intercept.
 #pragma once
 #include "plot_points.h"
+#include "proxies.h"
 
 #include "store/store.h"
 
@@ -46,19 +47,25 @@ void AddQuality(FitResult& fit);
 std::string QualityLine(const FitResult& fit);
 
 // Adds the pairs of the loaded station for one month and UT hour: every present
-// value of a year with flux (1958–2037), with the flux of its day as stored.
-void CollectPairs(Store& store, int month, int ut, Quantity quantity, FitSums& sums,
+// value of a year with flux (1958–2037), with the proxy of its day (F10.7 as
+// stored; a day where another proxy is not defined is left out).
+void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
                   std::vector<PlotPoint>& pairs);
 
 // Solves the fit when there are more than ten pairs; on success Slope and
-// Intercept of the store take the result. The report line is left to the caller.
-void Solve(Store& store, const FitSums& sums, FitResult& result);
+// Intercept of the store take the result. The line is drawn at F10.7 = 65 and
+// 350, or over the range of the pairs for another proxy. The report line is
+// left to the caller.
+void Solve(Store& store, const FitSums& sums, Proxy proxy, FitResult& result);
 
-// The report line: "<prefix> M%02d LT%02d fof2=%f*F107+%f" (or "Ne=").
-std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept);
+// The report line: "<prefix> M%02d LT%02d fof2=%f*F107+%f" (or "Ne=", and the
+// proxy's name in place of F107).
+std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept,
+                       Proxy proxy = Proxy::F107);
 
 // The fit of the loaded station for a month and a UT hour; the report carries
 // the code of station `selected` and the local hour lt the user chose.
-FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity);
+FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity,
+                           Proxy proxy = Proxy::F107);
 
 } // namespace fof2

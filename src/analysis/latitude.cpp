@@ -41,7 +41,7 @@ Distribution LatitudeDistribution(const Store& store, const std::string& stepTex
 }
 
 BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
-                            Quantity quantity, int selected, const Progress& progress, const Echo& note)
+                            Quantity quantity, int selected, const Progress& progress, const Echo& note, Proxy proxy)
 {
     const int step = ParseStep(stepText);
     if (band < 0 || band >= 180 / step)
@@ -65,10 +65,10 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;
             }
-            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, sums, result.fit.pairs);
+            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, proxy, sums, result.fit.pairs);
         }
         progress(0, store.StationCount);
-        Solve(store, sums, result.fit);
+        Solve(store, sums, proxy, result.fit);
     } catch (...) {
         reloadSelected();
         throw;
@@ -76,7 +76,7 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
     reloadSelected();
     if (result.fit.outcome == FitResult::Outcome::Made)
         result.fit.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), month, lt, quantity,
-                                       result.fit.slope, result.fit.intercept);
+                                       result.fit.slope, result.fit.intercept, proxy);
     AddQuality(result.fit);
     return result;
 }

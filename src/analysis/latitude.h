@@ -35,6 +35,7 @@ struct BandFit {
 // (−1: none) is loaded again, whatever happened. A station whose files cannot be
 // read is left out and told through note.
 BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
-                            Quantity quantity, int selected, const Progress& progress, const Echo& note);
+                            Quantity quantity, int selected, const Progress& progress, const Echo& note,
+                            Proxy proxy = Proxy::F107);
 
 } // namespace fof2

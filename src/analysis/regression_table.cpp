@@ -9,7 +9,7 @@
 namespace fof2 {
 
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(FitResult&)>& shown, const Progress& progress)
+                                    const std::function<void(FitResult&)>& shown, const Progress& progress, Proxy proxy)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
@@ -21,7 +21,7 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     for (int m = 0; m < 12; ++m)
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            FitResult fit = RegressMonthHour(store, station, m, UtHourOf(store, h, station), h, quantity);
+            FitResult fit = RegressMonthHour(store, station, m, UtHourOf(store, h, station), h, quantity, proxy);
             shown(fit);
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
             if (fit.outcome == FitResult::Outcome::Made) {

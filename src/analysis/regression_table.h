@@ -20,6 +20,7 @@ struct RegressionTable {
 // pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
 // The companion file gets "%2d %2d %d %f %f %f %f": month, hour, n, slope, intercept, r, deviation.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(FitResult&)>& shown, const Progress& progress);
+                                    const std::function<void(FitResult&)>& shown, const Progress& progress,
+                                    Proxy proxy = Proxy::F107);
 
 } // namespace fof2

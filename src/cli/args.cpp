@@ -10,9 +10,9 @@ const char* const kUsage =
     "Использование:\n"
     "  fof2db-cli [-C DIR] stations\n"
     "  fof2db-cli [-C DIR] info STATION\n"
-    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne] [--stats]\n"
-    "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne] [--stats]\n"
-    "  fof2db-cli [-C DIR] table STATION [--ne]\n"
+    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne] [--stats] [--proxy f107|f107a|p]\n"
+    "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne] [--stats] [--proxy f107|f107a|p]\n"
+    "  fof2db-cli [-C DIR] table STATION [--ne] [--proxy f107|f107a|p]\n"
     "  fof2db-cli [-C DIR] export STATION (--month M | --all-months) (--hour H | --all-hours)\n"
     "  fof2db-cli [-C DIR] distribution [--step S]\n"
     "STATION: код станции или --index N (номер в каталоге с 0).\n";
@@ -29,6 +29,17 @@ int Number(const std::string& option, const std::string& text, int low, int high
     return value;
 }
 
+Proxy ProxyOf(const std::string& name)
+{
+    if (name == "f107")
+        return Proxy::F107;
+    if (name == "f107a")
+        return Proxy::F107A;
+    if (name == "p")
+        return Proxy::P;
+    throw UsageError("--proxy: ожидается f107, f107a или p, получено «" + name + "»");
+}
+
 // Which options each command takes, and whether it names a station.
 struct Shape {
     bool station;
@@ -40,9 +51,9 @@ const Shape& ShapeOf(const std::string& command)
     static const std::pair<const char*, Shape> kShapes[] = {
         {"stations", {false, {}}},
         {"info", {true, {}}},
-        {"fit", {true, {"--month", "--hour", "--ne", "--stats"}}},
-        {"band", {false, {"--step", "--band", "--month", "--hour", "--ne", "--stats"}}},
-        {"table", {true, {"--ne"}}},
+        {"fit", {true, {"--month", "--hour", "--ne", "--stats", "--proxy"}}},
+        {"band", {false, {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"}}},
+        {"table", {true, {"--ne", "--proxy"}}},
         {"export", {true, {"--month", "--all-months", "--hour", "--all-hours"}}},
         {"distribution", {false, {"--step"}}},
     };
@@ -99,6 +110,8 @@ Args ParseArgs(const std::vector<std::string>& words)
             args.allHours = true;
         else if (word == "--stats")
             args.stats = true;
+        else if (word == "--proxy")
+            args.proxy = ProxyOf(value(word));
     }
     if (shape.station && !args.code && !args.index)
         throw UsageError("команда " + args.command + " требует станцию (код или --index N)");

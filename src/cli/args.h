@@ -1,5 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
+#include "analysis/proxies.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,7 @@ struct Args {
     bool allMonths = false;          // --all-months
     bool allHours = false;           // --all-hours
     bool stats = false;              // --stats: the fit's quality line after its report
+    Proxy proxy = Proxy::F107;       // --proxy f107|f107a|p
 };
 
 Args ParseArgs(const std::vector<std::string>& words);

@@ -41,6 +41,7 @@ int Prepare(Store& store, const Args& args, bool station)
 {
     ResetMonthDays(store);
     LoadFlux(store, PrintNote);
+    ComputeFluxMean81(store);
     if (!station)
         return -1;
     const int s = StationOf(store, args);
@@ -70,7 +71,8 @@ int Report(const FitResult& fit, const Args& args)
 int Fit(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args)),
+    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args),
+                                   args.proxy),
                   args);
 }
 
@@ -78,7 +80,7 @@ int Band(Store& store, const Args& args)
 {
     Prepare(store, args, false);
     return Report(RegressLatitudeBand(store, *args.month, *args.hour, *args.step, *args.band, QuantityOf(args), -1,
-                                      [](int, int) {}, PrintNote)
+                                      [](int, int) {}, PrintNote, args.proxy)
                       .fit,
                   args);
 }
@@ -86,7 +88,7 @@ int Band(Store& store, const Args& args)
 int Table(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {});
+    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {}, args.proxy);
     if (table.cellsWithoutFit > 0)
         PrintNote(Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)", Shown(table.file).c_str(),
                          table.cellsWithoutFit));

@@ -40,6 +40,8 @@ struct Store {
     float Slope = 0;                           // last successful fit: value = Slope·F10.7 + Intercept
     float Intercept = 0;
 
+    float FluxMean81[kFluxYears][12][31]{};    // 81-day centred mean of Flux, NaN where not defined
+
     int StationCount = 0;                      // catalogue records actually loaded
     int LoadedStation = -1;                    // station whose year list and cube are held, −1: none
 };

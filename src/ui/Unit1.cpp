@@ -138,6 +138,11 @@ void TForm1::CreateControls()
     RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne"}, 2);
     RadioGroup1->setGeometry(592, 4, 129, 33);
     RadioGroup1->SetItemIndex(0);
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setGeometry(728, 10, 80, 22);
+    ComboBox2->addItems({"F10.7", "F10.7A", "P"});
+    ComboBox2->setToolTip("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
+                          "или P = (F10.7 + F10.7A) / 2");
 
     using Kind = TChartSeries::Kind;
     Chart1 = NewChart(this, {320, 264, 681, 209}, false, true);
@@ -176,6 +181,7 @@ void TForm1::BindHandlers()
     bind(ListBox3, &TListBox::Click, &TForm1::ListBox3Click);
     bind(ListBox4, &TListBox::Click, &TForm1::ListBox4Click);
     bind(RadioGroup1, &TRadioGroup::Click, &TForm1::RadioGroup1Click);
+    bind(ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Change);
     // The step runs its command on the user's typing and list choice, not on program changes.
     bind(ComboBox1, &QComboBox::textActivated, &TForm1::ComboBox1Change);
     bind(ComboBox1->lineEdit(), &QLineEdit::textEdited, &TForm1::ComboBox1Change);
@@ -262,6 +268,7 @@ void TForm1::FormCreate()
     });
     Guarded([this] {
         flux_ = fof2::LoadFlux(*store_, [this](const std::string& note) { MemoAdd(note); });
+        fof2::ComputeFluxMean81(*store_);
         PlotFlux();
     });
     Guarded([this] { ShowLatitudeDistribution(); });
@@ -305,6 +312,12 @@ void TForm1::RadioGroup1Click()
 }
 
 void TForm1::ComboBox1Change() { ShowLatitudeDistribution(); }
+
+void TForm1::ComboBox2Change()
+{
+    if (CheckLati->isChecked())
+        RegressLatitudeBand();
+}
 
 // The boxes exclude each other: a month box the "all months" box, an hour box the
 // "all hours" box, and the latitude box all four. Only ticking acts, so the
@@ -350,6 +363,8 @@ void TForm1::N4Click() { RegressLatitudeBand(); }
 void TForm1::N5Click() { ShowLatitudeDistribution(); }
 
 fof2::Quantity TForm1::Quantity() const { return static_cast<fof2::Quantity>(RadioGroup1->ItemIndex()); }
+
+fof2::Proxy TForm1::Proxy() const { return static_cast<fof2::Proxy>(ComboBox2->currentIndex()); }
 
 int TForm1::Month() const
 {
@@ -399,7 +414,7 @@ void TForm1::ShowFit(fof2::FitResult& fit)
 
 void TForm1::RegressMonthHour(int month, int ut, int lt)
 {
-    fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity());
+    fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity(), Proxy());
     ShowFit(fit);
     if (fit.outcome == fof2::FitResult::Outcome::NoSolution)
         throw fof2::Fof2Error(fit.error);
@@ -409,7 +424,7 @@ void TForm1::RegressLatitudeBand()
 {
     fof2::BandFit band = fof2::RegressLatitudeBand(
         *store_, Month(), LocalHour(), ComboBox1->currentText().toStdString(), ListBox4->ItemIndex(), Quantity(),
-        ListBox1->ItemIndex(), progress_, [this](const std::string& note) { MemoAdd(note); });
+        ListBox1->ItemIndex(), progress_, [this](const std::string& note) { MemoAdd(note); }, Proxy());
     ShowFit(band.fit);
     if (band.fit.outcome == fof2::FitResult::Outcome::NoSolution)
         throw fof2::Fof2Error(band.fit.error);
@@ -418,7 +433,7 @@ void TForm1::RegressLatitudeBand()
 void TForm1::SaveRegressionTable(int s)
 {
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
-        *store_, s, Quantity(), [this](fof2::FitResult& fit) { ShowFit(fit); }, progress_);
+        *store_, s, Quantity(), [this](fof2::FitResult& fit) { ShowFit(fit); }, progress_, Proxy());
     if (table.cellsWithoutFit > 0)
         MemoAdd(fof2::Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)",
                              fof2::Shown(table.file).c_str(), table.cellsWithoutFit));

@@ -57,6 +57,7 @@ public:
     QComboBox* ComboBox1;
     TListBox* ListBox4;
     TRadioGroup* RadioGroup1;
+    QComboBox* ComboBox2; // solar proxy of the fits: F10.7 (as the fits have always used), F10.7A, P
     TChart* Chart1;
     TChart* Chart2;
     TChart* Chart3;
@@ -85,6 +86,7 @@ private:
     void ListBox3Click();
     void ListBox4Click();
     void RadioGroup1Click();
+    void ComboBox2Change();
     void ComboBox1Change();
     void CheckAllMonClick();
     void CheckMonClick();
@@ -110,6 +112,7 @@ private:
 
     void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
     fof2::Quantity Quantity() const;
+    fof2::Proxy Proxy() const;
     int Month() const; // the selected month index and local hour
     int LocalHour() const;
     // Moves ProgressBar1 and repaints; user input waits until the command ends.

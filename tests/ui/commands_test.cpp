@@ -137,6 +137,15 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     w->N1->trigger();
     EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--ne"}), LastMemoLine(*w.form) + "\n");
     EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M02 LT12 Ne="));
+
+    // Another solar proxy: named in the report, while the flux markers stay the daily values.
+    EXPECT_EQ(w->ComboBox2->currentText(), "F10.7");
+    const double firstMarker = markers.Y(0);
+    w->ComboBox2->setCurrentIndex(1);
+    w->N1->trigger();
+    EXPECT_THAT(LastMemoLine(*w.form), testing::MatchesRegex(code + " M02 LT12 Ne=[-0-9.]+\\*F107A\\+[-0-9.]+"));
+    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--ne", "--proxy", "f107a"}), LastMemoLine(*w.form) + "\n");
+    EXPECT_EQ(w->Chart3->Series(1).Y(0), firstMarker);
 }
 
 TEST_F(Commands, ViewOfEverythingMakesNoFit)
