@@ -59,12 +59,13 @@ void BM_BandFitLoadingWholeCubes(benchmark::State& state)
     auto store = OpenStore();
     for (auto _ : state) {
         FitSums sums;
-        std::vector<PlotPoint> pairs;
+        FitResult pairs;
         for (int s = 0; s < store->StationCount; ++s) {
             LoadStationQuietly(*store, s, kIgnore);
             CollectPairs(*store, 0, UtHourOf(*store, 12, s), Quantity::FoF2, Proxy::F107, sums, pairs);
         }
         benchmark::DoNotOptimize(sums.Sxy);
+        benchmark::DoNotOptimize(pairs.pairs.size());
     }
 }
 BENCHMARK(BM_BandFitLoadingWholeCubes)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,7 @@ void FitSums::Add(float x, float q)
 }
 
 void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
-                  std::vector<PlotPoint>& pairs)
+                  FitResult& fit)
 {
     for (int y = 0; y < store.YearCount; ++y) {
         const int year = store.Years[y];
@@ -37,7 +37,8 @@ void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy prox
             if (proxy != Proxy::F107 && std::isnan(x))
                 continue;
             sums.Add(x, q);
-            pairs.push_back({x, q});
+            fit.pairs.push_back({x, q});
+            fit.sources.push_back({year, month, d, ut});
         }
     }
 }
@@ -116,7 +117,7 @@ FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt
     CheckLoaded(store, store.LoadedStation);
     FitSums sums;
     FitResult result;
-    CollectPairs(store, month, ut, quantity, proxy, sums, result.pairs);
+    CollectPairs(store, month, ut, quantity, proxy, sums, result);
     Solve(store, sums, proxy, result);
     if (result.outcome == FitResult::Outcome::Made) {
         CheckStation(store, selected);

@@ -25,9 +25,15 @@ struct FitSums {
     void Add(float x, float q);
 };
 
+// The day and UT hour a pair comes from.
+struct PairSource {
+    int year, month, day, ut; // month 0–11, day 0–30
+};
+
 struct FitResult {
     enum class Outcome { Made, TooFewPairs, NoSolution };
     std::vector<PlotPoint> pairs; // (F10.7, value) in the order taken
+    std::vector<PairSource> sources; // where each pair comes from
     Outcome outcome = Outcome::TooFewPairs;
     float slope = 0, intercept = 0;
     PlotPoint line[2]{};          // the fitted line at F10.7 = 65 and 350
@@ -50,7 +56,7 @@ std::string QualityLine(const FitResult& fit);
 // value of a year with flux (1958–2037), with the proxy of its day (F10.7 as
 // stored; a day where another proxy is not defined is left out).
 void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
-                  std::vector<PlotPoint>& pairs);
+                  FitResult& fit);
 
 // Solves the fit when there are more than ten pairs; on success Slope and
 // Intercept of the store take the result. The line is drawn at F10.7 = 65 and

@@ -65,7 +65,7 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;
             }
-            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, proxy, sums, result.fit.pairs);
+            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, proxy, sums, result.fit);
         }
         progress(0, store.StationCount);
         Solve(store, sums, proxy, result.fit);

@@ -10,12 +10,16 @@ const char* const kUsage =
     "Использование:\n"
     "  fof2db-cli [-C DIR] stations\n"
     "  fof2db-cli [-C DIR] info STATION\n"
-    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne] [--stats] [--proxy f107|f107a|p]\n"
+    "  fof2db-cli [-C DIR] fit STATION --month M --hour H [--ne] [--stats] [--proxy f107|f107a|p] [--points FILE]\n"
     "  fof2db-cli [-C DIR] band --step S --band B --month M --hour H [--ne] [--stats] [--proxy f107|f107a|p]\n"
-    "  fof2db-cli [-C DIR] table STATION [--ne] [--proxy f107|f107a|p]\n"
+    "  fof2db-cli [-C DIR] table (STATION | --all) [--ne] [--proxy f107|f107a|p]\n"
     "  fof2db-cli [-C DIR] export STATION (--month M | --all-months) (--hour H | --all-hours)\n"
     "  fof2db-cli [-C DIR] distribution [--step S]\n"
-    "STATION: код станции или --index N (номер в каталоге с 0).\n";
+    "STATION: код станции или --index N (номер в каталоге с 0). M: месяц 1–12, H: местный час 0–23.\n"
+    "--stats: строка n, r и остаточного отклонения после строки регрессии.\n"
+    "--points FILE: пары регрессии в CSV (date,hour,value,proxy; hour — час UT).\n"
+    "table --all: таблицы всех станций, ход работы в stderr.\n"
+    "Код выхода: 0 — готово, 1 — ошибка, 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n";
 
 namespace {
 
@@ -51,9 +55,9 @@ const Shape& ShapeOf(const std::string& command)
     static const std::pair<const char*, Shape> kShapes[] = {
         {"stations", {false, {}}},
         {"info", {true, {}}},
-        {"fit", {true, {"--month", "--hour", "--ne", "--stats", "--proxy"}}},
+        {"fit", {true, {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"}}},
         {"band", {false, {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"}}},
-        {"table", {true, {"--ne", "--proxy"}}},
+        {"table", {true, {"--ne", "--proxy", "--all"}}},
         {"export", {true, {"--month", "--all-months", "--hour", "--all-hours"}}},
         {"distribution", {false, {"--step"}}},
     };
@@ -112,8 +116,14 @@ Args ParseArgs(const std::vector<std::string>& words)
             args.stats = true;
         else if (word == "--proxy")
             args.proxy = ProxyOf(value(word));
+        else if (word == "--all")
+            args.all = true;
+        else if (word == "--points")
+            args.points = value(word);
     }
-    if (shape.station && !args.code && !args.index)
+    if (args.all && (args.code || args.index))
+        throw UsageError("table --all не принимает станцию");
+    if (shape.station && !args.code && !args.index && !args.all)
         throw UsageError("команда " + args.command + " требует станцию (код или --index N)");
     auto need = [&](bool present, const char* what) {
         if (!present)

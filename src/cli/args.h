@@ -28,6 +28,8 @@ struct Args {
     bool allHours = false;           // --all-hours
     bool stats = false;              // --stats: the fit's quality line after its report
     Proxy proxy = Proxy::F107;       // --proxy f107|f107a|p
+    bool all = false;                // table --all: every station of the catalogue
+    std::optional<std::string> points; // fit --points FILE: the pairs as CSV
 };
 
 Args ParseArgs(const std::vector<std::string>& words);

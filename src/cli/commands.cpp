@@ -68,12 +68,26 @@ int Report(const FitResult& fit, const Args& args)
     throw Fof2Error(fit.error);
 }
 
+// The pairs of a fit as CSV: date, UT hour, value, proxy.
+void WritePoints(const std::string& file, const FitResult& fit)
+{
+    std::string text = "date,hour,value,proxy\n";
+    for (size_t i = 0; i < fit.pairs.size(); ++i) {
+        const PairSource& at = fit.sources[i];
+        text += Format("%04d-%02d-%02d,%d,%.7g,%.7g\n", at.year, at.month + 1, at.day + 1, at.ut, fit.pairs[i].y,
+                       fit.pairs[i].x);
+    }
+    WriteFileAtomically(file, text);
+}
+
 int Fit(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    return Report(RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour, QuantityOf(args),
-                                   args.proxy),
-                  args);
+    const FitResult fit = RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour,
+                                           QuantityOf(args), args.proxy);
+    if (args.points)
+        WritePoints(*args.points, fit);
+    return Report(fit, args);
 }
 
 int Band(Store& store, const Args& args)
@@ -85,14 +99,38 @@ int Band(Store& store, const Args& args)
                   args);
 }
 
-int Table(Store& store, const Args& args)
+void TableOf(Store& store, int s, const Args& args)
 {
-    const int s = Prepare(store, args, true);
-    const RegressionTable table = SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {}, args.proxy);
+    const RegressionTable table =
+        SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {}, args.proxy);
     if (table.cellsWithoutFit > 0)
         PrintNote(Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)", Shown(table.file).c_str(),
                          table.cellsWithoutFit));
     PrintLine(Shown(table.file));
+}
+
+// One station, or with --all every station in turn: a station that fails is
+// told and the others go on; the status is then 1.
+int Table(Store& store, const Args& args)
+{
+    if (!args.all) {
+        TableOf(store, Prepare(store, args, true), args);
+        return 0;
+    }
+    Prepare(store, args, false);
+    int failed = 0;
+    for (int s = 0; s < store.StationCount; ++s) {
+        PrintNote(Format("[%d/%d] %s", s + 1, store.StationCount, store.StationCode[s].c_str()));
+        try {
+            LoadStationQuietly(store, s, PrintNote);
+            TableOf(store, s, args);
+        } catch (const Fof2Error& e) {
+            PrintNote(Format("Станция %s: %s", store.StationCode[s].c_str(), e.what()));
+            ++failed;
+        }
+    }
+    if (failed > 0)
+        throw Fof2Error(Format("Таблицы не записаны для %d станций из %d", failed, store.StationCount));
     return 0;
 }
 

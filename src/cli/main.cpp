@@ -12,6 +12,10 @@ int main(int argc, char** argv)
 {
     using namespace fof2;
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) {
+        std::fputs(words[0] == "--help" ? cli::kUsage : "fof2db-cli " FOF2DB_VERSION "\n", stdout);
+        return 0;
+    }
     cli::Args args;
     try {
         args = cli::ParseArgs(words);

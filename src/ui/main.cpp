@@ -1,15 +1,32 @@
 // fof2db — GPL-3.0-or-later
 // fof2db [WORKDIR]                    the window, working in WORKDIR
 // fof2db --screenshot FILE [WORKDIR]  runs start-up, saves the window as a PNG, exits
+// fof2db --help | --version
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+namespace {
+const char* const kUsage =
+    "Использование: fof2db [--screenshot FILE] [WORKDIR]\n"
+    "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
+    "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая); данные станций\n"
+    "лежат в WORKDIR/../../base58/<код>/.\n"
+    "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти\n"
+    "  --help             эта справка\n"
+    "  --version          версия\n";
+}
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+        std::fputs(std::strcmp(argv[1], "--help") == 0 ? kUsage : "fof2db " FOF2DB_VERSION "\n", stdout);
+        return 0;
+    }
     QString screenshot;
     std::string workdir;
     for (int i = 1; i < argc; ++i) {
@@ -19,7 +36,7 @@ int main(int argc, char** argv)
         else if (workdir.empty() && word.rfind("--", 0) != 0)
             workdir = word;
         else {
-            std::fprintf(stderr, "usage: fof2db [--screenshot FILE] [WORKDIR]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

@@ -156,3 +156,41 @@ TEST(Cli, BadInputGivesAMessageAndStatus1)
     EXPECT_EQ(missing.status, 1);
     EXPECT_THAT(missing.err, HasSubstr("«coord.txt»: файл или папка не найдены"));
 }
+
+TEST(Cli, HelpVersionPointsAndAllTables)
+{
+    const auto version = RunProcess(FOF2DB_CLI, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("fof2db-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    const auto help = RunProcess(FOF2DB_CLI, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--points FILE"));
+
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AA001", "One", 0.0f, 50.0f}, {"BB002", "Two", 0.0f, 40.0f}, {"CC003", "Three", 0.0f, 30.0f}});
+    db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + d; });
+    for (const char* code : {"AA001", "CC003"})
+        db.WriteStation(code, {1976, 1975}, [](int, int m, int d, int h) { return m == 2 && h == 5 ? 5.0f + 0.5f * d : 0.0f; });
+    const std::string dir = std::filesystem::current_path().string();
+
+    const auto fit = RunProcess(FOF2DB_CLI, {"-C", dir, "fit", "AA001", "--month", "3", "--hour", "5", "--points", "pairs.csv"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    std::ifstream csv("pairs.csv");
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(csv, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 63u);
+    EXPECT_EQ(rows[0], "date,hour,value,proxy");
+    EXPECT_EQ(rows[1], "1976-03-01,5,5,70"); // the year list's order: 1976 first
+    EXPECT_EQ(rows[32], "1975-03-01,5,5,70");
+    EXPECT_EQ(rows[62], "1975-03-31,5,20,100");
+
+    const auto all = RunProcess(FOF2DB_CLI, {"-C", dir, "table", "--all"});
+    EXPECT_EQ(all.status, 1); // BB002 has no files
+    EXPECT_THAT(all.err, HasSubstr("[2/3] BB002"));
+    EXPECT_THAT(all.err, HasSubstr("Таблицы не записаны для 1 станций из 3"));
+    EXPECT_EQ(SplitLines(all.out), (std::vector<std::string>{"../../base58/AA001/AA001fof2_reg.txt",
+                                                             "../../base58/CC003/CC003fof2_reg.txt"}));
+    EXPECT_TRUE(std::filesystem::exists(db.StationDir("CC003") / "CC003fof2_reg_stats.txt"));
+    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--all"}).status, 2);
+}
