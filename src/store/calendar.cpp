@@ -1,6 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #include "calendar.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fof2 {
 
 namespace {
@@ -50,6 +53,21 @@ float DayPosition(const Store& store, int year, int m, int d)
 {
     const float monthPart = static_cast<float>(static_cast<long double>(d) / store.MonthDays[m] + m);
     return static_cast<float>(monthPart * (1.0L / 12) + year);
+}
+
+PlotDate DateOfPosition(double x, Position mode, int stretchedMonth)
+{
+    PlotDate date{static_cast<int>(std::floor(x)), stretchedMonth, 0, 0};
+    double inMonth = x - date.year; // the part of the month (stretched) or of the year
+    if (mode == Position::Calendar) {
+        const double months = inMonth * 12;
+        date.month = std::clamp(static_cast<int>(months), 0, 11);
+        inMonth = months - date.month;
+    }
+    const double days = inMonth * DaysInMonth(date.year, date.month);
+    date.day = std::clamp(static_cast<int>(days), 0, DaysInMonth(date.year, date.month) - 1);
+    date.hour = std::clamp(static_cast<int>(std::lround((days - date.day) * 24)), 0, 23);
+    return date;
 }
 
 } // namespace fof2

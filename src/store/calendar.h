@@ -37,4 +37,11 @@ float HourPosition(const Store& store, Position mode, int year, int m, int d, in
 // Calendar position of a day with no hour part.
 float DayPosition(const Store& store, int year, int m, int d);
 
+// The day and hour nearest to a plot position (month 0–11, day 0–30); for a
+// month-stretched position the month shown must be given.
+struct PlotDate {
+    int year, month, day, hour;
+};
+PlotDate DateOfPosition(double x, Position mode, int stretchedMonth = 0);
+
 } // namespace fof2

@@ -93,6 +93,7 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
         sinceRepaint_.start();
     };
     CreateControls();
+    SetPointTexts();
     BindHandlers();
     FormCreate();
 }
@@ -169,6 +170,26 @@ void TForm1::CreateControls()
     N4 = PopupMenu1->addAction("Регрессия по всем станциям по широте");
     N5 = PopupMenu1->addAction("Распределение  количества станций по широте");
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm1::SetPointTexts()
+{
+    auto date = [](double x, fof2::Position mode, int month) {
+        const fof2::PlotDate d = fof2::DateOfPosition(x, mode, month);
+        return QString::asprintf("%02d.%02d.%d", d.day + 1, d.month + 1, d.year) +
+               (mode == fof2::Position::Calendar && d.hour == 0 ? QString() : QString::asprintf(" %02d ч UT", d.hour));
+    };
+    Chart1->SetPointText([this, date](double x, double y) {
+        return date(x, chart1Positions_, chart1Month_) + QString::asprintf(": foF2 = %.1f МГц", y);
+    });
+    Chart3->SetPointText([date](double x, double y) {
+        return date(x, fof2::Position::Calendar, 0).section(' ', 0, 0) + QString::asprintf(": F10.7 = %.1f", y);
+    });
+    Chart2->SetPointText([this](double x, double y) {
+        if (chart2Distribution_)
+            return QString::asprintf("от %.0f°: станций %.0f", x, y);
+        return QString("%1 = %2, %3 = %4").arg(chart2Axes_[0]).arg(x, 0, 'f', 1).arg(chart2Axes_[1]).arg(y, 0, 'g', 6);
+    });
 }
 
 void TForm1::BindHandlers()
@@ -384,6 +405,8 @@ void TForm1::ViewStation(int s)
 {
     const fof2::StationView view =
         fof2::ViewPoints(*store_, s, Month(), LocalHour(), CheckAllMon->isChecked(), CheckAllTime->isChecked());
+    chart1Positions_ = CheckAllMon->isChecked() ? fof2::Position::Calendar : fof2::Position::MonthStretched;
+    chart1Month_ = Month();
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
@@ -400,6 +423,9 @@ void TForm1::ViewStation(int s)
 void TForm1::ShowFit(fof2::FitResult& fit)
 {
     TChartSeries& line = Chart2->Series(1);
+    chart2Distribution_ = false;
+    chart2Axes_[0] = fof2::ProxyName(Proxy());
+    chart2Axes_[1] = Quantity() == fof2::Quantity::FoF2 ? "foF2" : "Ne";
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
@@ -455,6 +481,7 @@ void TForm1::ShowLatitudeDistribution()
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);
     Chart2->SetTitle("Распределение количества станций по широте");
+    chart2Distribution_ = true;
     ListBox4->SetItemIndex(distribution.selected);
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/progress.h"
+#include "store/calendar.h"
 #include "store/readers.h"
 #include "store/store.h"
 
@@ -72,6 +73,7 @@ public:
 
 private:
     void CreateControls();
+    void SetPointTexts(); // what the charts' tooltips say of a point
     void BindHandlers();
     // Runs a handler; an error ends it and is shown, and the window goes on.
     void Guarded(const std::function<void()>& handler);
@@ -119,6 +121,11 @@ private:
     fof2::Progress progress_;
     QElapsedTimer sinceRepaint_;
     QStringList pendingMemo_;
+    // What the charts show now, for their tooltips.
+    fof2::Position chart1Positions_ = fof2::Position::Calendar;
+    int chart1Month_ = 0;
+    bool chart2Distribution_ = true;
+    QString chart2Axes_[2];
 
     std::unique_ptr<fof2::Store> store_;
     fof2::FluxLoad flux_;

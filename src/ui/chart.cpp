@@ -3,7 +3,14 @@
 
 #include "store/error.h"
 
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -146,7 +153,9 @@ TChart::TChart(QWidget* parent, bool titleShown, bool autoBottomAxis)
         plotLayout()->setRowSpacing(0);
     }
     if (!autoBottomAxis)
-        xAxis->setRange(0, 25);
+        xAxis->setRange(bottom_);
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    pointText_ = [](double x, double y) { return QString("%1; %2").arg(x, 0, 'g', 7).arg(y, 0, 'g', 7); };
     redrawTimer_.setSingleShot(true);
     connect(&redrawTimer_, &QTimer::timeout, this, &TChart::RedrawNow);
     sinceRedraw_.start();
@@ -187,7 +196,8 @@ void TChart::SetMinimum(double value)
 {
     if (value > Maximum())
         throw fof2::Fof2Error("Минимум оси не может быть больше максимума");
-    xAxis->setRange(value, Maximum());
+    bottom_.lower = value;
+    xAxis->setRange(bottom_);
     Changed();
 }
 
@@ -195,8 +205,129 @@ void TChart::SetMaximum(double value)
 {
     if (value < Minimum())
         throw fof2::Fof2Error("Максимум оси не может быть меньше минимума");
-    xAxis->setRange(Minimum(), value);
+    bottom_.upper = value;
+    xAxis->setRange(bottom_);
     Changed();
+}
+
+void TChart::RestoreView()
+{
+    if (!autoBottomAxis_)
+        xAxis->setRange(bottom_);
+    Rescale();
+    replot();
+}
+
+std::optional<fof2::PlotPoint> TChart::Nearest(const QPointF& pixel, double radius) const
+{
+    std::optional<fof2::PlotPoint> best;
+    double bestDistance = radius;
+    for (const auto& series : series_) {
+        const auto& points = series->Sorted();
+        const double key = xAxis->pixelToCoord(pixel.x());
+        const auto from = std::lower_bound(points.begin(), points.end(), key,
+                                           [](const fof2::PlotPoint& p, double k) { return p.x < k; });
+        // Walk outward from the mouse's x while points can still be nearer.
+        auto look = [&](auto it, auto end, int step) {
+            for (; it != end; it += step) {
+                const double dx = xAxis->coordToPixel(it->x) - pixel.x();
+                if (std::abs(dx) > bestDistance)
+                    break;
+                const double distance = std::hypot(dx, yAxis->coordToPixel(it->y) - pixel.y());
+                if (distance <= bestDistance)
+                    bestDistance = distance, best = *it;
+            }
+        };
+        look(from, points.end(), 1);
+        if (from != points.begin())
+            look(std::make_reverse_iterator(from), points.rend(), 1);
+    }
+    return best;
+}
+
+QString TChart::PointTextAt(const QPointF& pixel) const
+{
+    const auto point = Nearest(pixel, 12);
+    return point ? pointText_(point->x, point->y) : QString();
+}
+
+bool TChart::SavePng(const QString& file)
+{
+    RedrawNow();
+    return savePng(file);
+}
+
+bool TChart::SavePdf(const QString& file)
+{
+    RedrawNow();
+    return savePdf(file);
+}
+
+QString TChart::DataText() const
+{
+    QString text;
+    for (size_t i = 0; i < series_.size(); ++i) {
+        text += QString("# ряд %1\tx\ty\n").arg(i);
+        for (const fof2::PlotPoint& p : series_[i]->Sorted())
+            text += QString("%1\t%2\n").arg(p.x, 0, 'g', 9).arg(p.y, 0, 'g', 9);
+    }
+    return text;
+}
+
+QMenu* TChart::ContextMenu()
+{
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        connect(menu_->addAction("Сохранить как PNG…"), &QAction::triggered, this,
+                [this] { SaveWithDialog("PNG (*.png)", true); });
+        connect(menu_->addAction("Сохранить как PDF…"), &QAction::triggered, this,
+                [this] { SaveWithDialog("PDF (*.pdf)", false); });
+        connect(menu_->addAction("Копировать данные"), &QAction::triggered, this,
+                [this] { QGuiApplication::clipboard()->setText(DataText()); });
+    }
+    return menu_;
+}
+
+void TChart::SaveWithDialog(const QString& filter, bool png)
+{
+    const QString file = QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter);
+    if (file.isEmpty())
+        return;
+    if (!(png ? SavePng(file) : SavePdf(file)))
+        QMessageBox::warning(this, QCoreApplication::applicationName(), "Не удалось сохранить график в «" + file + "».");
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QCustomPlot::mouseDoubleClickEvent(event);
+    RestoreView();
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event)
+{
+    QCustomPlot::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const QString text = PointTextAt(event->position());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), text, this);
+}
+
+void TChart::contextMenuEvent(QContextMenuEvent* event) { ContextMenu()->popup(event->globalPos()); }
+
+void TChart::Rescale()
+{
+    if (std::none_of(series_.begin(), series_.end(), [](const auto& s) { return s->Count() > 0; }))
+        return;
+    yAxis->rescale(true);
+    if (autoBottomAxis_)
+        xAxis->rescale(true);
+    // Leave a margin around the data, as the points would touch the frame.
+    yAxis->scaleRange(1.1, yAxis->range().center());
+    if (autoBottomAxis_)
+        xAxis->scaleRange(1.05, xAxis->range().center());
 }
 
 void TChart::Changed()
@@ -209,20 +340,11 @@ void TChart::Changed()
 void TChart::RedrawNow()
 {
     redrawTimer_.stop();
-    bool any = false;
-    for (auto& series : series_) {
+    for (auto& series : series_)
         series->Draw();
-        any = any || series->Count() > 0;
-    }
-    if (any) {
-        yAxis->rescale(true);
-        if (autoBottomAxis_)
-            xAxis->rescale(true);
-        // Leave a margin around the data, as the points would touch the frame.
-        yAxis->scaleRange(1.1, yAxis->range().center());
-        if (autoBottomAxis_)
-            xAxis->scaleRange(1.05, xAxis->range().center());
-    }
+    if (!autoBottomAxis_)
+        xAxis->setRange(bottom_); // the program's range wins over the user's zoom when the data change
+    Rescale();
     replot();
     sinceRedraw_.restart();
 }

@@ -4,6 +4,9 @@
 #pragma once
 #include <QColor>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <functional>
+#include <optional>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -37,6 +40,7 @@ public:
     double Y(int i) const { return Sorted()[i].y; }
     QColor Colour(int i) const;
     Kind kind() const { return kind_; }
+    const std::vector<fof2::PlotPoint>& Sorted() const; // the points in ascending x
 
     void Draw(); // hands the points to QCustomPlot when they changed
 
@@ -47,7 +51,6 @@ private:
         size_t start;
         QRgb colour;
     };
-    const std::vector<fof2::PlotPoint>& Sorted() const;
     void Changed();
 
     TChart* chart_;
@@ -75,19 +78,44 @@ public:
     void SetSubtitle(const QString& text);
     QString Subtitle() const { return subtitle_; }
 
-    // Bottom axis: a minimum above the maximum, or a maximum below the minimum, is refused.
-    double Minimum() const { return xAxis->range().lower; }
-    double Maximum() const { return xAxis->range().upper; }
+    // Bottom axis as the program sets it: a minimum above the maximum, or a maximum
+    // below the minimum, is refused. The user's zoom does not change it.
+    double Minimum() const { return bottom_.lower; }
+    double Maximum() const { return bottom_.upper; }
     void SetMinimum(double value);
     void SetMaximum(double value);
+
+    // Chart tools: the wheel zooms, dragging pans, a double click restores the view;
+    // a tooltip names the nearest point; the chart's own menu saves or copies it.
+    using PointText = std::function<QString(double x, double y)>;
+    void SetPointText(PointText text) { pointText_ = std::move(text); }
+    void RestoreView();
+    // The point nearest to a pixel position within `radius` pixels, if any.
+    std::optional<fof2::PlotPoint> Nearest(const QPointF& pixel, double radius) const;
+    QString PointTextAt(const QPointF& pixel) const; // empty when no point is near
+    bool SavePng(const QString& file);
+    bool SavePdf(const QString& file);
+    QString DataText() const; // every series: a header line, then "x<TAB>y" per point
+    QMenu* ContextMenu();     // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
 
     // Asks for a redraw; redraws come at most every 50 ms, so long commands are
     // not dominated by drawing.
     void Changed();
     void RedrawNow();
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void SaveWithDialog(const QString& filter, bool png);
+    void Rescale();
+
     std::vector<std::unique_ptr<TChartSeries>> series_;
+    QCPRange bottom_{0, 25};
+    PointText pointText_;
+    QMenu* menu_ = nullptr;
     QString title_ = "TChart";
     QString subtitle_;
     QCPTextElement* titleElement_ = nullptr;

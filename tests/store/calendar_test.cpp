@@ -61,3 +61,22 @@ TEST(Calendar, PlotPositions)
                   HourPosition(*store, Position::Calendar, 2000, 5, 10, h + 1);
     EXPECT_GT(shared, 0);
 }
+
+TEST(Calendar, DateOfPositionFindsTheHour)
+{
+    auto store = std::make_unique<Store>();
+    struct Case {
+        int year, m, d, h;
+    };
+    const Case cases[] = {{1975, 2, 4, 12}, {1980, 1, 28, 0}, {2001, 11, 30, 23}, {1958, 0, 0, 0}, {1990, 6, 14, 7}};
+    for (const Case& c : cases) {
+        SetFebruary(*store, c.year);
+        for (Position mode : {Position::Calendar, Position::MonthStretched}) {
+            const PlotDate date = DateOfPosition(HourPosition(*store, mode, c.year, c.m, c.d, c.h), mode, c.m);
+            EXPECT_EQ(date.year, c.year);
+            EXPECT_EQ(date.month, c.m);
+            EXPECT_EQ(date.day, c.d);
+            EXPECT_NEAR(date.hour, c.h, 1); // positions are floats: about an hour apart near 2000
+        }
+    }
+}

@@ -3,6 +3,9 @@
 
 #include "store/error.h"
 
+#include <QFile>
+#include <QImage>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 TEST(Chart, PointsStayInAscendingXWithEqualXInArrivalOrder)
@@ -60,4 +63,77 @@ TEST(Chart, TitleText)
     EXPECT_EQ(chart.Title(), "TChart");
     chart.SetTitle("");
     EXPECT_EQ(chart.Title(), "");
+}
+
+namespace {
+
+struct Tools : testing::Test {
+    TChart chart{nullptr, true, true};
+    TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Point, Qt::red);
+    void SetUp() override
+    {
+        chart.resize(400, 300);
+        for (int i = 0; i < 10; ++i)
+            series.AddXY(1970 + i, 100 + 10 * i, kBlue);
+        chart.RedrawNow();
+    }
+    QPointF PixelOf(double x, double y) const { return {chart.xAxis->coordToPixel(x), chart.yAxis->coordToPixel(y)}; }
+};
+
+} // namespace
+
+TEST_F(Tools, SavedFilesAreImagesOfTheChart)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    const QString png = QString::fromStdString((dir / "fof2db-chart-test.png").string());
+    const QString pdf = QString::fromStdString((dir / "fof2db-chart-test.pdf").string());
+    ASSERT_TRUE(chart.SavePng(png));
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    // The blue points are in the picture.
+    const QPointF at = PixelOf(1975, 150);
+    EXPECT_EQ(image.pixelColor(at.toPoint()), kBlue);
+    ASSERT_TRUE(chart.SavePdf(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_GT(file.size(), 1000);
+    std::filesystem::remove(png.toStdString());
+    std::filesystem::remove(pdf.toStdString());
+}
+
+TEST_F(Tools, DataTextAndMenu)
+{
+    const QStringList lines = chart.DataText().split('\n');
+    EXPECT_EQ(lines[0], "# ряд 0\tx\ty");
+    EXPECT_EQ(lines[1], "1970\t100");
+    EXPECT_EQ(lines[10], "1979\t190");
+    QStringList captions;
+    for (QAction* action : chart.ContextMenu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, QStringList({"Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"}));
+}
+
+TEST_F(Tools, NearestPointAndRestoredView)
+{
+    const auto near = chart.Nearest(PixelOf(1974, 140) + QPointF(3, -2), 12);
+    ASSERT_TRUE(near.has_value());
+    EXPECT_EQ(near->x, 1974);
+    EXPECT_EQ(near->y, 140);
+    EXPECT_FALSE(chart.Nearest(PixelOf(1974.5, 100), 5).has_value());
+    EXPECT_EQ(chart.PointTextAt(PixelOf(1971, 110)), "1971; 110");
+
+    const QCPRange data = chart.xAxis->range();
+    chart.xAxis->setRange(1972, 1973); // as the wheel would
+    chart.RestoreView();
+    EXPECT_EQ(chart.xAxis->range(), data);
+
+    TChart flux(nullptr, false, false);
+    flux.SetMinimum(-1);
+    flux.SetMaximum(2026);
+    flux.SetMinimum(1958);
+    flux.xAxis->setRange(1990, 1991);
+    EXPECT_EQ(flux.Minimum(), 1958); // the program's range is not the user's zoom
+    flux.RestoreView();
+    EXPECT_EQ(flux.xAxis->range(), QCPRange(1958, 2026));
 }

@@ -121,6 +121,9 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     EXPECT_EQ(markers.Colour(0), kRed);
     EXPECT_EQ(values.Colour(0), kBlue);
     EXPECT_GE(values.X(0), 1979.0); // 1957 has no flux, so it is not shown here
+    w->RedrawCharts();
+    const QPointF first(w->Chart1->xAxis->coordToPixel(values.X(0)), w->Chart1->yAxis->coordToPixel(values.Y(0)));
+    EXPECT_THAT(w->Chart1->PointTextAt(first).toStdString(), testing::MatchesRegex("[0-9]{2}\\.03\\.1979 [01][0-9] ч UT: foF2 = [0-9.]+ МГц"));
     EXPECT_EQ(w->Chart3->Minimum(), 1979);
     EXPECT_EQ(w->Chart3->Maximum(), 1981);
     EXPECT_EQ(w->Chart2->Series(0).Count(), values.Count());
