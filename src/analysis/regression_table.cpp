@@ -23,6 +23,8 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
             progress(m * 24 + h, 288);
             FitResult fit = RegressMonthHour(store, station, m, UtHourOf(store, h, station), h, quantity, proxy);
             shown(fit);
+            table.cells.push_back(
+                {fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd});
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
             if (fit.outcome == FitResult::Outcome::Made) {
                 text += Format("%2d %2d %f %f\n", m, h, fit.slope, fit.intercept);

@@ -7,10 +7,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace fof2 {
 
+// One month and local hour of the table.
+struct TableCell {
+    bool made = false; // a fit was made
+    float slope = 0, intercept = 0;
+    int n = 0;
+    double r = 0, residualSd = 0;
+};
+
 struct RegressionTable {
+    std::vector<TableCell> cells;    // 288, months outer, hours inner
     std::filesystem::path file;
     std::filesystem::path statsFile; // beside it: <name>_stats.txt, with n, r and the deviation
     int cellsWithoutFit = 0;         // written as "nan nan"

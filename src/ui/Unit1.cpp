@@ -246,6 +246,8 @@ void TForm1::FlushMemo()
         return;
     Memo1->appendPlainText(pendingMemo_.join('\n'));
     pendingMemo_.clear();
+    Memo1->moveCursor(QTextCursor::End); // the newest line in sight
+    Memo1->ensureCursorVisible();
 }
 
 void TForm1::MemoClear()
@@ -463,6 +465,20 @@ void TForm1::SaveRegressionTable(int s)
     if (table.cellsWithoutFit > 0)
         MemoAdd(fof2::Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)",
                              fof2::Shown(table.file).c_str(), table.cellsWithoutFit));
+    if (!mapWindow_)
+        mapWindow_ = new TMapWindow(this, [this](int month, int hour) { Guarded([=, this] { ViewCell(month, hour); }); });
+    mapWindow_->SetTable(QString::fromStdString(store_->StationCode[s]), table);
+    mapWindow_->show();
+    mapWindow_->raise();
+}
+
+void TForm1::ViewCell(int month, int hour)
+{
+    ListBox2->SetItemIndex(month);
+    ListBox3->SetItemIndex(hour);
+    CheckAllMon->setChecked(false);
+    CheckAllTime->setChecked(false);
+    ViewStation(ListBox1->ItemIndex());
 }
 
 void TForm1::SaveStationData(int s)

@@ -4,6 +4,7 @@
 #pragma once
 #include "chart.h"
 #include "list_box.h"
+#include "map_window.h"
 #include "radio_group.h"
 
 #include "analysis/fit.h"
@@ -39,6 +40,7 @@ public:
     ~TForm1() override;
 
     const fof2::Store& Store() const { return *store_; }
+    TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
     void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
 
     TListBox* ListBox1;
@@ -112,6 +114,7 @@ private:
     void SaveStationData(int s);
     void ShowLatitudeDistribution();
 
+    void ViewCell(int month, int hour); // the view of one month and hour, from the map
     void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
     fof2::Quantity Quantity() const;
     fof2::Proxy Proxy() const;
@@ -121,6 +124,7 @@ private:
     fof2::Progress progress_;
     QElapsedTimer sinceRepaint_;
     QStringList pendingMemo_;
+    TMapWindow* mapWindow_ = nullptr;
     // What the charts show now, for their tooltips.
     fof2::Position chart1Positions_ = fof2::Position::Calendar;
     int chart1Month_ = 0;

@@ -5,6 +5,7 @@
 #include "support/process.h"
 
 #include <QLineEdit>
+#include <cmath>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -245,6 +246,27 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M11 LT23 fof2="));
 
+    // The map of the table: a cell's colour is its slope, and a click views that fit.
+    TMapWindow* map = w->MapWindow();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    std::ifstream again(folder / (code + "fof2_reg.txt"));
+    std::string line;
+    for (int i = 0; i <= 4 * 24 + 15; ++i)
+        std::getline(again, line);
+    EXPECT_NEAR(map->CellValue(4, 15), std::stod(line.substr(6)), 1e-6);
+    map->Shown()->setCurrentIndex(1);
+    EXPECT_GT(map->CellValue(4, 15), -1);
+    EXPECT_LE(map->CellValue(4, 15), 1);
+    QApplication::processEvents();
+    map->Plot()->replot();
+    QTest::mouseClick(map->Plot(), Qt::LeftButton, {}, map->PixelOfCell(4, 15));
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 4);
+    EXPECT_EQ(w->ListBox3->ItemIndex(), 15);
+    EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith(code + " M04 LT15 fof2="));
+    EXPECT_GT(w->Chart1->Series(0).Count(), 0);
+    EXPECT_TRUE(w.errors.isEmpty());
+
     ClickItem(w->ListBox2, 1);
     ClickItem(w->ListBox3, 7);
     w->N2->trigger();
@@ -272,6 +294,8 @@ TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
     w.errors.clear();
     w->N3->trigger(); // the table goes on: every cell without a fit
     EXPECT_TRUE(w.errors.isEmpty());
+    ASSERT_NE(w->MapWindow(), nullptr);
+    EXPECT_TRUE(std::isnan(w->MapWindow()->CellValue(0, 0))); // blank
     EXPECT_THAT(LastMemoLine(*w.form), HasSubstr("нет регрессии в 288 клетках из 288"));
 
     ClickItem(w->ListBox1, 3); // no files for this station
