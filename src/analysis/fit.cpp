@@ -4,6 +4,7 @@
 #include "store/calendar.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,24 +24,16 @@ void FitSums::Add(float x, float q)
 void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
                   FitResult& fit)
 {
-    for (int y = 0; y < store.YearCount; ++y) {
+    ForEachPresent(store, {true, month, month, ut, ut}, [&](int y, int, int d, int, float v) {
         const int year = store.Years[y];
-        if (!HasFluxSlot(year))
-            continue;
-        SetFebruary(store, year);
-        for (int d = 0; d < store.MonthDays[month]; ++d) {
-            const float v = store.Hourly[y][month][d][ut];
-            if (!IsPresent(v))
-                continue;
-            const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
-            const float x = ProxyValue(store, proxy, year, month, d);
-            if (proxy != Proxy::F107 && std::isnan(x))
-                continue;
-            sums.Add(x, q);
-            fit.pairs.push_back({x, q});
-            fit.sources.push_back({year, month, d, ut});
-        }
-    }
+        const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
+        const float x = ProxyValue(store, proxy, year, month, d);
+        if (proxy != Proxy::F107 && std::isnan(x))
+            return;
+        sums.Add(x, q);
+        fit.pairs.push_back({x, q});
+        fit.sources.push_back({year, month, d, ut});
+    });
 }
 
 void Solve(Store& store, const FitSums& s, Proxy proxy, FitResult& result)

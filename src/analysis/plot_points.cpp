@@ -3,6 +3,7 @@
 
 #include "store/calendar.h"
 #include "store/paths.h"
+#include "store/walk.h"
 
 #include <algorithm>
 
@@ -52,28 +53,17 @@ StationView ViewPoints(Store& store, int station, int month, int lt, bool allMon
     store.MaxYear = 1958;
     store.MinYear = 2100;
     const Position mode = allMonths ? Position::Calendar : Position::MonthStretched;
-    const int firstMonth = allMonths ? 0 : month, lastMonth = allMonths ? 11 : month;
-    const int firstHour = allHours ? 0 : view.ut, lastHour = allHours ? 23 : view.ut;
     if (allMonths && allHours)
         view.values.reserve(static_cast<size_t>(store.YearCount) * 366 * 24);
-    for (int y = 0; y < store.YearCount; ++y) {
-        const int year = store.Years[y];
-        if (view.singleMonthAndHour && !HasFluxSlot(year))
-            continue;
-        SetFebruary(store, year);
-        for (int m = firstMonth; m <= lastMonth; ++m)
-            for (int d = 0; d < store.MonthDays[m]; ++d)
-                for (int h = firstHour; h <= lastHour; ++h) {
-                    const float v = store.Hourly[y][m][d][h];
-                    if (!IsPresent(v))
-                        continue;
-                    AddHourPoint(store, view.values, y, m, d, h, mode);
-                    if (view.singleMonthAndHour) {
-                        store.PlotX = DayPosition(store, year, m, d);
-                        view.fluxMarkers.push_back({store.PlotX, store.Flux[year - kFluxFirstYear][m][d]});
-                    }
-                }
-    }
+    const Walk walk{view.singleMonthAndHour, allMonths ? 0 : month, allMonths ? 11 : month, allHours ? 0 : view.ut,
+                    allHours ? 23 : view.ut};
+    ForEachPresent(store, walk, [&](int y, int m, int d, int h, float) {
+        AddHourPoint(store, view.values, y, m, d, h, mode);
+        if (view.singleMonthAndHour) {
+            store.PlotX = DayPosition(store, store.Years[y], m, d);
+            view.fluxMarkers.push_back({store.PlotX, store.Flux[store.Years[y] - kFluxFirstYear][m][d]});
+        }
+    });
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/walk.h"
 
 namespace fof2 {
 namespace {
@@ -23,28 +24,15 @@ std::filesystem::path SaveStationData(Store& store, int station, const Selection
     CheckLoaded(store, station);
     const auto file = StationFile(store, station, FileName(selection));
     const int ut = UtHourOf(store, selection.lt, station);
-    const int firstMonth = selection.allMonths ? 0 : selection.month;
-    const int lastMonth = selection.allMonths ? 11 : selection.month;
-    const int firstHour = selection.allHours ? 0 : ut;
-    const int lastHour = selection.allHours ? 23 : ut;
+    const Walk walk{true, selection.allMonths ? 0 : selection.month, selection.allMonths ? 11 : selection.month,
+                    selection.allHours ? 0 : ut, selection.allHours ? 23 : ut};
     std::string text;
-    for (int y = 0; y < store.YearCount; ++y) {
+    ForEachPresent(store, walk, [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
-        if (!HasFluxSlot(year))
-            continue;
-        SetFebruary(store, year);
-        for (int m = firstMonth; m <= lastMonth; ++m)
-            for (int d = 0; d < store.MonthDays[m]; ++d)
-                for (int h = firstHour; h <= lastHour; ++h) {
-                    const float v = store.Hourly[y][m][d][h];
-                    if (!IsPresent(v))
-                        continue;
-                    const float flux = store.Flux[year - kFluxFirstYear][m][d];
-                    text += selection.allHours
-                                ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)
-                                : Format("%02d-%02d-%4d %.1f %.0f %.1f\n", d + 1, m + 1, year, v, NeOf(v), flux);
-                }
-    }
+        const float flux = store.Flux[year - kFluxFirstYear][m][d];
+        text += selection.allHours ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)
+                                   : Format("%02d-%02d-%4d %.1f %.0f %.1f\n", d + 1, m + 1, year, v, NeOf(v), flux);
+    });
     WriteFileAtomically(file, text);
     return file;
 }

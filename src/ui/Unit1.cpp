@@ -345,37 +345,18 @@ void TForm1::ComboBox2Change()
 // The boxes exclude each other: a month box the "all months" box, an hour box the
 // "all hours" box, and the latitude box all four. Only ticking acts, so the
 // unticking it does never cascades.
-void TForm1::CheckAllMonClick()
+static void UntickOthersWhenTicked(QCheckBox* box, std::initializer_list<QCheckBox*> others)
 {
-    if (CheckAllMon->isChecked())
-        CheckMon->setChecked(false), CheckLati->setChecked(false);
+    if (box->isChecked())
+        for (QCheckBox* other : others)
+            other->setChecked(false);
 }
 
-void TForm1::CheckMonClick()
-{
-    if (CheckMon->isChecked())
-        CheckAllMon->setChecked(false), CheckLati->setChecked(false);
-}
-
-void TForm1::CheckAllTimeClick()
-{
-    if (CheckAllTime->isChecked())
-        CheckTime->setChecked(false), CheckLati->setChecked(false);
-}
-
-void TForm1::CheckTimeClick()
-{
-    if (CheckTime->isChecked())
-        CheckAllTime->setChecked(false), CheckLati->setChecked(false);
-}
-
-void TForm1::CheckLatiClick()
-{
-    if (!CheckLati->isChecked())
-        return;
-    for (QCheckBox* box : {CheckAllMon, CheckAllTime, CheckMon, CheckTime})
-        box->setChecked(false);
-}
+void TForm1::CheckAllMonClick() { UntickOthersWhenTicked(CheckAllMon, {CheckMon, CheckLati}); }
+void TForm1::CheckMonClick() { UntickOthersWhenTicked(CheckMon, {CheckAllMon, CheckLati}); }
+void TForm1::CheckAllTimeClick() { UntickOthersWhenTicked(CheckAllTime, {CheckTime, CheckLati}); }
+void TForm1::CheckTimeClick() { UntickOthersWhenTicked(CheckTime, {CheckAllTime, CheckLati}); }
+void TForm1::CheckLatiClick() { UntickOthersWhenTicked(CheckLati, {CheckAllMon, CheckAllTime, CheckMon, CheckTime}); }
 
 void TForm1::Button3Click() { MemoClear(); }
 

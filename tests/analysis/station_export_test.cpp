@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "analysis/station_export.h"
 #include "analysis_fixture.h"
+#include "support/process.h"
 #include "store/calendar.h"
 
 #include <fstream>
@@ -11,14 +12,7 @@ using namespace fof2::test;
 
 namespace {
 
-std::vector<std::string> Lines(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadLines(file.string()); }
 
 struct Export : AnalysisTest {
     void SetUp() override

@@ -14,5 +14,6 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
 
 std::vector<std::string> SplitLines(const std::string& text);
+std::vector<std::string> ReadLines(const std::string& file); // the lines of a text file
 
 } // namespace fof2::test
