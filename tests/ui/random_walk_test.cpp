@@ -33,9 +33,10 @@ void ExpectBoxesExcludeEachOther(const TForm1& f)
 {
     EXPECT_FALSE(f.CheckMon->isChecked() && f.CheckAllMon->isChecked());
     EXPECT_FALSE(f.CheckTime->isChecked() && f.CheckAllTime->isChecked());
-    if (f.CheckLati->isChecked())
+    if (f.CheckLati->isChecked()) {
         EXPECT_FALSE(f.CheckMon->isChecked() || f.CheckAllMon->isChecked() || f.CheckTime->isChecked() ||
                      f.CheckAllTime->isChecked());
+    }
 }
 
 } // namespace
