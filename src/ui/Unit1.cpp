@@ -82,11 +82,16 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
     // Lines and files are printed with C patterns; the decimal point must stay a point
     // whatever the user's locale (Qt takes the locale from the environment).
     std::setlocale(LC_NUMERIC, "C");
+    // Repainting at every step would cost more than the steps themselves (the bar
+    // repaints itself on each new value), so the bar and the window move together
+    // at most every 40 ms; the start and the end are shown at once.
     progress_ = [this](int position, int max) {
+        const bool due = sinceRepaint_.elapsed() >= kRepaintIntervalMs;
+        if (!due && position != 0)
+            return;
         ProgressBar1->setMaximum(max);
         ProgressBar1->setValue(position);
-        // Repainting at every step would cost more than the steps themselves.
-        if (sinceRepaint_.elapsed() < kRepaintIntervalMs)
+        if (!due)
             return;
         FlushMemo();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

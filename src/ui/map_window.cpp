@@ -74,5 +74,5 @@ void TMapWindow::Fill()
         map_->data()->setCell(static_cast<int>(i % 24), static_cast<int>(i / 24), value);
     }
     map_->rescaleDataRange(true);
-    plot_->replot();
+    plot_->replot(QCustomPlot::rpQueuedReplot); // drawn when the window next paints, not inside the command
 }
