@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <QImage>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -201,4 +202,24 @@ TEST(Window, ShortCatalogueAndEmptyFluxAreTold)
     EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), testing::HasSubstr("загружено станций 3 из 208"));
     EXPECT_EQ(w->Chart3->Minimum(), 0); // no positive flux: the design range stays
     EXPECT_EQ(w->Chart3->Maximum(), 25);
+}
+
+TEST(Program, ScreenshotHelpAndVersion)
+{
+    const auto file = std::filesystem::temp_directory_path() / "fof2db-screenshot-test.png";
+    const auto shot = RunProcess(FOF2DB_GUI, {"--screenshot", file.string(), FOF2DB_SMALL_DB});
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const QImage image(QString::fromStdString(file.string()));
+    EXPECT_EQ(image.size(), QSize(1006, 627));
+    std::filesystem::remove(file);
+
+    const auto version = RunProcess(FOF2DB_GUI, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("fof2db [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    const auto help = RunProcess(FOF2DB_GUI, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, testing::HasSubstr("--screenshot FILE"));
+    const auto missing = RunProcess(FOF2DB_GUI, {"/nonexistent-folder"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, testing::HasSubstr("«/nonexistent-folder»"));
 }
