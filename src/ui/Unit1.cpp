@@ -134,6 +134,7 @@ void TForm1::CreateControls()
     CheckLati = NewCheck(Panel3, "широта", {8, 8, 65, 17});
     Label4 = new QLabel("Шаг", Panel3);
     Label4->setGeometry(8, 32, 20, 13);
+    Label4->setFont(QFont("Sans Serif", 7)); // the caption fits its 20 pixels as it does in the designer's font
     ComboBox1 = new QComboBox(Panel3);
     ComboBox1->setEditable(true);
     ComboBox1->setGeometry(40, 26, 41, 21);
