@@ -3,6 +3,7 @@
 
 #include "store/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,27 +26,23 @@ bool HasValue(float v) { return v > 0 && std::isfinite(v); }
 void ComputeFluxMean81(Store& store)
 {
     constexpr int kHalf = 40, kNeeded = 41;
+    std::fill_n(&store.FluxMean81[0][0][0], sizeof store.FluxMean81 / sizeof(float), NAN);
     // The days of the table in calendar order, so the window runs across months and years.
-    std::vector<float*> days;
+    struct Day {
+        const float* flux;
+        float* mean;
+    };
+    std::vector<Day> days;
     for (int j = 0; j < kFluxYears; ++j)
         for (int m = 0; m < 12; ++m)
             for (int d = 0; d < DaysInMonth(kFluxFirstYear + j, m); ++d)
-                days.push_back(&store.Flux[j][m][d]);
-    std::vector<float*> means;
-    for (int j = 0; j < kFluxYears; ++j)
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < 31; ++d)
-                store.FluxMean81[j][m][d] = NAN;
-    for (int j = 0; j < kFluxYears; ++j)
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < DaysInMonth(kFluxFirstYear + j, m); ++d)
-                means.push_back(&store.FluxMean81[j][m][d]);
+                days.push_back({&store.Flux[j][m][d], &store.FluxMean81[j][m][d]});
     const long n = static_cast<long>(days.size());
     double sum = 0;
     int count = 0;
     auto take = [&](long i, int sign) {
-        if (i >= 0 && i < n && HasValue(*days[i]))
-            sum += sign * static_cast<double>(*days[i]), count += sign;
+        if (i >= 0 && i < n && HasValue(*days[i].flux))
+            sum += sign * static_cast<double>(*days[i].flux), count += sign;
     };
     for (long i = 0; i < kHalf; ++i)
         take(i, +1);
@@ -53,7 +50,7 @@ void ComputeFluxMean81(Store& store)
         take(i + kHalf, +1);
         take(i - kHalf - 1, -1);
         if (count >= kNeeded)
-            *means[i] = static_cast<float>(sum / count);
+            *days[i].mean = static_cast<float>(sum / count);
     }
 }
 

@@ -32,23 +32,32 @@ std::string Reason(int error)
     throw Fof2Error(std::string(what) + " «" + Shown(file) + "»: " + Reason(error));
 }
 
+// Opens a file for reading and tells its size; a folder is refused.
+int OpenForReading(const std::filesystem::path& file, uint64_t& size)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("Не удалось открыть файл", file, errno);
+    struct stat info {};
+    const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (error) {
+        ::close(fd);
+        Fail("Не удалось прочитать файл", file, error);
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
 } // namespace
 
 std::string Shown(const std::filesystem::path& file) { return file.generic_string(); }
 
 std::string ReadWholeFile(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail("Не удалось открыть файл", file, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        Fail("Не удалось прочитать файл", file, EISDIR);
-    }
+    uint64_t size = 0;
+    const int fd = OpenForReading(file, size);
     std::string content;
-    if (info.st_size > 0)
-        content.reserve(static_cast<size_t>(info.st_size));
+    content.reserve(static_cast<size_t>(size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -69,12 +78,9 @@ std::string ReadWholeFile(const std::filesystem::path& file)
 
 uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<FileRange>& ranges)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail("Не удалось открыть файл", file, errno);
-    struct stat info {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    const uint64_t size = error ? 0 : static_cast<uint64_t>(info.st_size);
+    uint64_t size = 0;
+    const int fd = OpenForReading(file, size);
+    int error = 0;
     for (const FileRange& range : ranges) {
         if (error || range.offset >= size)
             continue;

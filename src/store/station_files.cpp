@@ -91,12 +91,10 @@ void ReadMonthData(Store& store, int station, int month, const Echo& note)
         }
     }
     const size_t daysInFile = ReadFileRanges(file, ranges) / kDayBytes;
-    for (int y = 0; y < store.YearCount; ++y) {
-        SetFebruary(store, store.Years[y]);
-        for (int d = 0; d < store.MonthDays[month]; ++d)
+    for (int y = 0; y < store.YearCount; ++y)
+        for (size_t d = 0; d < ranges[y].length / kDayBytes; ++d)
             if (firstDay[y] + d >= daysInFile)
                 std::memset(store.Hourly[y][month][d], 0, kDayBytes);
-    }
     NoteShortCube(file, daysInFile, day, note);
 }
 

@@ -312,41 +312,31 @@ void TForm1::ListBox1Click()
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
 }
 
-void TForm1::ListBox2Click()
+bool TForm1::RerunBandInLatitudeMode()
 {
     if (CheckLati->isChecked())
         RegressLatitudeBand();
-    else if (CheckMon->isChecked())
+    return CheckLati->isChecked();
+}
+
+void TForm1::ListBox2Click()
+{
+    if (!RerunBandInLatitudeMode() && CheckMon->isChecked())
         ViewStation(ListBox1->ItemIndex());
 }
 
 void TForm1::ListBox3Click()
 {
-    if (CheckLati->isChecked())
-        RegressLatitudeBand();
-    else if (CheckTime->isChecked())
+    if (!RerunBandInLatitudeMode() && CheckTime->isChecked())
         ViewStation(ListBox1->ItemIndex());
 }
 
-void TForm1::ListBox4Click()
-{
-    if (CheckLati->isChecked())
-        RegressLatitudeBand();
-}
-
-void TForm1::RadioGroup1Click()
-{
-    if (CheckLati->isChecked())
-        RegressLatitudeBand();
-}
+void TForm1::ListBox4Click() { RerunBandInLatitudeMode(); }
+void TForm1::RadioGroup1Click() { RerunBandInLatitudeMode(); }
 
 void TForm1::ComboBox1Change() { ShowLatitudeDistribution(); }
 
-void TForm1::ComboBox2Change()
-{
-    if (CheckLati->isChecked())
-        RegressLatitudeBand();
-}
+void TForm1::ComboBox2Change() { RerunBandInLatitudeMode(); }
 
 // The boxes exclude each other: a month box the "all months" box, an hour box the
 // "all hours" box, and the latitude box all four. Only ticking acts, so the

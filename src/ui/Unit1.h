@@ -113,6 +113,7 @@ private:
     void SaveRegressionTable(int s);
     void SaveStationData(int s);
     void ShowLatitudeDistribution();
+    bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 
     void ViewCell(int month, int hour); // the view of one month and hour, from the map
     void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
