@@ -36,7 +36,7 @@ void BM_ReadEveryCubeWhole(benchmark::State& state)
     for (auto _ : state) {
         size_t bytes = 0;
         for (int s = 0; s < store->StationCount; ++s)
-            bytes += ReadWholeFile(StationFile(*store, s, "fof2.dat")).size();
+            bytes += ReadWholeFile(StationFile(*store, s, "fof2.dat"), kMaxCubeBytes).size();
         benchmark::DoNotOptimize(bytes);
         state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes));
     }

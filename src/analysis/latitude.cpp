@@ -12,8 +12,14 @@ namespace fof2 {
 int ParseStep(const std::string& text)
 {
     TextScanner scan(text);
-    const auto step = scan.Integer();
-    if (!step || scan.Token())
+    bool outOfRange = false;
+    const auto step = scan.Integer(&outOfRange);
+    if (outOfRange)
+        scan.Token(); // the number itself, which Integer leaves in place
+    const bool alone = !scan.Token();
+    if (outOfRange && alone)
+        throw Fof2Error("Шаг по широте должен быть от 1 до 180 градусов, задано «" + text + "» (вне диапазона целых чисел)");
+    if (!step || !alone)
         throw Fof2Error("«" + text + "» не является целым числом");
     if (*step < 1 || *step > 180)
         throw Fof2Error(Format("Шаг по широте должен быть от 1 до 180 градусов, задан %d", *step));
@@ -49,9 +55,16 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
     BandFit result;
     result.latLo = band * step - 90;
     result.latHi = result.latLo + step;
+    // The selected station is loaded again whatever happened; a failure of that
+    // reload does not undo a fit that was made, it is told beside it.
     auto reloadSelected = [&] {
-        if (selected >= 0)
+        if (selected < 0)
+            return;
+        try {
             LoadStationQuietly(store, selected, note);
+        } catch (const Fof2Error& e) {
+            result.reloadError = e.what();
+        }
     };
     try {
         FitSums sums;

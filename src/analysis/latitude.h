@@ -28,12 +28,14 @@ Distribution LatitudeDistribution(const Store& store, const std::string& stepTex
 struct BandFit {
     int latLo = 0, latHi = 0; // band edges, both inclusive
     FitResult fit;
+    std::string reloadError;  // why the selected station could not be loaded again, if it could not
 };
 
 // Pools the pairs of every station with latLo ≤ latitude ≤ latHi for a month and
 // local hour, reading only that month of each station; afterwards the station `selected`
-// (−1: none) is loaded again, whatever happened. A station whose files cannot be
-// read is left out and told through note.
+// (−1: none) is loaded again, whatever happened (a failure of that reload is
+// told in reloadError). A station whose files cannot be read is left out and
+// told through note.
 BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
                             Quantity quantity, int selected, const Progress& progress, const Echo& note,
                             Proxy proxy = Proxy::F107);

@@ -37,18 +37,15 @@ void ComputeFluxMean81(Store& store)
         for (int m = 0; m < 12; ++m)
             for (int d = 0; d < DaysInMonth(kFluxFirstYear + j, m); ++d)
                 days.push_back({&store.Flux[j][m][d], &store.FluxMean81[j][m][d]});
+    // Each day's mean is summed from its own window alone: a running sum that adds
+    // and subtracts would carry the rounding of one huge value into every later day.
     const long n = static_cast<long>(days.size());
-    double sum = 0;
-    int count = 0;
-    auto take = [&](long i, int sign) {
-        if (i >= 0 && i < n && HasValue(*days[i].flux))
-            sum += sign * static_cast<double>(*days[i].flux), count += sign;
-    };
-    for (long i = 0; i < kHalf; ++i)
-        take(i, +1);
     for (long i = 0; i < n; ++i) {
-        take(i + kHalf, +1);
-        take(i - kHalf - 1, -1);
+        double sum = 0;
+        int count = 0;
+        for (long k = std::max(0L, i - kHalf); k <= std::min(n - 1, i + kHalf); ++k)
+            if (HasValue(*days[k].flux))
+                sum += *days[k].flux, ++count;
         if (count >= kNeeded)
             *days[i].mean = static_cast<float>(sum / count);
     }

@@ -14,7 +14,13 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
     RegressionTable table;
-    const std::string name = code + (quantity == Quantity::FoF2 ? "fof2_reg" : "ne_reg");
+    // Tables against F10.7 keep their names; another index gets its own files,
+    // so that one never overwrites the other.
+    std::string name = code + (quantity == Quantity::FoF2 ? "fof2_reg" : "ne_reg");
+    if (proxy == Proxy::F107A)
+        name += "_f107a";
+    else if (proxy == Proxy::P)
+        name += "_p";
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
     std::string text, stats;
@@ -32,13 +38,18 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
             } else {
                 text += Format("%2d %2d nan nan\n", m, h);
                 stats += Format("%2d %2d %d nan nan nan nan\n", m, h, fit.n);
-                ++table.cellsWithoutFit;
+                ++(fit.outcome == FitResult::Outcome::TooFewPairs ? table.cellsWithTooFewPairs : table.cellsDegenerate);
             }
         }
     progress(0, 288);
-    WriteFileAtomically(table.file, text);
-    WriteFileAtomically(table.statsFile, stats);
+    WriteFilesAtomically({{table.file, text}, {table.statsFile, stats}});
     return table;
+}
+
+std::string RegressionTable::Note(const std::string& shownFile) const
+{
+    return Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan): мало пар — %d, вырожденные данные — %d",
+                  shownFile.c_str(), CellsWithoutFit(), cellsWithTooFewPairs, cellsDegenerate);
 }
 
 } // namespace fof2

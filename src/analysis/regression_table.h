@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // The fit for all 12 months × 24 local hours of the loaded station, written to
-// <code>fof2_reg.txt (or <code>ne_reg.txt) in the station's folder.
+// <code>fof2_reg.txt (or <code>ne_reg.txt) in the station's folder; against
+// F10.7A or P to <code>fof2_reg_f107a.txt, <code>fof2_reg_p.txt (and ne_…).
 #pragma once
 #include "fit.h"
 #include "progress.h"
@@ -23,12 +24,18 @@ struct RegressionTable {
     std::vector<TableCell> cells;    // 288, months outer, hours inner
     std::filesystem::path file;
     std::filesystem::path statsFile; // beside it: <name>_stats.txt, with n, r and the deviation
-    int cellsWithoutFit = 0;         // written as "nan nan"
+    int cellsWithTooFewPairs = 0;    // cells without a fit, written as "nan nan": ten or fewer pairs
+    int cellsDegenerate = 0;         // and those whose pairs admit no line (equal flux, non-finite sums)
+    int CellsWithoutFit() const { return cellsWithTooFewPairs + cellsDegenerate; }
+    // "Таблица FILE: нет регрессии в N клетках из 288 (записано nan): мало пар — A, вырожденные данные — B",
+    // with the file as the reader of the note sees it.
+    std::string Note(const std::string& shownFile) const;
 };
 
 // Each cell's fit is handed to shown (the window draws it, and may take its
 // pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
 // The companion file gets "%2d %2d %d %f %f %f %f": month, hour, n, slope, intercept, r, deviation.
+// Both files are written as a unit: replaced together or not at all.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
                                     const std::function<void(FitResult&)>& shown, const Progress& progress,
                                     Proxy proxy = Proxy::F107);

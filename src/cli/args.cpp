@@ -1,6 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #include "args.h"
 
+#include "analysis/latitude.h"
+#include "store/error.h"
+
 #include <charconv>
 #include <set>
 
@@ -31,6 +34,17 @@ int Number(const std::string& option, const std::string& text, int low, int high
         throw UsageError(option + ": ожидается целое число от " + std::to_string(low) + " до " +
                          std::to_string(high) + ", получено «" + text + "»");
     return value;
+}
+
+// The step is judged here, so that a wrong one is a usage error like any other value.
+std::string Step(const std::string& text)
+{
+    try {
+        ParseStep(text);
+    } catch (const Fof2Error& e) {
+        throw UsageError(std::string("--step: ") + e.what());
+    }
+    return text;
 }
 
 Proxy ProxyOf(const std::string& name)
@@ -78,26 +92,36 @@ Args ParseArgs(const std::vector<std::string>& words)
             throw UsageError(option + ": нет значения");
         return words[++i];
     };
-    if (i < words.size() && words[i] == "-C")
+    if (i < words.size() && words[i] == "-C") {
         args.dir = value("-C"), ++i;
+        if (args.dir.empty())
+            throw UsageError("-C: пустое имя папки");
+    }
     if (i == words.size())
         throw UsageError("не указана команда");
     args.command = words[i++];
     const Shape& shape = ShapeOf(args.command);
+    std::set<std::string> given;
     for (; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word == "--index" && shape.station && !args.code && !args.index) {
-            args.index = Number(word, value(word), 0, 1 << 30);
-            continue;
-        }
-        if (word.rfind("--", 0) != 0) {
-            if (!shape.station || args.code || args.index)
-                throw UsageError("лишний аргумент «" + word + "»");
-            args.code = word;
+        const bool isOption = word.rfind("--", 0) == 0;
+        if (!isOption || word == "--index") {
+            if (!shape.station)
+                throw UsageError(isOption ? "команда " + args.command + " не знает параметра " + word
+                                          : "лишний аргумент «" + word + "»");
+            if (args.code || args.index)
+                throw UsageError("станция указана дважды: " + (args.code ? "«" + *args.code + "»" : "--index") +
+                                 " и " + (isOption ? "--index" : "«" + word + "»"));
+            if (isOption)
+                args.index = Number(word, value(word), 0, 1 << 30);
+            else
+                args.code = word;
             continue;
         }
         if (!shape.options.count(word))
             throw UsageError("команда " + args.command + " не знает параметра " + word);
+        if (!given.insert(word).second)
+            throw UsageError("параметр " + word + " указан дважды");
         if (word == "--month")
             args.month = Number(word, value(word), 1, 12) - 1;
         else if (word == "--hour")
@@ -105,7 +129,7 @@ Args ParseArgs(const std::vector<std::string>& words)
         else if (word == "--band")
             args.band = Number(word, value(word), 0, 1 << 30);
         else if (word == "--step")
-            args.step = value(word);
+            args.step = Step(value(word));
         else if (word == "--ne")
             args.ne = true;
         else if (word == "--all-months")

@@ -12,6 +12,7 @@
 #include "store/station_info.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace fof2::cli {
@@ -19,6 +20,15 @@ namespace {
 
 void PrintLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 void PrintNote(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// A path of the database as the caller can open it: relative to the caller's
+// folder when the command runs there, otherwise absolute.
+std::string ForCaller(const Args& args, const std::filesystem::path& file)
+{
+    if (args.dir.empty() || file.is_absolute())
+        return ShownPath(file);
+    return ShownPath((std::filesystem::current_path() / file).lexically_normal());
+}
 
 int StationOf(const Store& store, const Args& args)
 {
@@ -103,10 +113,9 @@ void TableOf(Store& store, int s, const Args& args)
 {
     const RegressionTable table =
         SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {}, args.proxy);
-    if (table.cellsWithoutFit > 0)
-        PrintNote(Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)", Shown(table.file).c_str(),
-                         table.cellsWithoutFit));
-    PrintLine(Shown(table.file));
+    if (table.CellsWithoutFit() > 0)
+        PrintNote(table.Note(ForCaller(args, table.file)));
+    PrintLine(ForCaller(args, table.file));
 }
 
 // One station, or with --all every station in turn: a station that fails is
@@ -137,7 +146,8 @@ int Table(Store& store, const Args& args)
 int Export(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    PrintLine(Shown(SaveStationData(store, s, {args.allMonths, args.allHours, args.month.value_or(0), args.hour.value_or(0)})));
+    PrintLine(ForCaller(
+        args, SaveStationData(store, s, {args.allMonths, args.allHours, args.month.value_or(0), args.hour.value_or(0)})));
     return 0;
 }
 
@@ -168,7 +178,12 @@ int Info(Store& store, const Args& args)
 int Run(const Args& args)
 {
     auto store = std::make_unique<Store>();
-    LoadCatalogue(*store, PrintNote);
+    try {
+        LoadCatalogue(*store, PrintNote);
+    } catch (const Fof2Error& e) {
+        throw Fof2Error(std::string(e.what()) + " (искали в папке «" + ShownPath(std::filesystem::current_path()) +
+                        "»; папку базы задаёт -C DIR)");
+    }
     static const std::pair<const char*, int (*)(Store&, const Args&)> kCommands[] = {
         {"stations", Stations}, {"info", Info},     {"fit", Fit},
         {"band", Band},         {"table", Table},   {"export", Export},

@@ -4,35 +4,45 @@
 #include "commands.h"
 
 #include "store/error.h"
+#include "store/file_io.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 
 int main(int argc, char** argv)
 {
     using namespace fof2;
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) {
-        std::fputs(words[0] == "--help" ? cli::kUsage : "fof2db-cli " FOF2DB_VERSION "\n", stdout);
-        return 0;
-    }
-    cli::Args args;
     try {
-        args = cli::ParseArgs(words);
-    } catch (const cli::UsageError& e) {
-        std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::kUsage);
-        return 2;
-    }
-    try {
+        const std::vector<std::string> words(argv + 1, argv + argc);
+        if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) {
+            std::fputs(words[0] == "--help" ? cli::kUsage : "fof2db-cli " FOF2DB_VERSION "\n", stdout);
+            return 0;
+        }
+        cli::Args args;
+        try {
+            args = cli::ParseArgs(words);
+        } catch (const cli::UsageError& e) {
+            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::kUsage);
+            return 2;
+        }
+        // Paths on the command line are the caller's, whatever -C says.
+        if (args.points)
+            args.points = std::filesystem::absolute(*args.points).string();
         if (!args.dir.empty()) {
             std::error_code error;
             std::filesystem::current_path(args.dir, error);
             if (error)
-                throw Fof2Error("Не удалось перейти в папку «" + args.dir + "»");
+                throw Fof2Error("Не удалось перейти в папку «" + args.dir + "»: " + ErrnoReason(error.value()));
         }
         return cli::Run(args);
     } catch (const Fof2Error& e) {
         std::fprintf(stderr, "fof2db-cli: %s\n", e.what());
-        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "fof2db-cli: недостаточно памяти для этой команды\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fof2db-cli: внутренняя ошибка: %s\n", e.what());
     }
+    return 1;
 }

@@ -28,7 +28,7 @@ std::optional<float> Degrees(std::string_view token, float limit)
 
 void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file)
 {
-    const std::string text = ReadWholeFile(file);
+    const std::string text = ReadWholeFile(file, kMaxCatalogueBytes);
     TextScanner tokens(text);
     store.StationCount = 0;
     std::string problem;
@@ -45,7 +45,9 @@ void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& 
         }
         const auto lon = Degrees(*longitude, 360);
         const auto lat = Degrees(*latitude, 90);
-        if (!lon)
+        if (code->size() > kMaxTokenLength || name->size() > kMaxTokenLength)
+            problem = Format("запись %d: код или название длиннее %zu символов", i + 1, kMaxTokenLength);
+        else if (!lon)
             problem = Format("запись %d: долгота «%.*s» не число от -360 до 360", i + 1,
                              static_cast<int>(longitude->size()), longitude->data());
         else if (!lat)
@@ -60,7 +62,7 @@ void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& 
         store.StationCount = i + 1;
     }
     if (store.StationCount < kCatalogueStations)
-        note(Format("Каталог %s: загружено станций %d из %d", Shown(file).c_str(), store.StationCount,
+        note(Format("Каталог %s: загружено станций %d из %d", ShownPath(file).c_str(), store.StationCount,
                     kCatalogueStations) +
              (problem.empty() ? "" : "; " + problem));
 }

@@ -2,18 +2,244 @@
 #include "file_io.h"
 
 #include "error.h"
+#include "format.h"
 
-#include <cerrno>
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fof2 {
 namespace {
 
-std::string Reason(int error)
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& file, const std::string& reason)
+{
+    throw Fof2Error(std::string(what) + " «" + ShownPath(file) + "»: " + reason);
+}
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& file, int error)
+{
+    Fail(what, file, ErrnoReason(error));
+}
+
+// Opens a regular file for reading and tells its size. The opening does not
+// wait (a pipe would block it), and anything but a regular file is refused.
+int OpenForReading(const std::filesystem::path& file, uint64_t& size, uint64_t maxBytes)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        Fail("Не удалось открыть файл", file, errno);
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = ErrnoReason(errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = ErrnoReason(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        problem = "это не обычный файл (канал, устройство или сокет)";
+    else if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        problem = Format("файл слишком велик: %llu байт, а в файле этого вида не может быть больше %llu",
+                         static_cast<unsigned long long>(info.st_size), static_cast<unsigned long long>(maxBytes));
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        problem = ErrnoReason(errno);
+    if (!problem.empty()) {
+        ::close(fd);
+        Fail("Не удалось прочитать файл", file, problem);
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
+// Temporaries being written, removed by the handler of SIGINT, SIGTERM and
+// SIGHUP before the process ends, so an interrupted command leaves nothing behind.
+constexpr int kTemporarySlots = 16;
+char g_temporaryPath[kTemporarySlots][4096];
+std::atomic<bool> g_temporaryUsed[kTemporarySlots];
+std::mutex g_temporaryLock;
+
+extern "C" void RemoveTemporariesAndDie(int signal)
+{
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (g_temporaryUsed[i].load())
+            ::unlink(g_temporaryPath[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallSignalCleanup()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+                continue; // a handler of the program's own stays
+            struct sigaction cleanup {};
+            cleanup.sa_handler = RemoveTemporariesAndDie;
+            sigemptyset(&cleanup.sa_mask);
+            ::sigaction(signal, &cleanup, nullptr);
+        }
+    });
+}
+
+int Register(const std::string& path)
+{
+    InstallSignalCleanup();
+    std::lock_guard<std::mutex> lock(g_temporaryLock);
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (!g_temporaryUsed[i].load() && path.size() < sizeof g_temporaryPath[i]) {
+            std::memcpy(g_temporaryPath[i], path.c_str(), path.size() + 1);
+            g_temporaryUsed[i].store(true);
+            return i;
+        }
+    return -1;
+}
+
+void Unregister(int slot)
+{
+    if (slot >= 0)
+        g_temporaryUsed[slot].store(false);
+}
+
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;
+
+// Temporaries of this target that a killed process left more than a day ago.
+void RemoveStaleTemporaries(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = file.filename().string() + kTemporaryInfix;
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code error;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.size() == prefix.size() + kTemporarySuffix && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ignored) && it->last_write_time(ignored) < dayAgo)
+            fs::remove(it->path(), ignored);
+    }
+}
+
+// What the target is before it is replaced.
+struct Target {
+    bool exists = false;
+    struct stat info {};
+};
+
+Target CheckTarget(const std::filesystem::path& file)
+{
+    Target target;
+    if (::stat(file.c_str(), &target.info) != 0) {
+        if (errno != ENOENT)
+            Fail("Не удалось записать файл", file, errno);
+        return target;
+    }
+    target.exists = true;
+    if (S_ISDIR(target.info.st_mode))
+        Fail("Не удалось записать файл", file, EISDIR);
+    if (!S_ISREG(target.info.st_mode))
+        Fail("Не удалось записать файл", file, "это не обычный файл (канал, устройство или сокет)");
+    // Root may write anything, yet a file without write permission is kept as the shell's rm would keep it.
+    if (::access(file.c_str(), W_OK) != 0 || (target.info.st_mode & 0222) == 0)
+        Fail("Не удалось записать файл", file, "файл защищён от записи");
+    return target;
+}
+
+// A temporary beside its target: "<target>.tmp-XXXXXX", created with mode 0666
+// so that the umask applies as to any new file.
+class Temporary {
+public:
+    explicit Temporary(const std::filesystem::path& file) : file_(file), target_(CheckTarget(file))
+    {
+        RemoveStaleTemporaries(file);
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = file.string() + kTemporaryInfix;
+            for (size_t i = 0; i < kTemporarySuffix; ++i)
+                path_ += kLetters[random() % (sizeof kLetters - 1)];
+            slot_ = Register(path_);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                return;
+            const int error = errno;
+            Unregister(slot_);
+            if (error != EEXIST)
+                Fail("Не удалось записать файл", file, error);
+        }
+        Fail("Не удалось записать файл", file, EEXIST);
+    }
+    ~Temporary()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(path_.c_str());
+        Unregister(slot_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    void Write(std::string_view content)
+    {
+        for (size_t done = 0; done < content.size();) {
+            const ssize_t put = ::write(fd_, content.data() + done, content.size() - done);
+            if (put >= 0)
+                done += static_cast<size_t>(put);
+            else if (errno != EINTR)
+                Fail("Не удалось записать файл", file_, errno);
+        }
+    }
+
+    // The target's permissions and owner, then the content on the disk.
+    void Finish()
+    {
+        if (target_.exists) {
+            if (::fchmod(fd_, target_.info.st_mode & 07777) != 0)
+                Fail("Не удалось записать файл", file_, errno);
+            if (::geteuid() == 0 && ::fchown(fd_, target_.info.st_uid, target_.info.st_gid) != 0)
+                Fail("Не удалось записать файл", file_, errno);
+        }
+        if (::fsync(fd_) != 0)
+            Fail("Не удалось записать файл", file_, errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            Fail("Не удалось записать файл", file_, errno);
+    }
+
+    void Commit()
+    {
+        if (::rename(path_.c_str(), file_.c_str()) != 0)
+            Fail("Не удалось записать файл", file_, errno);
+        committed_ = true;
+    }
+
+private:
+    std::filesystem::path file_;
+    Target target_;
+    std::string path_;
+    int fd_ = -1;
+    int slot_ = -1;
+    bool committed_ = false;
+};
+
+} // namespace
+
+std::string ShownPath(const std::filesystem::path& file) { return file.generic_string(); }
+
+std::string ErrnoReason(int error)
 {
     switch (error) {
     case ENOENT: return "файл или папка не найдены";
@@ -22,64 +248,75 @@ std::string Reason(int error)
     case EISDIR: return "это папка, а не файл";
     case ENOTDIR: return "часть пути не является папкой";
     case ENOSPC: return "нет места на диске";
+    case EDQUOT: return "превышена дисковая квота";
     case EROFS: return "файловая система только для чтения";
-    default: return "ошибка ввода-вывода (код " + std::to_string(error) + ")";
+    case ENAMETOOLONG: return "слишком длинное имя файла или пути";
+    case ELOOP: return "слишком много символических ссылок в пути";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    case ENOMEM: return "недостаточно памяти";
+    case EIO: return "ошибка ввода-вывода устройства";
+    case EFBIG: return "файл слишком велик";
+    case EEXIST: return "файл уже существует";
+    case ENOTEMPTY: return "папка не пуста";
+    case EBUSY: return "устройство или ресурс заняты";
+    case ETXTBSY: return "файл занят";
+    case EXDEV: return "файл и папка на разных файловых системах";
+    case EINVAL: return "недопустимый аргумент";
+    case EAGAIN: return "ресурс временно недоступен";
+    case EINTR: return "операция прервана сигналом";
+    case ENXIO: return "нет такого устройства или адреса";
+    case ENODEV: return "нет такого устройства";
+    case EOVERFLOW: return "значение слишком велико";
+    case ESPIPE: return "файл не допускает перемещения по нему";
+    case EMLINK: return "слишком много ссылок";
+    case EBADF: return "неверный дескриптор файла";
+    case EFAULT: return "неверный адрес";
+    case ESTALE: return "устаревший дескриптор сетевого файла";
+    case ETIMEDOUT: return "время ожидания истекло";
+    case ECONNREFUSED: return "в соединении отказано";
+    case EHOSTUNREACH:
+    case ENETUNREACH: return "сеть недоступна";
+    case ENOTSUP: return "операция не поддерживается";
+    case ENOLCK: return "нет свободных блокировок";
+    case EDEADLK: return "взаимная блокировка";
+    case ENOSYS: return "функция не реализована";
+    case ERANGE: return "результат вне допустимого диапазона";
+    case ENOTTY: return "неподходящая операция для устройства";
+    case EPIPE: return "канал закрыт";
+    default: return Format("системная ошибка номер %d", error);
     }
 }
 
-[[noreturn]] void Fail(const char* what, const std::filesystem::path& file, int error)
-{
-    throw Fof2Error(std::string(what) + " «" + Shown(file) + "»: " + Reason(error));
-}
-
-// Opens a file for reading and tells its size; a folder is refused.
-int OpenForReading(const std::filesystem::path& file, uint64_t& size)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail("Не удалось открыть файл", file, errno);
-    struct stat info {};
-    const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (error) {
-        ::close(fd);
-        Fail("Не удалось прочитать файл", file, error);
-    }
-    size = static_cast<uint64_t>(info.st_size);
-    return fd;
-}
-
-} // namespace
-
-std::string Shown(const std::filesystem::path& file) { return file.generic_string(); }
-
-std::string ReadWholeFile(const std::filesystem::path& file)
+std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes)
 {
     uint64_t size = 0;
-    const int fd = OpenForReading(file, size);
+    const int fd = OpenForReading(file, size, maxBytes);
     std::string content;
-    content.reserve(static_cast<size_t>(size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0)
             break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
+        int error = got < 0 && errno != EINTR ? errno : 0;
+        if (got > 0) {
+            content.append(buffer, static_cast<size_t>(got));
+            if (content.size() > maxBytes)
+                error = EFBIG; // it grew while being read
+        }
+        if (error) {
             ::close(fd);
             Fail("Не удалось прочитать файл", file, error);
         }
-        content.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
     return content;
 }
 
-uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<FileRange>& ranges)
+uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<FileRange>& ranges, uint64_t maxBytes)
 {
     uint64_t size = 0;
-    const int fd = OpenForReading(file, size);
+    const int fd = OpenForReading(file, size, maxBytes);
     int error = 0;
     for (const FileRange& range : ranges) {
         if (error || range.offset >= size)
@@ -104,31 +341,28 @@ uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<Fil
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content)
 {
-    std::string temporary = file.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        Fail("Не удалось записать файл", file, errno);
-    int error = 0;
-    for (size_t done = 0; done < content.size() && !error;) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put >= 0)
-            done += static_cast<size_t>(put);
-        else if (errno != EINTR)
-            error = errno;
+    WriteFilesAtomically({{file, content}});
+}
+
+void WriteFilesAtomically(const std::vector<FileContent>& files)
+{
+    std::vector<std::unique_ptr<Temporary>> temporaries;
+    for (const FileContent& f : files) {
+        temporaries.push_back(std::make_unique<Temporary>(f.file));
+        temporaries.back()->Write(f.content);
+        temporaries.back()->Finish();
     }
-    // The file gets the permissions an ordinary create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (!error && (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temporary.c_str(), file.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temporary.c_str());
-        Fail("Не удалось записать файл", file, error);
-    }
+    for (auto& temporary : temporaries)
+        temporary->Commit();
+}
+
+void WriteThroughTemporary(const std::filesystem::path& file, const std::function<bool(const std::string&)>& write)
+{
+    Temporary temporary(file);
+    if (!write(temporary.Path()))
+        Fail("Не удалось записать файл", file, "не удалось сохранить изображение");
+    temporary.Finish();
+    temporary.Commit();
 }
 
 } // namespace fof2

@@ -9,7 +9,7 @@ namespace fof2 {
 
 FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file)
 {
-    const std::string data = ReadWholeFile(file);
+    const std::string data = ReadWholeFile(file, kMaxFluxBytes);
     FluxLoad result;
     int runningYear = kFluxFirstYear;
     for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
@@ -27,7 +27,7 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
         }
     }
     if (result.Skipped > 0)
-        note(Format("Файл %s: пропущено записей с датой вне таблицы 1958–2037: %d", Shown(file).c_str(),
+        note(Format("Файл %s: пропущено записей с датой вне таблицы 1958–2037: %d", ShownPath(file).c_str(),
                     result.Skipped));
     return result;
 }

@@ -8,12 +8,23 @@
 
 namespace fof2 {
 
+// The most any input can need; a larger file is refused rather than read.
+inline constexpr size_t kMaxTokenLength = 1000;                       // a code or name in the catalogue
+inline constexpr uint64_t kMaxCatalogueBytes = 4u << 20;              // 208 records of such tokens, with room
+inline constexpr uint64_t kMaxYearListBytes = 1u << 20;               // 56 lines of three numbers, with room
+inline constexpr uint64_t kMaxCubeBytes = uint64_t{kMaxYears} * 366 * 24 * sizeof(float); // 56 leap years
+inline constexpr uint64_t kMaxFluxBytes = uint64_t{65536} * 12 * 31 * sizeof(FluxDay);    // every date a record can name
+// Years a year list may name; another number ends the list.
+inline constexpr int kEarliestYear = -9999, kLatestYear = 9999;
+
 // Reads up to 208 records "code name longitude latitude" (white space of any kind
-// between tokens). Stops at the first incomplete or unreadable record; the count
-// loaded is kept in StationCount, and a shortfall is told through note.
+// between tokens). Stops at the first incomplete or unreadable record, or one
+// with a code or name longer than kMaxTokenLength; the count loaded is kept in
+// StationCount, and a shortfall is told through note.
 void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file = "coord.txt");
 
-// Reads the station's fof2.log: triples "year a b" in file order, up to 56 years.
+// Reads the station's fof2.log: triples "year a b" in file order, up to 56 years;
+// a year outside kEarliestYear…kLatestYear ends the list with a note.
 // Unless quiet, echoes the path and one "%d %d %d" line per year.
 void ReadYearList(Store& store, int station, bool quiet, const Echo& echo);
 

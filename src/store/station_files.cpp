@@ -18,7 +18,7 @@ void NoteShortCube(const std::filesystem::path& file, size_t daysInFile, size_t 
 {
     if (daysInFile < daysNeeded)
         note(Format("Файл %s короче списка лет: прочитано суток %zu из %zu, остальные считаются пропущенными",
-                    Shown(file).c_str(), daysInFile, daysNeeded));
+                    ShownPath(file).c_str(), daysInFile, daysNeeded));
 }
 
 } // namespace
@@ -29,33 +29,36 @@ void ReadYearList(Store& store, int station, bool quiet, const Echo& echo)
     store.LoadedStation = -1;
     store.YearCount = 0;
     if (!quiet)
-        echo(Shown(file));
-    const std::string text = ReadWholeFile(file);
+        echo(ShownPath(file));
+    const std::string text = ReadWholeFile(file, kMaxYearListBytes);
     TextScanner numbers(text);
-    bool more = false;
     for (;;) {
         const auto year = numbers.Integer();
         const auto a = year ? numbers.Integer() : std::nullopt;
         const auto b = a ? numbers.Integer() : std::nullopt;
         if (!b)
             break;
+        if (*year < kEarliestYear || *year > kLatestYear) {
+            echo(Format("В списке лет %s год %d вне диапазона %d…%d: список окончен на нём", ShownPath(file).c_str(),
+                        *year, kEarliestYear, kLatestYear));
+            break;
+        }
         if (store.YearCount == kMaxYears) {
-            more = true;
+            echo(Format("В списке лет %s больше %d лет: взяты первые %d", ShownPath(file).c_str(), kMaxYears,
+                        kMaxYears));
             break;
         }
         store.Years[store.YearCount++] = *year;
         if (!quiet)
             echo(Format("%d %d %d", *year, *a, *b));
     }
-    if (more)
-        echo(Format("В списке лет %s больше %d лет: взяты первые %d", Shown(file).c_str(), kMaxYears, kMaxYears));
 }
 
 void ReadHourlyData(Store& store, int station, const Echo& note)
 {
     const auto file = StationFile(store, station, "fof2.dat");
     store.LoadedStation = -1;
-    const std::string data = ReadWholeFile(file);
+    const std::string data = ReadWholeFile(file, kMaxCubeBytes);
     const size_t daysInFile = data.size() / kDayBytes;
     size_t day = 0;
     for (int y = 0; y < store.YearCount; ++y) {
@@ -90,7 +93,7 @@ void ReadMonthData(Store& store, int station, int month, const Echo& note)
             day += store.MonthDays[m];
         }
     }
-    const size_t daysInFile = ReadFileRanges(file, ranges) / kDayBytes;
+    const size_t daysInFile = ReadFileRanges(file, ranges, kMaxCubeBytes) / kDayBytes;
     for (int y = 0; y < store.YearCount; ++y)
         for (size_t d = 0; d < ranges[y].length / kDayBytes; ++d)
             if (firstDay[y] + d >= daysInFile)

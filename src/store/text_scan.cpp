@@ -7,6 +7,12 @@ namespace fof2 {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+TextScanner::TextScanner(std::string_view text) : text_(text)
+{
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+        pos_ = 3;
+}
+
 void TextScanner::SkipBlanks()
 {
     while (pos_ < text_.size() && IsBlank(text_[pos_]))
@@ -24,8 +30,10 @@ std::optional<std::string_view> TextScanner::Token()
     return text_.substr(start, pos_ - start);
 }
 
-std::optional<int> TextScanner::Integer()
+std::optional<int> TextScanner::Integer(bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
     SkipBlanks();
     size_t p = pos_;
     const bool negative = p < text_.size() && text_[p] == '-';
@@ -33,16 +41,18 @@ std::optional<int> TextScanner::Integer()
         ++p;
     const size_t firstDigit = p;
     long long value = 0;
-    while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
-        value = value * 10 + (text_[p++] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            return std::nullopt;
-    }
+    bool tooLarge = false;
+    for (; p < text_.size() && text_[p] >= '0' && text_[p] <= '9'; ++p)
+        if (!tooLarge && (value = value * 10 + (text_[p] - '0')) > static_cast<long long>(INT_MAX) + 1)
+            tooLarge = true;
     if (p == firstDigit)
         return std::nullopt;
     value = negative ? -value : value;
-    if (value > INT_MAX || value < INT_MIN)
+    if (tooLarge || value > INT_MAX || value < INT_MIN) {
+        if (outOfRange)
+            *outOfRange = true;
         return std::nullopt;
+    }
     pos_ = p;
     return static_cast<int>(value);
 }

@@ -10,14 +10,16 @@ bool IsBlank(char c);
 
 class TextScanner {
 public:
-    explicit TextScanner(std::string_view text) : text_(text) {}
+    // A leading UTF-8 byte order mark, as some editors write, is no part of the text.
+    explicit TextScanner(std::string_view text);
 
     // The next run of non-blank characters ("%s").
     std::optional<std::string_view> Token();
 
     // The next decimal integer ("%d": blanks, an optional sign, digits). A text
-    // that is no such number, or one past the int range, gives nothing.
-    std::optional<int> Integer();
+    // that is no such number, or one past the int range, gives nothing; outOfRange
+    // (when given) tells the second case apart.
+    std::optional<int> Integer(bool* outOfRange = nullptr);
 
 private:
     void SkipBlanks();

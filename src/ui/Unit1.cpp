@@ -16,11 +16,23 @@
 #include <QScreen>
 #include <clocale>
 #include <exception>
+#include <utility>
 
 namespace {
 
 constexpr int kDefaultStation = 187;
 constexpr int kRepaintIntervalMs = 40; // during long commands
+constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
+
+bool IsStep(const QString& text)
+{
+    try {
+        fof2::ParseStep(text.toStdString());
+        return true;
+    } catch (const fof2::Fof2Error&) {
+        return false;
+    }
+}
 
 void AddItem(TListBox* list, const QString& text)
 {
@@ -140,6 +152,7 @@ void TForm1::CreateControls()
     ComboBox1->setGeometry(40, 26, 41, 21);
     ComboBox1->addItems({"2", "3", "5", "6", "9", "10", "15", "30"});
     ComboBox1->setCurrentIndex(2);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert); // typed steps are used, not added to the list
     ListBox4 = NewList(Panel3, {8, 56, 73, 161}, {});
 
     RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne"}, 2);
@@ -152,7 +165,7 @@ void TForm1::CreateControls()
                           "или P = (F10.7 + F10.7A) / 2");
 
     using Kind = TChartSeries::Kind;
-    Chart1 = NewChart(this, {320, 264, 681, 209}, false, true);
+    Chart1 = NewChart(this, {320, 264, 681, 209}, false, false);
     Chart1->AddSeries(Kind::Line, Qt::red);
     Chart2 = NewChart(this, {597, 40, 404, 225}, true, true);
     Chart2->AddSeries(Kind::Point, Qt::red);
@@ -160,6 +173,10 @@ void TForm1::CreateControls()
     Chart3 = NewChart(this, {317, 472, 676, 153}, false, false);
     Chart3->AddSeries(Kind::Line, Qt::red);
     Chart3->AddSeries(Kind::Point, Qt::green);
+    // The two time charts show the same years at the same x: their plot areas
+    // share their left and right edges in the window, and their year ranges agree.
+    for (TChart* chart : {Chart1, Chart3})
+        chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - kTimePlotRight);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(8, 600, 305, 17);
@@ -211,7 +228,17 @@ void TForm1::BindHandlers()
     bind(ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Change);
     // The step runs its command on the user's typing and list choice, not on program changes.
     bind(ComboBox1, &QComboBox::textActivated, &TForm1::ComboBox1Change);
-    bind(ComboBox1->lineEdit(), &QLineEdit::textEdited, &TForm1::ComboBox1Change);
+    // Typing follows a valid step at once; a wrong one is told once, when the user
+    // confirms it (Enter or leaving the box), not at every key.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        stepErrorPending_ = !IsStep(text);
+        if (!stepErrorPending_)
+            Guarded([this] { ComboBox1Change(); });
+    });
+    connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (std::exchange(stepErrorPending_, false))
+            Guarded([this] { ComboBox1Change(); });
+    });
     // A box set from the program runs its handler too when its state changes.
     bind(CheckAllMon, &QCheckBox::toggled, &TForm1::CheckAllMonClick);
     bind(CheckMon, &QCheckBox::toggled, &TForm1::CheckMonClick);
@@ -306,8 +333,14 @@ void TForm1::FormCreate()
 void TForm1::ListBox1Click()
 {
     const int station = ListBox1->ItemIndex();
+    // What belongs to the previous station goes: its values, its fit, its flux days.
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
+    if (!chart2Distribution_) {
+        Chart2->Series(1).Clear();
+        Chart2->SetTitle("");
+    }
+    Chart3->Series(1).Clear();
     MemoClear();
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
 }
@@ -433,24 +466,38 @@ void TForm1::RegressLatitudeBand()
     ShowFit(band.fit);
     if (band.fit.outcome == fof2::FitResult::Outcome::NoSolution)
         throw fof2::Fof2Error(band.fit.error);
+    if (!band.reloadError.empty())
+        throw fof2::Fof2Error("Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: " +
+                              band.reloadError);
 }
 
 void TForm1::SaveRegressionTable(int s)
 {
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
         *store_, s, Quantity(), [this](fof2::FitResult& fit) { ShowFit(fit); }, progress_, Proxy());
-    if (table.cellsWithoutFit > 0)
-        MemoAdd(fof2::Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan)",
-                             fof2::Shown(table.file).c_str(), table.cellsWithoutFit));
+    if (table.CellsWithoutFit() > 0)
+        MemoAdd(table.Note(fof2::ShownPath(table.file)));
     if (!mapWindow_)
-        mapWindow_ = new TMapWindow(this, [this](int month, int hour) { Guarded([=, this] { ViewCell(month, hour); }); });
-    mapWindow_->SetTable(QString::fromStdString(store_->StationCode[s]), table);
+        mapWindow_ = new TMapWindow(this, [this](const TMapWindow::Origin& origin, int month, int hour) {
+            Guarded([&, this] { ViewMapCell(origin, month, hour); });
+        });
+    mapWindow_->SetTable({s, store_->StationCode[s], Quantity(), Proxy()}, table);
     mapWindow_->show();
     mapWindow_->raise();
 }
 
-void TForm1::ViewCell(int month, int hour)
+void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
 {
+    // The cell is viewed as the table was made: its station, quantity and index are selected first.
+    if (origin.station >= store_->StationCount || store_->StationCode[origin.station] != origin.code)
+        throw fof2::Fof2Error("Карта построена для станции " + origin.code +
+                              ", которой в каталоге на прежнем месте больше нет");
+    if (ListBox1->ItemIndex() != origin.station || store_->LoadedStation != origin.station) {
+        ListBox1->SetItemIndex(origin.station);
+        ListBox1Click();
+    }
+    RadioGroup1->SetItemIndex(static_cast<int>(origin.quantity));
+    ComboBox2->setCurrentIndex(static_cast<int>(origin.proxy));
     ListBox2->SetItemIndex(month);
     ListBox3->SetItemIndex(hour);
     CheckAllMon->setChecked(false);
@@ -493,4 +540,5 @@ void TForm1::ApplyYearRange()
     Chart3->SetMinimum(-1);
     Chart3->SetMaximum(store_->MaxYear + 1);
     Chart3->SetMinimum(store_->MinYear);
+    Chart1->SetRange(Chart3->Minimum(), Chart3->Maximum());
 }

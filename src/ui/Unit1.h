@@ -115,7 +115,7 @@ private:
     void ShowLatitudeDistribution();
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 
-    void ViewCell(int month, int hour); // the view of one month and hour, from the map
+    void ViewMapCell(const TMapWindow::Origin& origin, int month, int hour); // a cell of the map, as its table was made
     void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
     fof2::Quantity Quantity() const;
     fof2::Proxy Proxy() const;
@@ -124,6 +124,7 @@ private:
     // Moves ProgressBar1 and repaints; user input waits until the command ends.
     fof2::Progress progress_;
     QElapsedTimer sinceRepaint_;
+    bool stepErrorPending_ = false; // the step box holds a wrong step not yet told
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
     // What the charts show now, for their tooltips.

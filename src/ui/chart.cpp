@@ -2,9 +2,11 @@
 #include "chart.h"
 
 #include "store/error.h"
+#include "store/file_io.h"
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QToolTip>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int kRedrawIntervalMs = 50;
+const QCPRange kEmptyRange(0, 5); // the axes of a chart that has never held data
 constexpr int kPointerSize = 7; // a circle pointer of 3 × 3 on either side of the point
 
 // The circle pointer, drawn once: blitting it is many times faster than drawing
@@ -210,6 +213,21 @@ void TChart::SetMaximum(double value)
     Changed();
 }
 
+void TChart::SetRange(double minimum, double maximum)
+{
+    if (minimum > maximum)
+        throw fof2::Fof2Error("Минимум оси не может быть больше максимума");
+    bottom_ = QCPRange(minimum, maximum);
+    xAxis->setRange(bottom_);
+    Changed();
+}
+
+void TChart::SetSideMargins(int left, int right)
+{
+    axisRect()->setAutoMargins(QCP::msTop | QCP::msBottom);
+    axisRect()->setMargins(QMargins(left, 0, right, 0));
+}
+
 void TChart::RestoreView()
 {
     if (!autoBottomAxis_)
@@ -251,16 +269,18 @@ QString TChart::PointTextAt(const QPointF& pixel) const
     return point ? pointText_(point->x, point->y) : QString();
 }
 
-bool TChart::SavePng(const QString& file)
+void TChart::SavePng(const QString& file)
 {
     RedrawNow();
-    return savePng(file);
+    fof2::WriteThroughTemporary(file.toStdString(),
+                                [this](const std::string& temporary) { return savePng(QString::fromStdString(temporary)); });
 }
 
-bool TChart::SavePdf(const QString& file)
+void TChart::SavePdf(const QString& file)
 {
     RedrawNow();
-    return savePdf(file);
+    fof2::WriteThroughTemporary(file.toStdString(),
+                                [this](const std::string& temporary) { return savePdf(QString::fromStdString(temporary)); });
 }
 
 QString TChart::DataText() const
@@ -279,22 +299,27 @@ QMenu* TChart::ContextMenu()
     if (!menu_) {
         menu_ = new QMenu(this);
         connect(menu_->addAction("Сохранить как PNG…"), &QAction::triggered, this,
-                [this] { SaveWithDialog("PNG (*.png)", true); });
+                [this] { SaveWithDialog("PNG (*.png)", "png"); });
         connect(menu_->addAction("Сохранить как PDF…"), &QAction::triggered, this,
-                [this] { SaveWithDialog("PDF (*.pdf)", false); });
+                [this] { SaveWithDialog("PDF (*.pdf)", "pdf"); });
         connect(menu_->addAction("Копировать данные"), &QAction::triggered, this,
                 [this] { QGuiApplication::clipboard()->setText(DataText()); });
     }
     return menu_;
 }
 
-void TChart::SaveWithDialog(const QString& filter, bool png)
+void TChart::SaveWithDialog(const QString& filter, const QString& suffix)
 {
-    const QString file = QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter);
+    QString file = QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter);
     if (file.isEmpty())
         return;
-    if (!(png ? SavePng(file) : SavePdf(file)))
-        QMessageBox::warning(this, QCoreApplication::applicationName(), "Не удалось сохранить график в «" + file + "».");
+    if (QFileInfo(file).suffix().isEmpty()) // a bare name gets the extension of the chosen format
+        file += "." + suffix;
+    try {
+        suffix == "png" ? SavePng(file) : SavePdf(file);
+    } catch (const fof2::Fof2Error& e) {
+        QMessageBox::warning(this, QCoreApplication::applicationName(), QString::fromUtf8(e.what()) + ".");
+    }
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event)
@@ -319,8 +344,13 @@ void TChart::contextMenuEvent(QContextMenuEvent* event) { ContextMenu()->popup(e
 
 void TChart::Rescale()
 {
-    if (std::none_of(series_.begin(), series_.end(), [](const auto& s) { return s->Count() > 0; }))
+    // An empty chart keeps no axes of data it no longer holds.
+    if (std::none_of(series_.begin(), series_.end(), [](const auto& s) { return s->Count() > 0; })) {
+        yAxis->setRange(kEmptyRange);
+        if (autoBottomAxis_)
+            xAxis->setRange(kEmptyRange);
         return;
+    }
     yAxis->rescale(true);
     if (autoBottomAxis_)
         xAxis->rescale(true);

@@ -84,6 +84,9 @@ public:
     double Maximum() const { return bottom_.upper; }
     void SetMinimum(double value);
     void SetMaximum(double value);
+    void SetRange(double minimum, double maximum); // both at once, minimum ≤ maximum
+    // Fixed left and right margins of the plot area, in pixels (top and bottom follow the labels).
+    void SetSideMargins(int left, int right);
 
     // Chart tools: the wheel zooms, dragging pans, a double click restores the view;
     // a tooltip names the nearest point; the chart's own menu saves or copies it.
@@ -93,8 +96,9 @@ public:
     // The point nearest to a pixel position within `radius` pixels, if any.
     std::optional<fof2::PlotPoint> Nearest(const QPointF& pixel, double radius) const;
     QString PointTextAt(const QPointF& pixel) const; // empty when no point is near
-    bool SavePng(const QString& file);
-    bool SavePdf(const QString& file);
+    // Saved through a temporary, so a failure keeps an earlier file; a Fof2Error tells why.
+    void SavePng(const QString& file);
+    void SavePdf(const QString& file);
     QString DataText() const; // every series: a header line, then "x<TAB>y" per point
     QMenu* ContextMenu();     // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
 
@@ -109,7 +113,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void SaveWithDialog(const QString& filter, bool png);
+    void SaveWithDialog(const QString& filter, const QString& suffix);
     void Rescale();
 
     std::vector<std::unique_ptr<TChartSeries>> series_;

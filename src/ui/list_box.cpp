@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "list_box.h"
 
+#include <QMouseEvent>
+
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::currentRowChanged, this, [this] {
@@ -33,6 +35,9 @@ void TListBox::Clear()
 
 void TListBox::mousePressEvent(QMouseEvent* event)
 {
+    // The right button opens the menu of the group around the list and selects nothing.
+    if (event->button() == Qt::RightButton)
+        return;
     changedByPress_ = false;
     pressing_ = true;
     QListWidget::mousePressEvent(event);

@@ -4,10 +4,14 @@
 // fof2db --help | --version
 #include "Unit1.h"
 
+#include "store/error.h"
+#include "store/file_io.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 
 namespace {
@@ -16,10 +20,28 @@ const char* const kUsage =
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая); данные станций\n"
     "лежат в WORKDIR/../../base58/<код>/.\n"
-    "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти\n"
+    "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
+
+// Start-up, then the window as a PNG; errors of the start-up go to stderr and make the status 1.
+int Screenshot(const QString& file)
+{
+    bool failed = false;
+    TForm1 form([&failed](QWidget*, const QString& message) {
+        failed = true;
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    });
+    form.show();
+    QApplication::processEvents();
+    form.RedrawCharts();
+    const QPixmap picture = form.grab();
+    fof2::WriteThroughTemporary(file.toStdString(), [&picture](const std::string& temporary) {
+        return picture.save(QString::fromStdString(temporary), "PNG");
+    });
+    return failed ? 1 : 0;
 }
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,45 +49,43 @@ int main(int argc, char** argv)
         std::fputs(std::strcmp(argv[1], "--help") == 0 ? kUsage : "fof2db " FOF2DB_VERSION "\n", stdout);
         return 0;
     }
-    QString screenshot;
-    std::string workdir;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
-            screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
-        else if (workdir.empty() && word.rfind("--", 0) != 0)
-            workdir = word;
-        else {
-            std::fputs(kUsage, stderr);
-            return 2;
+    try {
+        QString screenshot;
+        std::string workdir;
+        for (int i = 1; i < argc; ++i) {
+            const std::string word = argv[i];
+            if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
+                screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
+            else if (workdir.empty() && word.rfind("--", 0) != 0)
+                workdir = word;
+            else {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
         }
-    }
-    if (!workdir.empty()) {
-        std::error_code error;
-        std::filesystem::current_path(workdir, error);
-        if (error) {
-            std::fprintf(stderr, "fof2db: не удалось перейти в папку «%s»: %s\n", workdir.c_str(),
-                         error.message().c_str());
-            return 1;
+        if (!workdir.empty()) {
+            std::error_code error;
+            std::filesystem::current_path(workdir, error);
+            if (error) {
+                std::fprintf(stderr, "fof2db: не удалось перейти в папку «%s»: %s\n", workdir.c_str(),
+                             fof2::ErrnoReason(error.value()).c_str());
+                return 1;
+            }
         }
-    }
-    if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("fof2db");
-    if (screenshot.isEmpty()) {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("fof2db");
+        if (!screenshot.isEmpty())
+            return Screenshot(screenshot);
         TForm1 form;
         form.show();
         return app.exec();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "fof2db: недостаточно памяти\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fof2db: %s\n", e.what());
     }
-    TForm1 form([](QWidget*, const QString& message) { std::fprintf(stderr, "%s\n", message.toUtf8().constData()); });
-    form.show();
-    QApplication::processEvents();
-    form.RedrawCharts();
-    if (!form.grab().save(screenshot, "PNG")) {
-        std::fprintf(stderr, "fof2db: не удалось сохранить снимок «%s»\n", screenshot.toUtf8().constData());
-        return 1;
-    }
-    return 0;
+    return 1;
 }

@@ -3,18 +3,19 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
-TMapWindow::TMapWindow(QWidget* owner, std::function<void(int, int)> cellClicked)
+TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     : QWidget(owner, Qt::Window), cellClicked_(std::move(cellClicked))
 {
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QHBoxLayout;
     choice->addWidget(new QLabel("Показать:", this));
-    shown_ = new QComboBox(this);
-    shown_->addItems({"Наклон", "r"});
-    choice->addWidget(shown_);
+    valueChoice_ = new QComboBox(this);
+    valueChoice_->addItems({"Наклон", "r"});
+    choice->addWidget(valueChoice_);
     choice->addStretch();
     layout->addLayout(choice);
     plot_ = new QCustomPlot(this);
@@ -33,26 +34,28 @@ TMapWindow::TMapWindow(QWidget* owner, std::function<void(int, int)> cellClicked
     map_ = new QCPColorMap(plot_->xAxis, plot_->yAxis);
     map_->data()->setSize(24, 12);
     map_->data()->setRange(QCPRange(0, 23), QCPRange(1, 12));
-    QCPColorGradient gradient(QCPColorGradient::gpJet);
-    gradient.setNanHandling(QCPColorGradient::nhTransparent); // cells without a fit stay blank
-    map_->setGradient(gradient);
     map_->setInterpolate(false);
     scale_ = new QCPColorScale(plot_);
     plot_->plotLayout()->addElement(0, 1, scale_);
+    // The scale hands its own gradient to the map, so the gradient is set after it.
     map_->setColorScale(scale_);
+    QCPColorGradient gradient(QCPColorGradient::gpJet);
+    gradient.setNanHandling(QCPColorGradient::nhTransparent); // cells without a fit stay blank
+    map_->setGradient(gradient);
 
-    connect(shown_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
+    connect(valueChoice_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
         const int hour = static_cast<int>(std::lround(plot_->xAxis->pixelToCoord(event->position().x())));
         const int month = static_cast<int>(std::lround(plot_->yAxis->pixelToCoord(event->position().y()))) - 1;
         if (hour >= 0 && hour < 24 && month >= 0 && month < 12)
-            cellClicked_(month, hour);
+            cellClicked_(origin_, month, hour);
     });
 }
 
-void TMapWindow::SetTable(const QString& station, const fof2::RegressionTable& table)
+void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& table)
 {
-    setWindowTitle("Регрессия по месяцам и местному времени: " + station);
+    origin_ = origin;
+    setWindowTitle("Регрессия по месяцам и местному времени: " + QString::fromStdString(origin.code));
     cells_ = table.cells;
     Fill();
 }
@@ -66,13 +69,22 @@ QPoint TMapWindow::PixelOfCell(int month, int hour) const
 
 void TMapWindow::Fill()
 {
-    const bool slope = shown_->currentIndex() == 0;
+    const bool slope = valueChoice_->currentIndex() == 0;
     scale_->axis()->setLabel(slope ? "Наклон" : "r");
+    // The scale spans the values of the cells with a fit (the map's own rescaling
+    // would count the blank ones); r keeps within −1…1.
+    double low = INFINITY, high = -INFINITY;
     for (size_t i = 0; i < cells_.size(); ++i) {
         const fof2::TableCell& c = cells_[i];
-        const double value = !c.made ? NAN : slope ? c.slope : c.r;
+        const double value = !c.made ? NAN : slope ? c.slope : std::clamp(c.r, -1.0, 1.0);
         map_->data()->setCell(static_cast<int>(i % 24), static_cast<int>(i / 24), value);
+        if (std::isfinite(value))
+            low = std::min(low, value), high = std::max(high, value);
     }
-    map_->rescaleDataRange(true);
+    if (low > high) // no cell has a fit
+        low = slope ? 0 : -1, high = 1;
+    if (low == high) // one value: a range around it, so the colour is the middle one
+        low -= std::max(std::abs(low) * 0.01, 1e-9), high += std::max(std::abs(high) * 0.01, 1e-9);
+    map_->setDataRange(QCPRange(low, high));
     plot_->replot(QCustomPlot::rpQueuedReplot); // drawn when the window next paints, not inside the command
 }

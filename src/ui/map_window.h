@@ -11,20 +11,31 @@
 
 class TMapWindow : public QWidget {
 public:
-    // cellClicked(month index, local hour) runs on a click inside the map.
-    TMapWindow(QWidget* owner, std::function<void(int month, int hour)> cellClicked);
+    // What a table was made for: a cell's view is of the same station, quantity and index.
+    struct Origin {
+        int station = -1;
+        std::string code;
+        fof2::Quantity quantity = fof2::Quantity::FoF2;
+        fof2::Proxy proxy = fof2::Proxy::F107;
+    };
+    // cellClicked(origin, month index, local hour) runs on a click inside the map.
+    using CellClicked = std::function<void(const Origin& origin, int month, int hour)>;
+    TMapWindow(QWidget* owner, CellClicked cellClicked);
 
-    void SetTable(const QString& station, const fof2::RegressionTable& table);
-    QComboBox* Shown() const { return shown_; } // "Наклон" or "r"
+    void SetTable(const Origin& origin, const fof2::RegressionTable& table);
+    const Origin& TableOrigin() const { return origin_; }
+    QComboBox* ValueChoice() const { return valueChoice_; } // "Наклон" or "r"
     double CellValue(int month, int hour) const; // NaN for a cell without a fit
     QPoint PixelOfCell(int month, int hour) const;
     QCustomPlot* Plot() const { return plot_; }
+    QCPColorScale* Scale() const { return scale_; }
 
 private:
     void Fill();
 
-    std::function<void(int, int)> cellClicked_;
-    QComboBox* shown_;
+    CellClicked cellClicked_;
+    Origin origin_;
+    QComboBox* valueChoice_;
     QCustomPlot* plot_;
     QCPColorMap* map_;
     QCPColorScale* scale_;

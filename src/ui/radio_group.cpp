@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QRadioButton>
+#include <utility>
 
 TRadioGroup::TRadioGroup(QWidget* parent, const QStringList& items, int columns) : QGroupBox(parent)
 {
@@ -13,7 +14,15 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QStringList& items, int columns)
         buttons_.addButton(button, i);
         layout->addWidget(button, i / columns, i % columns);
     }
-    connect(&buttons_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
+    // A click on the item already chosen changes nothing and runs nothing.
+    connect(&buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (std::exchange(lastIndex_, id) != id)
+            emit Click();
+    });
 }
 
-void TRadioGroup::SetItemIndex(int index) { buttons_.button(index)->setChecked(true); }
+void TRadioGroup::SetItemIndex(int index)
+{
+    buttons_.button(index)->setChecked(true);
+    lastIndex_ = index;
+}

@@ -18,4 +18,5 @@ signals:
 
 private:
     QButtonGroup buttons_;
+    int lastIndex_ = -1;
 };

@@ -52,7 +52,7 @@ TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
     EXPECT_EQ(lines[287], "11 23 nan nan");
     for (int i = 0; i < 288; ++i)
         EXPECT_EQ(lines[i].substr(0, 6), Format("%2d %2d ", i / 24, i % 24));
-    EXPECT_EQ(table.cellsWithoutFit, 288 - 5);
+    EXPECT_EQ(table.CellsWithoutFit(), 288 - 5);
     EXPECT_EQ(shown.size(), 288u);
     EXPECT_EQ(positions.front(), 0);
     EXPECT_EQ(positions[287], 287);

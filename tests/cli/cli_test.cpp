@@ -82,29 +82,87 @@ TEST(Cli, DistributionLines)
     EXPECT_EQ(total, 208);
     EXPECT_EQ(SplitLines(Cli({"distribution"}).out).size(), 36u);
     const auto bad = Cli({"distribution", "--step", "0"});
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);
     EXPECT_THAT(bad.err, HasSubstr("от 1 до 180"));
 }
 
-TEST(Cli, TableAndExportPrintTheirPaths)
+TEST(Cli, TableAndExportPrintPathsTheCallerCanOpen)
 {
-    const auto table = Cli({"table", "--index", "5", "--ne"});
+    namespace fs = std::filesystem;
+    fof2::test::CopiedDatabase copy;
+    const fs::path work = fs::canonical(copy.WorkDir());
+    const auto table = RunProcess(FOF2DB_CLI, {"-C", work.string(), "table", "--index", "5", "--ne"});
     ASSERT_EQ(table.status, 0) << table.err;
     const std::string path = SplitLines(table.out).at(0);
-    EXPECT_THAT(path, testing::MatchesRegex("\\.\\./\\.\\./base58/[A-Z]{2}[0-9]{3}/[A-Z]{2}[0-9]{3}ne_reg\\.txt"));
-    const std::filesystem::path file = std::filesystem::path(FOF2DB_SMALL_DB) / path;
-    std::ifstream in(file);
-    int lines = 0;
-    for (std::string line; std::getline(in, line);)
-        ++lines;
-    EXPECT_EQ(lines, 288);
-    std::filesystem::remove(file);
+    const std::string code = fof2::test::ReadLines(work / "coord.txt").at(5).substr(0, 5);
+    EXPECT_EQ(path, (fs::canonical(copy.Root()) / "base58" / code / (code + "ne_reg.txt")).string());
+    EXPECT_EQ(fof2::test::ReadLines(path).size(), 288u);
 
-    const auto exported = Cli({"export", "--index", "5", "--all-months", "--hour", "7"});
+    // Without -C the paths are the usual relative ones, which open from the caller's folder too.
+    const auto exported = RunProcess("/bin/sh", {"-c", "cd '" + work.string() + "' && exec " FOF2DB_CLI
+                                                 " export --index 5 --all-months --hour 7"});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    EXPECT_THAT(exported.out, testing::EndsWith("/fof2_t07.txt\n"));
-    std::filesystem::remove(std::filesystem::path(FOF2DB_SMALL_DB) / SplitLines(exported.out).at(0));
+    EXPECT_EQ(exported.out, "../../base58/" + code + "/fof2_t07.txt\n");
+    EXPECT_TRUE(fs::exists(copy.StationDir(code) / "fof2_t07.txt"));
     EXPECT_EQ(Cli({"export", "--index", "5", "--hour", "7"}).status, 2);
+}
+
+TEST(Cli, PointsFileIsTheCallersPath)
+{
+    namespace fs = std::filesystem;
+    fof2::test::CopiedDatabase copy;
+    const fs::path caller = fof2::test::MakeTemporaryFolder("fof2db-caller");
+    const std::string catalogue = fof2::test::ReadLines(copy.WorkDir() / "coord.txt").at(187);
+    const auto fit = RunProcess("/bin/sh", {"-c", "cd '" + caller.string() + "' && exec " FOF2DB_CLI " -C '" +
+                                                      copy.WorkDir().string() +
+                                                      "' fit --index 187 --month 3 --hour 12 --points coord.txt"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_EQ(fof2::test::ReadLines(caller / "coord.txt").at(0), "date,hour,value,proxy");
+    EXPECT_EQ(fof2::test::ReadLines(copy.WorkDir() / "coord.txt").at(187), catalogue); // the database's own is untouched
+    fs::remove_all(caller);
+}
+
+TEST(Cli, UsageErrorsNameTheOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"fit", "--index", "187", "--month", "1", "--month", "2", "--hour", "0"}, "параметр --month указан дважды"},
+        {{"fit", "RO556", "--index", "2", "--month", "1", "--hour", "0"}, "станция указана дважды: «RO556» и --index"},
+        {{"fit", "--index", "2", "RO556", "--month", "1", "--hour", "0"}, "станция указана дважды: --index и «RO556»"},
+        {{"export", "--index", "2", "--all-months", "--all-months", "--hour", "1"}, "параметр --all-months указан дважды"},
+        {{"band", "--step", "abc", "--band", "0", "--month", "1", "--hour", "0"}, "--step: «abc» не является целым числом"},
+        {{"band", "--step", "0", "--band", "0", "--month", "1", "--hour", "0"}, "--step: Шаг по широте должен быть от 1 до 180"},
+        {{"distribution", "--step", "200"}, "от 1 до 180 градусов, задан 200"},
+        {{"distribution", "--step", "2147483648"}, "задано «2147483648» (вне диапазона целых чисел)"},
+        {{"distribution", "--step", "-5"}, "от 1 до 180"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+    const auto empty = RunProcess(FOF2DB_CLI, {"-C", "", "stations"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_THAT(empty.err, HasSubstr("-C: пустое имя папки"));
+}
+
+TEST(Cli, FolderAndCatalogueErrorsSayWhere)
+{
+    const auto notFolder = RunProcess(FOF2DB_CLI, {"-C", FOF2DB_CLI, "stations"});
+    EXPECT_EQ(notFolder.status, 1);
+    EXPECT_THAT(notFolder.err, HasSubstr("часть пути не является папкой"));
+    const std::filesystem::path empty = fof2::test::MakeTemporaryFolder("fof2db-empty");
+    const auto missing = RunProcess(FOF2DB_CLI, {"-C", empty.string(), "stations"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, HasSubstr("«coord.txt»: файл или папка не найдены (искали в папке «" + empty.string() +
+                                       "»; папку базы задаёт -C DIR)"));
+    const std::string longName(300, 'x');
+    const auto tooLong = RunProcess(FOF2DB_CLI, {"-C", longName, "stations"});
+    EXPECT_THAT(tooLong.err, HasSubstr("слишком длинное имя файла или пути"));
+    std::filesystem::remove_all(empty);
 }
 
 TEST(Cli, TooFewPairsIsStatus3)
@@ -140,8 +198,6 @@ TEST(Cli, BadInputGivesAMessageAndStatus1)
     const Case cases[] = {
         {{"info", "CD456"}, "«../../base58/CD456/fof2.log»: файл или папка не найдены"},
         {{"export", "AB123", "--month", "1", "--hour", "0"}, "«../../base58/AB123/fof2_m01_t00.txt»: это папка, а не файл"},
-        {{"band", "--step", "abc", "--band", "0", "--month", "1", "--hour", "0"}, "«abc» не является целым числом"},
-        {{"distribution", "--step", "-5"}, "от 1 до 180"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"-C", dir};
@@ -189,8 +245,9 @@ TEST(Cli, HelpVersionPointsAndAllTables)
     EXPECT_EQ(all.status, 1); // BB002 has no files
     EXPECT_THAT(all.err, HasSubstr("[2/3] BB002"));
     EXPECT_THAT(all.err, HasSubstr("Таблицы не записаны для 1 станций из 3"));
-    EXPECT_EQ(SplitLines(all.out), (std::vector<std::string>{"../../base58/AA001/AA001fof2_reg.txt",
-                                                             "../../base58/CC003/CC003fof2_reg.txt"}));
+    const std::string base = std::filesystem::canonical(db.Root()).string() + "/base58/";
+    EXPECT_EQ(SplitLines(all.out),
+              (std::vector<std::string>{base + "AA001/AA001fof2_reg.txt", base + "CC003/CC003fof2_reg.txt"}));
     EXPECT_TRUE(std::filesystem::exists(db.StationDir("CC003") / "CC003fof2_reg_stats.txt"));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--all"}).status, 2);
 }

@@ -12,12 +12,36 @@ namespace fof2::test {
 
 namespace fs = std::filesystem;
 
-Database::Database() : previous_(fs::current_path())
+fs::path MakeTemporaryFolder(const std::string& prefix)
 {
-    std::string pattern = (fs::temp_directory_path() / "fof2db-test-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+        throw std::runtime_error("mkdtemp failed for " + pattern);
+    return pattern;
+}
+
+// Everything gets its write bits back first: the copy of a read-only tree is read-only too.
+static void RemoveTree(const fs::path& root)
+{
+    std::error_code ignored;
+    for (fs::recursive_directory_iterator it(root, ignored), end; !ignored && it != end; it.increment(ignored))
+        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+CopiedDatabase::CopiedDatabase() : root_(MakeTemporaryFolder("fof2db-copy"))
+{
+    const fs::path small = fs::path(FOF2DB_SMALL_DB).parent_path().parent_path();
+    fs::copy(small, root_, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+CopiedDatabase::~CopiedDatabase() { RemoveTree(root_); }
+
+Database::Database() : root_(MakeTemporaryFolder("fof2db-test")), previous_(fs::current_path())
+{
     fs::create_directories(root_ / "home" / "fof2db");
     fs::create_directories(root_ / "base58");
     fs::current_path(root_ / "home" / "fof2db");
@@ -26,9 +50,7 @@ Database::Database() : previous_(fs::current_path())
 Database::~Database()
 {
     fs::current_path(previous_);
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
+    RemoveTree(root_);
 }
 
 void Database::WriteFile(const fs::path& file, const std::string& content) const

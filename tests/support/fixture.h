@@ -46,4 +46,23 @@ private:
 // n stations named ST000…, spread over latitudes and longitudes.
 std::vector<StationSpec> Stations(int n);
 
+// A new empty folder in the temporary folder, named from prefix.
+std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
+
+// A writable copy of the shared small demo database, removed afterwards. The
+// shared one is read-only to the tests: every test that writes uses a copy.
+class CopiedDatabase {
+public:
+    CopiedDatabase();
+    ~CopiedDatabase();
+    CopiedDatabase(const CopiedDatabase&) = delete;
+    CopiedDatabase& operator=(const CopiedDatabase&) = delete;
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path WorkDir() const { return root_ / "home" / "fof2db"; }
+    std::filesystem::path StationDir(const std::string& code) const { return root_ / "base58" / code; }
+
+private:
+    std::filesystem::path root_;
+};
+
 } // namespace fof2::test

@@ -128,7 +128,7 @@ const Case kCases[] = {
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("\n99 1976 3\n"));
      }},
     {"year list with negative and huge years", [](const Database& db) {
-         db.WriteYearList("ST187", "-5 0 0\n2000000000 0 0\n1975 0 0\n");
+         db.WriteYearList("ST187", "-5 0 0\n2147483647 0 0\n1975 0 0\n");
      },
      [](TForm1& f) {
          f.CheckAllMon->setChecked(true);
@@ -137,7 +137,11 @@ const Case kCases[] = {
          f.CheckAllMon->setChecked(false);
          f.N1->trigger();
      },
-     "", [](const Database&, Window& w) { EXPECT_EQ(w->Store().YearCount, 3); }},
+     "", [](const Database&, Window& w) {
+         EXPECT_EQ(w->Store().YearCount, 1); // a year past 9999 ends the list
+         EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(),
+                     HasSubstr("год 2147483647 вне диапазона -9999…9999: список окончен на нём"));
+     }},
     {"year past the int range", [](const Database& db) { db.WriteYearList("ST187", "1975 0 0\n99999999999 0 0\n"); },
      nullptr, "", [](const Database&, Window& w) { EXPECT_EQ(w->Store().YearCount, 1); }},
     {"latitude below -90", [](const Database& db) {

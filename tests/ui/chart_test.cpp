@@ -2,6 +2,7 @@
 #include "ui/chart.h"
 
 #include "store/error.h"
+#include "support/fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -84,22 +85,29 @@ struct Tools : testing::Test {
 
 TEST_F(Tools, SavedFilesAreImagesOfTheChart)
 {
-    const auto dir = std::filesystem::temp_directory_path();
-    const QString png = QString::fromStdString((dir / "fof2db-chart-test.png").string());
-    const QString pdf = QString::fromStdString((dir / "fof2db-chart-test.pdf").string());
-    ASSERT_TRUE(chart.SavePng(png));
+    const auto dir = fof2::test::MakeTemporaryFolder("fof2db-chart");
+    const QString png = QString::fromStdString((dir / "chart.png").string());
+    const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
+    chart.SavePng(png);
     const QImage image(png);
     EXPECT_EQ(image.size(), QSize(400, 300));
     // The blue points are in the picture.
     const QPointF at = PixelOf(1975, 150);
     EXPECT_EQ(image.pixelColor(at.toPoint()), kBlue);
-    ASSERT_TRUE(chart.SavePdf(pdf));
+    chart.SavePdf(pdf);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_GT(file.size(), 1000);
-    std::filesystem::remove(png.toStdString());
-    std::filesystem::remove(pdf.toStdString());
+
+    // Saving over an earlier image that cannot be replaced keeps it, and leaves no temporary.
+    std::filesystem::permissions(png.toStdString(), std::filesystem::perms::owner_read);
+    const auto before = std::filesystem::file_size(png.toStdString());
+    EXPECT_THROW(chart.SavePng(png), fof2::Fof2Error);
+    EXPECT_EQ(std::filesystem::file_size(png.toStdString()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+    std::filesystem::permissions(png.toStdString(), std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Tools, DataTextAndMenu)

@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <cmath>
 #include <fstream>
@@ -39,7 +40,8 @@ void TypeStep(TForm1& form, const QString& text)
 }
 
 struct Commands : testing::Test {
-    InDirectory in{FOF2DB_SMALL_DB};
+    CopiedDatabase db; // the table and the export write into the station's folder
+    InDirectory in{db.WorkDir()};
     Window w;
     std::string code = w->Store().StationCode[187];
 };
@@ -178,10 +180,11 @@ TEST_F(Commands, StepTextRebuildsTheBands)
     EXPECT_EQ(w->ListBox4->ItemIndex(), 12);
     EXPECT_EQ(w->Chart2->Series(1).Count(), 25);
 
-    // Each keystroke is a change; a bad text leaves the list as it was.
+    // Each keystroke with a valid step is a change; a bad text leaves the list as it
+    // was and is told once, when confirmed with Enter, and the list of steps stays as designed.
     struct Typed {
         QString text;
-        QString lastError;
+        QString error;
         int bands;
     };
     const Typed typed[] = {
@@ -190,27 +193,41 @@ TEST_F(Commands, StepTextRebuildsTheBands)
         {"0", "Шаг по широте должен быть от 1 до 180 градусов, задан 0.", 25},
         {"-5", "Шаг по широте должен быть от 1 до 180 градусов, задан -5.", 25},
         {"181", "Шаг по широте должен быть от 1 до 180 градусов, задан 181.", 10}, // "18" was a step
+        {"2147483648", "Шаг по широте должен быть от 1 до 180 градусов, задано «2147483648» (вне диапазона целых чисел).", 8}, // "21" was a step
     };
     for (const Typed& t : typed) {
         w.errors.clear();
         TypeStep(*w.form, t.text);
-        ASSERT_FALSE(w.errors.isEmpty()) << t.text.toStdString();
-        EXPECT_EQ(w.errors.last(), t.lastError);
+        EXPECT_TRUE(w.errors.isEmpty()) << t.text.toStdString() << ": " << w.errors.join("\n").toStdString();
+        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(w.errors.size(), 1) << t.text.toStdString();
+        EXPECT_EQ(w.errors[0], t.error);
         EXPECT_EQ(w->ListBox4->count(), t.bands) << t.text.toStdString();
+        EXPECT_EQ(w->ComboBox1->count(), 8);
     }
+    w.errors.clear();
+    TypeStep(*w.form, "12");
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_EQ(w->ListBox4->count(), 15);
+    EXPECT_EQ(w->ComboBox1->count(), 8); // a typed step is not added to the list
     w->ComboBox1->setCurrentIndex(7); // from the program: no command
-    EXPECT_EQ(w->ListBox4->count(), 10);
+    EXPECT_EQ(w->ListBox4->count(), 15);
     w->N5->trigger();
     EXPECT_EQ(w->ListBox4->count(), 6);
     EXPECT_EQ(w->ListBox4->ItemIndex(), 3);
     EXPECT_EQ(w->ListBox4->item(3)->text(), "0 : 30");
 }
 
-TEST_F(Commands, NonNumericStepIsReported)
+TEST_F(Commands, NonNumericStepIsReportedOnceWhenLeft)
 {
     TypeStep(*w.form, "x");
+    EXPECT_TRUE(w.errors.isEmpty());
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason); // leaving the box confirms it
+    QApplication::sendEvent(w->ComboBox1->lineEdit(), &leaving);
     ASSERT_EQ(w.errors.size(), 1);
     EXPECT_EQ(w.errors[0], "«x» не является целым числом.");
+    EXPECT_EQ(w->ListBox4->count(), 36);
 }
 
 TEST_F(Commands, LatitudeBandFitRestoresTheSelectedStation)
@@ -255,7 +272,7 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     for (int i = 0; i <= 4 * 24 + 15; ++i)
         std::getline(again, line);
     EXPECT_NEAR(map->CellValue(4, 15), std::stod(line.substr(6)), 1e-6);
-    map->Shown()->setCurrentIndex(1);
+    map->ValueChoice()->setCurrentIndex(1);
     EXPECT_GT(map->CellValue(4, 15), -1);
     EXPECT_LE(map->CellValue(4, 15), 1);
     QApplication::processEvents();

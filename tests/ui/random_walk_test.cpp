@@ -3,6 +3,8 @@
 // on a copy of the small demo database.
 #include "window_support.h"
 
+#include "support/fixture.h"
+
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include <random>
@@ -10,24 +12,6 @@
 using namespace fof2::test;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class CopiedDatabase {
-public:
-    CopiedDatabase()
-    {
-        std::string pattern = (fs::temp_directory_path() / "fof2db-walk-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        const fs::path small = fs::path(FOF2DB_SMALL_DB).parent_path().parent_path();
-        fs::copy(small, root_, fs::copy_options::recursive);
-    }
-    ~CopiedDatabase() { fs::remove_all(root_); }
-    fs::path WorkDir() const { return root_ / "home" / "fof2db"; }
-
-private:
-    fs::path root_;
-};
 
 void ExpectBoxesExcludeEachOther(const TForm1& f)
 {
