@@ -18,7 +18,8 @@ TEST(Step, WholeNumbersFrom1To180)
     const std::pair<const char*, const char*> refused[] = {
         {"abc", "не является целым числом"}, {"", "не является целым числом"}, {"5x", "не является целым числом"},
         {"2.5", "не является целым числом"}, {"0", "от 1 до 180"},              {"-5", "от 1 до 180"},
-        {"181", "от 1 до 180"},
+        {"181", "от 1 до 180"},  {"2147483648", "задано «2147483648» (вне диапазона целых чисел)"},
+        {"99999999999999999999 x", "не является целым числом"},
     };
     for (const auto& [text, message] : refused) {
         try {
@@ -122,6 +123,18 @@ TEST_F(Latitudes, SelectedStationIsReloadedAfterAFailedFit)
     EXPECT_EQ(fit.fit.outcome, FitResult::Outcome::NoSolution);
     EXPECT_EQ(store->LoadedStation, 2);
     EXPECT_EQ(store->Years[0], 1972);
+}
+
+TEST_F(Latitudes, FitIsKeptWhenTheReloadOfTheSelectedStationFails)
+{
+    OpenAt({10.0f, 12.0f, 60.0f});
+    Load(2);
+    std::filesystem::remove(db.StationDir("S2") / "fof2.dat");
+    const BandFit fit = RegressLatitudeBand(*store, 2, 12, "5", 20, Quantity::FoF2, 2, [](int, int) {}, note);
+    EXPECT_EQ(fit.fit.outcome, FitResult::Outcome::Made);
+    EXPECT_THAT(fit.fit.report, testing::StartsWith("Lat.(10:15) M02 LT12 fof2="));
+    EXPECT_THAT(fit.reloadError, HasSubstr("«../../base58/S2/fof2.dat»: файл или папка не найдены"));
+    EXPECT_EQ(store->LoadedStation, -1);
 }
 
 TEST_F(Latitudes, StationWithoutFilesIsLeftOutAndTold)

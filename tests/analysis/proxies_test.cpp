@@ -54,6 +54,25 @@ TEST_F(Proxies, MeanAcrossAGap)
     EXPECT_TRUE(std::isnan(ProxyValue(*store, Proxy::P, 1970, 5, 24)));
 }
 
+TEST_F(Proxies, OneHugeDayTouchesOnlyTheMeansOfItsOwnWindow)
+{
+    // The real record with F10.7 = 1e30 on 1979-01-15: the days more than 40 days
+    // away keep the means of the untouched record, to the bit.
+    store = std::make_unique<Store>();
+    LoadFlux(*store, note, FOF2DB_DATA_DIR "/f107.bin");
+    ComputeFluxMean81(*store);
+    auto clean = std::make_unique<Store>(*store);
+    for (float huge : {1e30f, 1e17f, 1e20f, 3e38f}) {
+        store->Flux[1979 - 1958][0][14] = huge;
+        ComputeFluxMean81(*store);
+        EXPECT_EQ(Mean(1979, 6, 1), clean->FluxMean81[1979 - 1958][6][1]) << huge;
+        EXPECT_EQ(Mean(2012, 6, 1), clean->FluxMean81[2012 - 1958][6][1]) << huge;
+        EXPECT_EQ(Mean(1979, 1, 24), clean->FluxMean81[1979 - 1958][1][24]) << huge; // 25 February: 41 days later
+        EXPECT_EQ(Mean(1978, 11, 4), clean->FluxMean81[1978 - 1958][11][4]) << huge; // 5 December: 41 days before
+        EXPECT_GT(Mean(1978, 11, 5), 1e14f) << huge; // 6 December: 40 days before, the window holds the day
+    }
+}
+
 TEST_F(Proxies, MeanOfTheRealRecordMatchesItsPublishedMean)
 {
     // The record's own 81-day mean column; its first 40 days drew on 1957, which the file lacks.

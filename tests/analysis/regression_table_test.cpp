@@ -1,10 +1,12 @@
 // fof2db — GPL-3.0-or-later
+#include "analysis/proxies.h"
 #include "analysis/regression_table.h"
 #include "analysis_fixture.h"
 #include "support/process.h"
 #include "store/error.h"
 
 #include <fstream>
+#include <set>
 #include <gmock/gmock.h>
 
 using namespace fof2;
@@ -17,14 +19,15 @@ std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadL
 struct Table : AnalysisTest {
     std::vector<FitResult> shown;
     std::vector<int> positions;
-    RegressionTable Run(Quantity quantity = Quantity::FoF2)
+    RegressionTable Run(Quantity quantity = Quantity::FoF2, Proxy proxy = Proxy::F107)
     {
         return SaveRegressionTable(
             *store, 0, quantity, [this](FitResult& fit) { shown.push_back(fit); },
             [this](int position, int max) {
                 EXPECT_EQ(max, 288);
                 positions.push_back(position);
-            });
+            },
+            proxy);
     }
 };
 
@@ -67,13 +70,46 @@ TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
     EXPECT_EQ(stats[24], " 1  0 57 nan nan nan nan"); // February 1975 and 1976
 }
 
-TEST_F(Table, NeTableName)
+TEST_F(Table, EachQuantityAndIndexHasItsOwnFiles)
 {
     Open({{"AB123", "Station", 0.0f, 50.0f}});
-    db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 0.0f; });
+    ComputeFluxMean81(*store);
+    db.WriteStation("AB123", {1975}, [](int, int, int d, int) { return 4.0f + 0.1f * d; });
     Load(0);
-    EXPECT_EQ(Run(Quantity::Ne).file, "../../base58/AB123/AB123ne_reg.txt");
-    EXPECT_EQ(Lines("../../base58/AB123/AB123ne_reg.txt").size(), 288u);
+    struct Case {
+        Quantity quantity;
+        Proxy proxy;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Quantity::FoF2, Proxy::F107, "AB123fof2_reg"}, {Quantity::Ne, Proxy::F107, "AB123ne_reg"},
+        {Quantity::FoF2, Proxy::F107A, "AB123fof2_reg_f107a"}, {Quantity::Ne, Proxy::F107A, "AB123ne_reg_f107a"},
+        {Quantity::FoF2, Proxy::P, "AB123fof2_reg_p"}, {Quantity::Ne, Proxy::P, "AB123ne_reg_p"},
+    };
+    std::set<std::string> firstLines;
+    for (const Case& c : cases) {
+        const RegressionTable table = Run(c.quantity, c.proxy);
+        const std::string base = std::string("../../base58/AB123/") + c.name;
+        EXPECT_EQ(table.file, base + ".txt");
+        EXPECT_EQ(table.statsFile, base + "_stats.txt");
+        EXPECT_EQ(Lines(table.file).size(), 288u);
+    }
+    for (const Case& c : cases) // none overwrote another
+        firstLines.insert(Lines(std::string("../../base58/AB123/") + c.name + ".txt").at(0));
+    EXPECT_EQ(firstLines.size(), 6u);
+}
+
+TEST_F(Table, NoteCountsTooFewPairsApartFromDegenerateCells)
+{
+    db.WriteFluxYears(1975, 1975, [](int, int m, int d) { return m == 0 ? 100.0f : 70.0f + d; }); // January: all equal
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return h < 2 && m < 3 ? 4.0f + 0.1f * d : 0.0f; });
+    Load(0);
+    const RegressionTable table = Run();
+    EXPECT_EQ(table.cellsDegenerate, 2);      // January, hours 0 and 1
+    EXPECT_EQ(table.cellsWithTooFewPairs, 282);
+    EXPECT_EQ(table.Note("T"), "Таблица T: нет регрессии в 284 клетках из 288 (записано nan): мало пар — 282, "
+                               "вырожденные данные — 2");
 }
 
 TEST_F(Table, UnwritableTargetKeepsWhatWasThere)

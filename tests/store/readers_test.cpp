@@ -68,6 +68,19 @@ TEST_F(Readers, CatalogueStopsAtAnUnreadableRecord)
     EXPECT_THAT(lines[0], HasSubstr("запись 2: долгота «east» не число"));
 }
 
+TEST_F(Readers, CatalogueSkipsAByteOrderMarkAndRefusesOverlongTokens)
+{
+    const std::string longCode(1001, 'C'), longestName(1000, 'n');
+    db.WriteFile("coord.txt", "\xEF\xBB\xBF" "AA001 One 10.0 50.0\nBB002 " + longestName + " 11.0 51.0\n" + longCode +
+                                  " Three 12.0 52.0\nDD004 Four 13.0 53.0\n");
+    LoadCatalogue(*store, echo);
+    EXPECT_EQ(store->StationCode[0], "AA001");
+    EXPECT_EQ(store->StationName[1], longestName);
+    EXPECT_EQ(store->StationCount, 2);
+    EXPECT_THAT(lines, ElementsAre("Каталог coord.txt: загружено станций 2 из 208; запись 3: код или название "
+                                   "длиннее 1000 символов"));
+}
+
 TEST_F(Readers, MissingCatalogueNamesTheFile)
 {
     try {
@@ -117,6 +130,34 @@ TEST_F(Readers, YearListStopsAtTextAndKeepsAtMost56Years)
     EXPECT_EQ(store->Years[55], 1955);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr("больше 56 лет: взяты первые 56"));
+}
+
+TEST_F(Readers, YearsBeyondFourDigitsEndTheList)
+{
+    LoadStations({{"AB123", "Station", 0, 0}});
+    struct Case {
+        const char* list;
+        int count;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "-9999 0 0\n9999 0 0\n", 2, ""},
+        {"1975 0 0\n10000 0 0\n1976 0 0\n", 1, "год 10000 вне диапазона -9999…9999: список окончен на нём"},
+        {"1975 0 0\n-2147483648 0 0\n", 1, "год -2147483648 вне диапазона"},
+        {"2147483647 0 0\n", 0, "год 2147483647 вне диапазона"},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        db.WriteYearList("AB123", c.list);
+        ReadYearList(*store, 0, true, echo);
+        EXPECT_EQ(store->YearCount, c.count) << c.list;
+        if (*c.note) {
+            ASSERT_EQ(lines.size(), 1u) << c.list;
+            EXPECT_THAT(lines[0], HasSubstr(c.note));
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
 }
 
 TEST_F(Readers, CubeFollowsTheYearListWithLeapDays)
