@@ -154,8 +154,60 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     EXPECT_EQ(w->Chart3->Series(1).Y(0), firstMarker);
 }
 
+TEST_F(Commands, AStationChangeClearsWhatBelongedToThePreviousOne)
+{
+    w->N1->trigger();
+    ASSERT_GT(w->Chart3->Series(1).Count(), 0);
+    ASSERT_EQ(w->Chart2->Series(1).Count(), 2);
+    ClickItem(w->ListBox1, 5);
+    EXPECT_EQ(w->Chart3->Series(1).Count(), 0);
+    EXPECT_EQ(w->Chart2->Series(0).Count(), 0);
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 0);
+    EXPECT_EQ(w->Chart2->Title(), "");
+    EXPECT_GT(w->Chart3->Series(0).Count(), 20000); // the daily flux stays
+}
+
+TEST_F(Commands, TimeChartsShowAYearAtTheSameX)
+{
+    for (bool allMonths : {false, true}) {
+        w->CheckAllMon->setChecked(allMonths);
+        w->N1->trigger();
+        w->RedrawCharts();
+        ASSERT_EQ(w->Chart1->xAxis->range(), w->Chart3->xAxis->range());
+        for (double year : {1979.0, 1980.5, 1981.0})
+            EXPECT_NEAR(w->Chart1->x() + w->Chart1->xAxis->coordToPixel(year),
+                        w->Chart3->x() + w->Chart3->xAxis->coordToPixel(year), 0.5)
+                << year;
+    }
+}
+
+TEST_F(Commands, RightClickOnAListOpensTheMenuAndSelectsNothing)
+{
+    QTest::mouseClick(w->CheckMon, Qt::LeftButton);
+    ClickItem(w->ListBox2, 2);
+    const int memo = MemoLines(*w.form).size();
+    const QRect item = w->ListBox2->visualItemRect(w->ListBox2->item(6));
+    QTest::mouseClick(w->ListBox2->viewport(), Qt::RightButton, {}, item.center());
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 2);
+    EXPECT_EQ(MemoLines(*w.form).size(), memo); // no view ran
+}
+
+TEST_F(Commands, ClickOnTheChosenQuantityRunsNothing)
+{
+    QTest::mouseClick(w->CheckLati, Qt::LeftButton);
+    ClickItem(w->ListBox4, 29);
+    const int memo = MemoLines(*w.form).size();
+    w->RadioGroup1->Button(0)->click(); // already chosen
+    EXPECT_EQ(MemoLines(*w.form).size(), memo);
+    w->RadioGroup1->Button(1)->click();
+    EXPECT_EQ(MemoLines(*w.form).size(), memo + 1);
+    EXPECT_THAT(LastMemoLine(*w.form), testing::HasSubstr(" Ne="));
+}
+
 TEST_F(Commands, ViewOfEverythingMakesNoFit)
 {
+    w->N1->trigger(); // a fit first: its axes must not stay behind
+    ASSERT_GT(w->Chart2->Series(0).Count(), 10);
     QTest::mouseClick(w->CheckAllMon, Qt::LeftButton);
     QTest::mouseClick(w->CheckAllTime, Qt::LeftButton);
     const int memoLines = MemoLines(*w.form).size();
@@ -168,6 +220,10 @@ TEST_F(Commands, ViewOfEverythingMakesNoFit)
     EXPECT_EQ(w->Chart3->Minimum(), 1957);
     EXPECT_EQ(w->Chart3->Maximum(), 1981);
     EXPECT_EQ(MemoLines(*w.form).size(), memoLines);
+    w->RedrawCharts();
+    EXPECT_EQ(w->Chart2->xAxis->range(), QCPRange(0, 5));
+    EXPECT_EQ(w->Chart2->yAxis->range(), QCPRange(0, 5));
+    EXPECT_EQ(w->Chart2->Subtitle(), "");
 }
 
 TEST_F(Commands, StepTextRebuildsTheBands)
@@ -277,7 +333,14 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     EXPECT_LE(map->CellValue(4, 15), 1);
     QApplication::processEvents();
     map->Plot()->replot();
+    EXPECT_GE(map->Scale()->dataRange().lower, -1);
+    EXPECT_LE(map->Scale()->dataRange().upper, 1);
+    // Another station and quantity chosen since: the cell is still the table's own.
+    ClickItem(w->ListBox1, 3);
+    w->RadioGroup1->Button(1)->click();
     QTest::mouseClick(map->Plot(), Qt::LeftButton, {}, map->PixelOfCell(4, 15));
+    EXPECT_EQ(w->ListBox1->ItemIndex(), 187);
+    EXPECT_EQ(w->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(w->ListBox2->ItemIndex(), 4);
     EXPECT_EQ(w->ListBox3->ItemIndex(), 15);
     EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith(code + " M04 LT15 fof2="));
@@ -291,6 +354,68 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     EXPECT_TRUE(std::filesystem::file_size(exported) > 0);
     std::filesystem::remove(exported);
     std::filesystem::remove(folder / (code + "fof2_reg.txt"));
+}
+
+// The colour of each cell as drawn: the gradient's colour of its value over the
+// range of the cells with a fit, and the background where a cell has none.
+TEST(CommandsOnOddData, BandFitIsShownWhenTheSelectedStationCannotBeReloaded)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188)); // ST001 at −35° and ST187 at −33° share the band −35…−30
+    db.WriteFluxYears(1975, 1975, [](int, int, int d) { return 70.0f + 3 * d; });
+    for (const char* code : {"ST001", "ST187"})
+        db.WriteStation(code, {1975}, [](int, int, int d, int h) { return 4.0f + 0.1f * d + 0.01f * h; });
+    Window w;
+    std::filesystem::remove(db.StationDir("ST187") / "fof2.dat");
+    w->ListBox4->SetItemIndex(11);
+    w->N4->trigger();
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_THAT(w.errors[0].toStdString(), HasSubstr("Регрессия по полосе выполнена, но данные выбранной станции не "
+                                                     "загружены снова: Не удалось открыть файл «../../base58/ST187/fof2.dat»"));
+    EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith("Lat.(-35:-30) M00 LT00 fof2="));
+    EXPECT_THAT(LastMemoLine(*w.form), StartsWith("Lat.(-35:-30) M00 LT00 fof2="));
+    EXPECT_EQ(w->Chart2->Series(1).Count(), 2);
+}
+
+TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + 3 * d; });
+    // Only six hours of April to June have data, with slopes that grow with the hour;
+    // the first cell (January, hour 0) has none.
+    db.WriteStation("ST187", {1975, 1976}, [](int, int m, int d, int h) {
+        return m >= 3 && m < 6 && h < 6 ? 4.0f + 0.01f * (h + 1) * d + 0.001f * ((d * 7) % 5) : 0.0f;
+    });
+    const float longitude = Stations(188)[187].longitude;
+    Window w;
+    w->N3->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    TMapWindow* map = w->MapWindow();
+    for (int choice : {0, 1}) {
+        map->ValueChoice()->setCurrentIndex(choice);
+        map->Plot()->replot();
+        const QImage image = map->Plot()->toPixmap().toImage();
+        const QCPRange range = map->Scale()->dataRange();
+        double low = 1e9, high = -1e9;
+        int withFit = 0;
+        for (int m = 0; m < 12; ++m)
+            for (int h = 0; h < 24; ++h) {
+                const double value = map->CellValue(m, h);
+                const QColor drawn = image.pixelColor(map->PixelOfCell(m, h) + QPoint(4, 4)); // off the grid lines
+                if (std::isnan(value)) {
+                    EXPECT_EQ(drawn, QColor(Qt::white)) << m << " " << h;
+                    continue;
+                }
+                ++withFit;
+                low = std::min(low, value), high = std::max(high, value);
+                EXPECT_EQ(drawn, QColor(map->Scale()->gradient().color(value, range))) << m << " " << h;
+            }
+        EXPECT_EQ(withFit, 3 * 6) << "longitude " << longitude;
+        EXPECT_EQ(range.lower, low);
+        EXPECT_EQ(range.upper, high);
+        EXPECT_EQ(map->Scale()->gradient().color(low, range), QCPColorGradient(QCPColorGradient::gpJet).color(0, {0, 1}));
+    }
 }
 
 TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)

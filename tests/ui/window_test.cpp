@@ -206,12 +206,21 @@ TEST(Window, ShortCatalogueAndEmptyFluxAreTold)
 
 TEST(Program, ScreenshotHelpAndVersion)
 {
-    const auto file = std::filesystem::temp_directory_path() / "fof2db-screenshot-test.png";
+    const auto folder = fof2::test::MakeTemporaryFolder("fof2db-shot");
+    const auto file = folder / "shot.png";
     const auto shot = RunProcess(FOF2DB_GUI, {"--screenshot", file.string(), FOF2DB_SMALL_DB});
     ASSERT_EQ(shot.status, 0) << shot.err;
     const QImage image(QString::fromStdString(file.string()));
     EXPECT_EQ(image.size(), QSize(1006, 627));
-    std::filesystem::remove(file);
+    // A start-up that failed still gives its picture, and a status that says so.
+    const auto failed = RunProcess(FOF2DB_GUI, {"--screenshot", file.string(), folder.string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_THAT(failed.err, testing::HasSubstr("«coord.txt»: файл или папка не найдены"));
+    EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(1006, 627));
+    const auto unwritable = RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "no" / "shot.png").string(), FOF2DB_SMALL_DB});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_THAT(unwritable.err, testing::HasSubstr("shot.png»: файл или папка не найдены"));
+    std::filesystem::remove_all(folder);
 
     const auto version = RunProcess(FOF2DB_GUI, {"--version"});
     EXPECT_EQ(version.status, 0);
