@@ -36,6 +36,11 @@ QCPScatterStyle CirclePointer(const QColor& colour)
 
 } // namespace
 
+QString WithSuffix(const QString& file, const QString& suffix)
+{
+    return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
+}
+
 TChartSeries::TChartSeries(TChart* chart, QCPGraph* graph, Kind kind) : chart_(chart), graph_(graph), kind_(kind) {}
 
 void TChartSeries::Changed()
@@ -310,11 +315,9 @@ QMenu* TChart::ContextMenu()
 
 void TChart::SaveWithDialog(const QString& filter, const QString& suffix)
 {
-    QString file = QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter);
+    const QString file = WithSuffix(QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter), suffix);
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty()) // a bare name gets the extension of the chosen format
-        file += "." + suffix;
     try {
         suffix == "png" ? SavePng(file) : SavePdf(file);
     } catch (const fof2::Fof2Error& e) {

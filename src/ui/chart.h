@@ -15,6 +15,9 @@
 
 #include "analysis/plot_points.h"
 
+// A file name chosen in a save dialog: a bare name gets the extension of the format.
+QString WithSuffix(const QString& file, const QString& suffix);
+
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kRed(255, 0, 0);
 

@@ -110,6 +110,14 @@ TEST_F(Tools, SavedFilesAreImagesOfTheChart)
     std::filesystem::remove_all(dir);
 }
 
+TEST(SaveDialog, BareNameGetsTheFormatsExtension)
+{
+    EXPECT_EQ(WithSuffix("/tmp/chart", "png"), "/tmp/chart.png");
+    EXPECT_EQ(WithSuffix("/tmp/chart.pdf", "png"), "/tmp/chart.pdf");
+    EXPECT_EQ(WithSuffix("/tmp/v1.2/chart", "pdf"), "/tmp/v1.2/chart.pdf");
+    EXPECT_EQ(WithSuffix("", "pdf"), ""); // the dialog was cancelled
+}
+
 TEST_F(Tools, DataTextAndMenu)
 {
     const QStringList lines = chart.DataText().split('\n');
