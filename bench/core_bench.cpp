@@ -4,14 +4,17 @@
 // analyses of the largest station.
 #include "bench_db.h"
 
+#include "analysis/fit_steps.h"
 #include "analysis/latitude.h"
 #include "analysis/plot_points.h"
 #include "analysis/regression_table.h"
 #include "store/calendar.h"
 #include "store/file_io.h"
 #include "store/paths.h"
-#include "store/readers.h"
-#include "store/station_info.h"
+#include "store/catalogue.h"
+#include "store/station_files.h"
+#include "store/flux_file.h"
+#include "store/station_load.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -47,8 +50,8 @@ void BM_BandFitAllStations(benchmark::State& state)
 {
     auto store = OpenStore();
     for (auto _ : state) {
-        auto band = RegressLatitudeBand(*store, 0, 12, "180", 0, Quantity::FoF2, -1, [](int, int) {}, kIgnore);
-        benchmark::DoNotOptimize(band.fit.slope);
+        const FitResult band = Regress(*store, {.band = BandChoice{"180", 0}, .month = 0, .localHour = 12});
+        benchmark::DoNotOptimize(band.slope);
     }
 }
 BENCHMARK(BM_BandFitAllStations)->Unit(benchmark::kMillisecond);

@@ -9,12 +9,14 @@
 #include "bench_db.h"
 
 #include "analysis/regression_table.h"
-#include "store/readers.h"
-#include "store/station_info.h"
+#include "store/catalogue.h"
+#include "store/flux_file.h"
+#include "store/station_load.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <clocale>
 #include <cstring>
 #include <memory>
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("fof2db");
+    std::setlocale(LC_NUMERIC, "C"); // as the program's main does
     EnterBenchDatabase();
     if (argc > 1 && std::strcmp(argv[1], "--view-everything") == 0) {
         auto form = OpenWindow();

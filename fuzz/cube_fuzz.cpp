@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fof2::Store& store = fuzz::LoadedStore();
     const int month = size > 0 ? data[0] % 12 : 0;
     try {
-        fof2::ReadYearList(store, 0, true, fuzz::kIgnore);
+        fof2::ReadYearList(store, 0, fof2::YearListEcho::Quiet, fuzz::kIgnore);
         fof2::ReadMonthData(store, 0, month, fuzz::kIgnore);
         fof2::ReadHourlyData(store, 0, fuzz::kIgnore);
         for (bool allMonths : {false, true})

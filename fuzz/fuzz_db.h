@@ -4,7 +4,8 @@
 #pragma once
 #include "store/error.h"
 #include "store/file_io.h"
-#include "store/readers.h"
+#include "store/catalogue.h"
+#include "store/flux_file.h"
 #include "store/store.h"
 
 #include <cstdint>

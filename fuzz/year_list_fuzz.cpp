@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Write(station / "fof2.log", data, size);
     fof2::Store& store = fuzz::LoadedStore();
     try {
-        fof2::ReadYearList(store, 0, false, fuzz::kIgnore);
+        fof2::ReadYearList(store, 0, fof2::YearListEcho::Shown, fuzz::kIgnore);
         fof2::ReadHourlyData(store, 0, fuzz::kIgnore);
         for (bool allMonths : {false, true})
             for (bool allHours : {false, true})
                 fof2::ViewPoints(store, 0, 1, 12, allMonths, allHours);
         fof2::RegressMonthHour(store, 0, 1, fof2::UtHourOf(store, 12, 0), 12, fof2::Quantity::Ne);
-        fof2::ReadYearList(store, 0, true, fuzz::kIgnore);
+        fof2::ReadYearList(store, 0, fof2::YearListEcho::Quiet, fuzz::kIgnore);
         fof2::ReadMonthData(store, 0, 1, fuzz::kIgnore);
     } catch (const fof2::Fof2Error&) {
     }

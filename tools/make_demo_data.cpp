@@ -9,7 +9,7 @@
 // Everything is drawn from one fixed seed, so the database is the same each time.
 #include "store/calendar.h"
 #include "store/error.h"
-#include "store/readers.h"
+#include "store/flux_file.h"
 
 #include <algorithm>
 #include <cmath>

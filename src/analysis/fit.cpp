@@ -1,9 +1,12 @@
 // fof2db — GPL-3.0-or-later
 #include "fit.h"
+#include "fit_steps.h"
 
 #include "store/calendar.h"
+#include "store/error.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/station_load.h"
 #include "store/walk.h"
 
 #include <algorithm>
@@ -21,10 +24,14 @@ void FitSums::Add(float x, float q)
     n = static_cast<float>(L(n) + 1);
 }
 
-void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums,
-                  FitResult& fit)
+Quantity QuantityAt(int index) { return index == 1 ? Quantity::Ne : Quantity::FoF2; }
+
+void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums, FitResult& fit)
 {
-    ForEachPresent(store, {true, month, month, ut, ut}, [&](int y, int, int d, int, float v) {
+    if (proxy != Proxy::F107)
+        EnsureFluxMean81(store);
+    const Walk walk{.fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = ut, .lastHour = ut};
+    ForEachPresent(store, walk, [&](int y, int, int d, int, float v) {
         const int year = store.Years[y];
         const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
         const float x = ProxyValue(store, proxy, year, month, d);
@@ -105,20 +112,27 @@ std::string ReportLine(const std::string& prefix, int month, int lt, Quantity qu
     return Format(pattern, prefix.c_str(), month, lt, slope, ProxyName(proxy), intercept);
 }
 
-FitResult RegressMonthHour(Store& store, int selected, int month, int ut, int lt, Quantity quantity, Proxy proxy)
+FitResult Regress(Store& store, const FitRequest& request, const Progress& progress, const Echo& note)
 {
-    CheckLoaded(store, store.LoadedStation);
+    if (request.band)
+        return RegressLatitudeBand(store, request, progress, note);
+    CheckLoaded(store, request.station);
     FitSums sums;
     FitResult result;
-    CollectPairs(store, month, ut, quantity, proxy, sums, result);
-    Solve(store, sums, proxy, result);
-    if (result.outcome == FitResult::Outcome::Made) {
-        CheckStation(store, selected);
-        result.report =
-            ReportLine(store.StationCode[selected], month, lt, quantity, result.slope, result.intercept, proxy);
-    }
+    CollectPairs(store, request.month, UtHourOf(store, request.localHour, request.station), request.quantity,
+                 request.proxy, sums, result);
+    Solve(store, sums, request.proxy, result);
+    if (result.outcome == FitResult::Outcome::Made)
+        result.report = ReportLine(store.StationCode[request.station], request.month, request.localHour,
+                                   request.quantity, result.slope, result.intercept, request.proxy);
     AddQuality(result);
     return result;
+}
+
+void ThrowIfNoSolution(const FitResult& fit)
+{
+    if (fit.outcome == FitResult::Outcome::NoSolution)
+        throw Fof2Error(fit.error);
 }
 
 } // namespace fof2

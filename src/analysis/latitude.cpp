@@ -1,10 +1,11 @@
 // fof2db — GPL-3.0-or-later
 #include "latitude.h"
+#include "fit_steps.h"
 
 #include "store/calendar.h"
 #include "store/error.h"
 #include "store/format.h"
-#include "store/station_info.h"
+#include "store/station_load.h"
 #include "store/text_scan.h"
 
 namespace fof2 {
@@ -46,22 +47,22 @@ Distribution LatitudeDistribution(const Store& store, const std::string& stepTex
     return result;
 }
 
-BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
-                            Quantity quantity, int selected, const Progress& progress, const Echo& note, Proxy proxy)
+FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Progress& progress, const Echo& note)
 {
-    const int step = ParseStep(stepText);
+    const int step = ParseStep(request.band->stepText);
+    const int band = request.band->index;
     if (band < 0 || band >= 180 / step)
         throw Fof2Error(Format("Полоса широт не выбрана: при шаге %d есть полосы с 0 по %d", step, 180 / step - 1));
-    BandFit result;
+    FitResult result;
     result.latLo = band * step - 90;
     result.latHi = result.latLo + step;
-    // The selected station is loaded again whatever happened; a failure of that
+    // The station asked for is loaded again whatever happened; a failure of that
     // reload does not undo a fit that was made, it is told beside it.
     auto reloadSelected = [&] {
-        if (selected < 0)
+        if (request.station < 0)
             return;
         try {
-            LoadStationQuietly(store, selected, note);
+            LoadStationQuietly(store, request.station, note);
         } catch (const Fof2Error& e) {
             result.reloadError = e.what();
         }
@@ -73,24 +74,25 @@ BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& 
                 continue;
             progress(s, store.StationCount);
             try {
-                LoadStationMonth(store, s, month, note);
+                LoadStationMonth(store, s, request.month, note);
             } catch (const Fof2Error& e) {
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;
             }
-            CollectPairs(store, month, UtHourOf(store, lt, s), quantity, proxy, sums, result.fit);
+            CollectPairs(store, request.month, UtHourOf(store, request.localHour, s), request.quantity,
+                         request.proxy, sums, result);
         }
         progress(0, store.StationCount);
-        Solve(store, sums, proxy, result.fit);
+        Solve(store, sums, request.proxy, result);
     } catch (...) {
         reloadSelected();
         throw;
     }
     reloadSelected();
-    if (result.fit.outcome == FitResult::Outcome::Made)
-        result.fit.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), month, lt, quantity,
-                                       result.fit.slope, result.fit.intercept, proxy);
-    AddQuality(result.fit);
+    if (result.outcome == FitResult::Outcome::Made)
+        result.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), request.month,
+                                   request.localHour, request.quantity, result.slope, result.intercept, request.proxy);
+    AddQuality(result);
     return result;
 }
 

@@ -1,11 +1,10 @@
 // fof2db — GPL-3.0-or-later
-// Latitude bands: the stations' distribution over bands of a chosen step, and
-// the fit pooled over all stations of one band.
+// Latitude bands: the stations' distribution over bands of a chosen step (the
+// fit pooled over the stations of one band is a FitRequest with a band, fit.h).
 #pragma once
 #include "fit.h"
-#include "progress.h"
+#include "store/sinks.h"
 
-#include "store/file_io.h"
 
 #include <string>
 #include <vector>
@@ -24,20 +23,5 @@ struct Distribution {
 };
 
 Distribution LatitudeDistribution(const Store& store, const std::string& stepText);
-
-struct BandFit {
-    int latLo = 0, latHi = 0; // band edges, both inclusive
-    FitResult fit;
-    std::string reloadError;  // why the selected station could not be loaded again, if it could not
-};
-
-// Pools the pairs of every station with latLo ≤ latitude ≤ latHi for a month and
-// local hour, reading only that month of each station; afterwards the station `selected`
-// (−1: none) is loaded again, whatever happened (a failure of that reload is
-// told in reloadError). A station whose files cannot be read is left out and
-// told through note.
-BandFit RegressLatitudeBand(Store& store, int month, int lt, const std::string& stepText, int band,
-                            Quantity quantity, int selected, const Progress& progress, const Echo& note,
-                            Proxy proxy = Proxy::F107);
 
 } // namespace fof2

@@ -2,8 +2,6 @@
 #include "plot_points.h"
 
 #include "store/calendar.h"
-#include "store/paths.h"
-#include "store/walk.h"
 
 #include <algorithm>
 
@@ -42,29 +40,6 @@ int AddHourPoint(Store& store, std::vector<PlotPoint>& values, int y, int m, int
     store.MaxYear = std::max(store.MaxYear, year);
     store.MinYear = std::min(store.MinYear, year);
     return 1;
-}
-
-StationView ViewPoints(Store& store, int station, int month, int lt, bool allMonths, bool allHours)
-{
-    CheckLoaded(store, station);
-    StationView view;
-    view.ut = UtHourOf(store, lt, station);
-    view.singleMonthAndHour = !allMonths && !allHours;
-    store.MaxYear = 1958;
-    store.MinYear = 2100;
-    const Position mode = allMonths ? Position::Calendar : Position::MonthStretched;
-    if (allMonths && allHours)
-        view.values.reserve(static_cast<size_t>(store.YearCount) * 366 * 24);
-    const Walk walk{view.singleMonthAndHour, allMonths ? 0 : month, allMonths ? 11 : month, allHours ? 0 : view.ut,
-                    allHours ? 23 : view.ut};
-    ForEachPresent(store, walk, [&](int y, int m, int d, int h, float) {
-        AddHourPoint(store, view.values, y, m, d, h, mode);
-        if (view.singleMonthAndHour) {
-            store.PlotX = DayPosition(store, store.Years[y], m, d);
-            view.fluxMarkers.push_back({store.PlotX, store.Flux[store.Years[y] - kFluxFirstYear][m][d]});
-        }
-    });
-    return view;
 }
 
 } // namespace fof2

@@ -9,14 +9,12 @@
 
 namespace fof2 {
 
-const char* ProxyName(Proxy proxy)
+const ProxyInfo& InfoOf(Proxy proxy)
 {
-    switch (proxy) {
-    case Proxy::F107A: return "F107A";
-    case Proxy::P: return "P";
-    case Proxy::F107: break;
-    }
-    return "F107";
+    for (const ProxyInfo& info : kProxies)
+        if (info.proxy == proxy)
+            return info;
+    return kProxies[0];
 }
 
 namespace {
@@ -49,6 +47,13 @@ void ComputeFluxMean81(Store& store)
         if (count >= kNeeded)
             *days[i].mean = static_cast<float>(sum / count);
     }
+    store.FluxMean81Ready = true;
+}
+
+void EnsureFluxMean81(Store& store)
+{
+    if (!store.FluxMean81Ready)
+        ComputeFluxMean81(store);
 }
 
 float ProxyValue(const Store& store, Proxy proxy, int year, int m, int d)

@@ -1,8 +1,12 @@
 // fof2db — GPL-3.0-or-later
-// Solar proxies a fit can use instead of the daily F10.7:
-//   F10.7A  the 81-day centred mean of F10.7, defined for a day only when at least
-//           41 of its 81 days have a value (F10.7 > 0);
-//   P       (F10.7 + F10.7A) / 2, defined when the day has a value and F10.7A is.
+// Solar proxies a fit can use instead of the daily F10.7 (solar flux units):
+//   F10.7A  the 81-day centred mean of F10.7 (three solar rotations), defined for
+//           a day only when at least 41 of its 81 days have a value (F10.7 > 0);
+//           the mean the ionospheric models take as the slow part of solar
+//           activity (e.g. the IRI's F10.7 81-day average).
+//   P       (F10.7 + F10.7A) / 2, defined when the day has a value and F10.7A is:
+//           the EUV proxy of Richards, Fennelly and Torr (1994, J. Geophys. Res.
+//           99, 8981), with which foF2 follows the flux more closely.
 // A day where the proxy is not defined takes no part in a fit.
 #pragma once
 #include "store/store.h"
@@ -11,14 +15,34 @@ namespace fof2 {
 
 enum class Proxy { F107, F107A, P };
 
-// The name in report lines: "F107", "F107A", "P".
-const char* ProxyName(Proxy proxy);
+// Every proxy with its names: the CLI's word, the window's label, the name in
+// report lines and the ending of its regression table files.
+struct ProxyInfo {
+    Proxy proxy;
+    const char* option;     // "f107", "f107a", "p"
+    const char* label;      // "F10.7", "F10.7A", "P"
+    const char* report;     // "F107", "F107A", "P"
+    const char* fileSuffix; // "", "_f107a", "_p"
+};
+inline constexpr ProxyInfo kProxies[] = {
+    {Proxy::F107, "f107", "F10.7", "F107", ""},
+    {Proxy::F107A, "f107a", "F10.7A", "F107A", "_f107a"},
+    {Proxy::P, "p", "P", "P", "_p"},
+};
+const ProxyInfo& InfoOf(Proxy proxy);
 
-// Fills FluxMean81 from Flux; run after the flux file is read.
+// The name in report lines: "F107", "F107A", "P".
+inline const char* ProxyName(Proxy proxy) { return InfoOf(proxy).report; }
+
+// Fills FluxMean81 from Flux.
 void ComputeFluxMean81(Store& store);
 
+// Computes FluxMean81 unless it was computed since the flux was read: only the
+// fits against F10.7A or P need it.
+void EnsureFluxMean81(Store& store);
+
 // The proxy's value for a day of a year with flux (1958–2037); NaN when not defined.
-// F10.7 itself is taken as stored, whatever it is.
+// F10.7 itself is taken as stored, whatever it is. F10.7A and P need EnsureFluxMean81 first.
 float ProxyValue(const Store& store, Proxy proxy, int year, int m, int d);
 
 } // namespace fof2

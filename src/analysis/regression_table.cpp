@@ -5,30 +5,28 @@
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/station_load.h"
 
 namespace fof2 {
 
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(FitResult&)>& shown, const Progress& progress, Proxy proxy)
+                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress, Proxy proxy)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
     RegressionTable table;
     // Tables against F10.7 keep their names; another index gets its own files,
     // so that one never overwrites the other.
-    std::string name = code + (quantity == Quantity::FoF2 ? "fof2_reg" : "ne_reg");
-    if (proxy == Proxy::F107A)
-        name += "_f107a";
-    else if (proxy == Proxy::P)
-        name += "_p";
+    const std::string name = code + (quantity == Quantity::FoF2 ? "fof2_reg" : "ne_reg") + InfoOf(proxy).fileSuffix;
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
     std::string text, stats;
     for (int m = 0; m < 12; ++m)
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            FitResult fit = RegressMonthHour(store, station, m, UtHourOf(store, h, station), h, quantity, proxy);
-            shown(fit);
+            FitResult fit = Regress(
+                store, {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy});
+            eachFit(fit);
             table.cells.push_back(
                 {fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd});
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.

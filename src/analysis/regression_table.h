@@ -4,7 +4,7 @@
 // F10.7A or P to <code>fof2_reg_f107a.txt, <code>fof2_reg_p.txt (and ne_…).
 #pragma once
 #include "fit.h"
-#include "progress.h"
+#include "store/sinks.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,12 +32,12 @@ struct RegressionTable {
     std::string Note(const std::string& shownFile) const;
 };
 
-// Each cell's fit is handed to shown (the window draws it, and may take its
+// Each cell's fit is handed to eachFit (the window draws it, and may take its
 // pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
 // The companion file gets "%2d %2d %d %f %f %f %f": month, hour, n, slope, intercept, r, deviation.
 // Both files are written as a unit: replaced together or not at all.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(FitResult&)>& shown, const Progress& progress,
+                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress,
                                     Proxy proxy = Proxy::F107);
 
 } // namespace fof2

@@ -5,6 +5,7 @@
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/station_load.h"
 #include "store/walk.h"
 
 namespace fof2 {
@@ -13,21 +14,19 @@ namespace {
 std::string FileName(const Selection& s)
 {
     if (s.allMonths)
-        return s.allHours ? "fof2_all.txt" : Format("fof2_t%02d.txt", s.lt);
-    return s.allHours ? Format("fof2_m%02d.txt", s.month + 1) : Format("fof2_m%02d_t%02d.txt", s.month + 1, s.lt);
+        return s.allHours ? "fof2_all.txt" : Format("fof2_t%02d.txt", s.localHour);
+    return s.allHours ? Format("fof2_m%02d.txt", s.month + 1)
+                      : Format("fof2_m%02d_t%02d.txt", s.month + 1, s.localHour);
 }
 
 } // namespace
 
-std::filesystem::path SaveStationData(Store& store, int station, const Selection& selection)
+std::filesystem::path SaveStationData(Store& store, const Selection& selection)
 {
-    CheckLoaded(store, station);
-    const auto file = StationFile(store, station, FileName(selection));
-    const int ut = UtHourOf(store, selection.lt, station);
-    const Walk walk{true, selection.allMonths ? 0 : selection.month, selection.allMonths ? 11 : selection.month,
-                    selection.allHours ? 0 : ut, selection.allHours ? 23 : ut};
+    CheckLoaded(store, selection.station);
+    const auto file = StationFile(store, selection.station, FileName(selection));
     std::string text;
-    ForEachPresent(store, walk, [&](int y, int m, int d, int h, float v) {
+    ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
         const float flux = store.Flux[year - kFluxFirstYear][m][d];
         text += selection.allHours ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)

@@ -1,4 +1,5 @@
 // fof2db — GPL-3.0-or-later
+// The command line of fof2db-cli, parsed by the command table (command_table.h).
 #pragma once
 #include "analysis/proxies.h"
 
@@ -15,25 +16,27 @@ struct UsageError : std::runtime_error {
 };
 
 struct Args {
-    std::string dir;                 // -C DIR: the working directory
-    std::string command;             // stations, info, fit, band, table, export, distribution
-    std::optional<std::string> code; // STATION as a code
-    std::optional<int> index;        // --index N: STATION as a catalogue position (0-based)
-    std::optional<int> month;        // --month M, as an index 0–11
-    std::optional<int> hour;         // --hour H, local hour 0–23
-    std::optional<std::string> step; // --step S, as typed (the analyses judge it)
-    std::optional<int> band;         // --band B
-    bool ne = false;                 // --ne: fit Ne instead of foF2
-    bool allMonths = false;          // --all-months
-    bool allHours = false;           // --all-hours
-    bool stats = false;              // --stats: the fit's quality line after its report
-    Proxy proxy = Proxy::F107;       // --proxy f107|f107a|p
-    bool all = false;                // table --all: every station of the catalogue
+    std::string dir;                   // -C DIR: the working directory
+    std::string command;               // a name of the command table; empty for the tool's own --help
+    bool help = false;                 // -h or --help: the help of the tool, or of the command
+    std::optional<std::string> code;   // STATION as a code
+    std::optional<int> index;          // --index N: STATION as a catalogue position (0-based)
+    std::optional<int> month;          // --month M, as an index 0–11
+    std::optional<int> hour;           // --hour H, local hour 0–23
+    std::optional<std::string> step;   // --step S, as typed (checked to be a step)
+    std::optional<int> band;           // --band B
+    bool ne = false;                   // --ne: fit Ne instead of foF2
+    bool allMonths = false;            // --all-months
+    bool allHours = false;             // --all-hours
+    bool stats = false;                // --stats: the fit's quality line after its report
+    Proxy proxy = Proxy::F107;         // --proxy f107|f107a|p
+    bool all = false;                  // table --all: every station of the catalogue
     std::optional<std::string> points; // fit --points FILE: the pairs as CSV
 };
 
+// Options take their value as the next word or after "=" (--month=3). An option
+// given twice, a station given twice, an unknown option or a value out of range
+// is a UsageError that names it.
 Args ParseArgs(const std::vector<std::string>& words);
-
-extern const char* const kUsage;
 
 } // namespace fof2::cli

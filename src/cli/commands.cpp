@@ -1,6 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #include "commands.h"
 
+#include "command_table.h"
+
+#include "analysis/fit.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
@@ -8,9 +11,11 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
-#include "store/readers.h"
-#include "store/station_info.h"
+#include "store/catalogue.h"
+#include "store/flux_file.h"
+#include "store/station_load.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -30,6 +35,7 @@ std::string ForCaller(const Args& args, const std::filesystem::path& file)
     return ShownPath((std::filesystem::current_path() / file).lexically_normal());
 }
 
+// A station by --index, by its code, or by its code in any case when only one matches.
 int StationOf(const Store& store, const Args& args)
 {
     if (args.index) {
@@ -37,9 +43,23 @@ int StationOf(const Store& store, const Args& args)
             throw Fof2Error(Format("В каталоге нет станции с номером %d (станций %d)", *args.index, store.StationCount));
         return *args.index;
     }
-    for (int i = 0; i < store.StationCount; ++i)
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::vector<int> alike;
+    for (int i = 0; i < store.StationCount; ++i) {
         if (store.StationCode[i] == *args.code)
             return i;
+        if (lower(store.StationCode[i]) == lower(*args.code))
+            alike.push_back(i);
+    }
+    if (alike.size() == 1)
+        return alike[0];
+    if (alike.size() > 1)
+        throw Fof2Error("Код «" + *args.code + "» без учёта регистра подходит к нескольким станциям (" +
+                        store.StationCode[alike[0]] + ", " + store.StationCode[alike[1]] + "…): укажите код точно");
     throw Fof2Error("В каталоге нет станции с кодом «" + *args.code + "»");
 }
 
@@ -49,9 +69,7 @@ Quantity QuantityOf(const Args& args) { return args.ne ? Quantity::Ne : Quantity
 // when a station is named, its year list and cube.
 int Prepare(Store& store, const Args& args, bool station)
 {
-    ResetMonthDays(store);
-    LoadFlux(store, PrintNote);
-    ComputeFluxMean81(store);
+    LoadFluxRecord(store, PrintNote);
     if (!station)
         return -1;
     const int s = StationOf(store, args);
@@ -75,7 +93,8 @@ int Report(const FitResult& fit, const Args& args)
     case FitResult::Outcome::NoSolution:
         break;
     }
-    throw Fof2Error(fit.error);
+    ThrowIfNoSolution(fit);
+    return 1;
 }
 
 // The pairs of a fit as CSV: date, UT hour, value, proxy.
@@ -93,8 +112,11 @@ void WritePoints(const std::string& file, const FitResult& fit)
 int Fit(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    const FitResult fit = RegressMonthHour(store, s, *args.month, UtHourOf(store, *args.hour, s), *args.hour,
-                                           QuantityOf(args), args.proxy);
+    const FitResult fit = Regress(store, {.station = s,
+                                          .month = *args.month,
+                                          .localHour = *args.hour,
+                                          .quantity = QuantityOf(args),
+                                          .proxy = args.proxy});
     if (args.points)
         WritePoints(*args.points, fit);
     return Report(fit, args);
@@ -103,16 +125,18 @@ int Fit(Store& store, const Args& args)
 int Band(Store& store, const Args& args)
 {
     Prepare(store, args, false);
-    return Report(RegressLatitudeBand(store, *args.month, *args.hour, *args.step, *args.band, QuantityOf(args), -1,
-                                      [](int, int) {}, PrintNote, args.proxy)
-                      .fit,
-                  args);
+    const FitRequest request{.band = BandChoice{*args.step, *args.band},
+                             .month = *args.month,
+                             .localHour = *args.hour,
+                             .quantity = QuantityOf(args),
+                             .proxy = args.proxy};
+    return Report(Regress(store, request, kNoProgress, PrintNote), args);
 }
 
 void TableOf(Store& store, int s, const Args& args)
 {
     const RegressionTable table =
-        SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, [](int, int) {}, args.proxy);
+        SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy);
     if (table.CellsWithoutFit() > 0)
         PrintNote(table.Note(ForCaller(args, table.file)));
     PrintLine(ForCaller(args, table.file));
@@ -145,9 +169,12 @@ int Table(Store& store, const Args& args)
 
 int Export(Store& store, const Args& args)
 {
-    const int s = Prepare(store, args, true);
-    PrintLine(ForCaller(
-        args, SaveStationData(store, s, {args.allMonths, args.allHours, args.month.value_or(0), args.hour.value_or(0)})));
+    const Selection selection{.station = Prepare(store, args, true),
+                              .month = args.month.value_or(0),
+                              .localHour = args.hour.value_or(0),
+                              .allMonths = args.allMonths,
+                              .allHours = args.allHours};
+    PrintLine(ForCaller(args, SaveStationData(store, selection)));
     return 0;
 }
 
@@ -173,7 +200,64 @@ int Info(Store& store, const Args& args)
     return 0;
 }
 
+void Require(const Args& args, bool present, const char* what)
+{
+    if (!present)
+        throw UsageError("команда " + args.command + " требует " + what);
+}
+
+void NoCheck(const Args&) {}
+
+void FitCheck(const Args& args)
+{
+    Require(args, args.month.has_value(), "--month M");
+    Require(args, args.hour.has_value(), "--hour H");
+}
+
+void BandCheck(const Args& args)
+{
+    FitCheck(args);
+    Require(args, args.step.has_value(), "--step S");
+    Require(args, args.band.has_value(), "--band B");
+}
+
+void TableCheck(const Args& args)
+{
+    if (args.all && (args.code || args.index))
+        throw UsageError("table --all не принимает станцию");
+}
+
+void ExportCheck(const Args& args)
+{
+    Require(args, args.month.has_value() != args.allMonths, "ровно одно из --month M и --all-months");
+    Require(args, args.hour.has_value() != args.allHours, "ровно одно из --hour H и --all-hours");
+}
+
 } // namespace
+
+const std::vector<Command>& CommandTable()
+{
+    static const std::vector<Command> kCommands = {
+        {"stations", "stations", "Станции каталога: номер, код, название, долгота, широта (через табуляцию).", false,
+         {}, NoCheck, Stations},
+        {"info", "info STATION", "Строки, которые окно пишет при выборе станции.", true, {}, NoCheck, Info},
+        {"fit", "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
+         "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.", true,
+         {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"}, FitCheck, Fit},
+        {"band", "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
+         "Регрессия по всем станциям полосы широт за месяц и местный час.", false,
+         {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"}, BandCheck, Band},
+        {"table", "table (STATION | --all) [--ne] [--proxy P]",
+         "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.", true,
+         {"--ne", "--proxy", "--all"}, TableCheck, Table},
+        {"export", "export STATION (--month M | --all-months) (--hour H | --all-hours)",
+         "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.", true,
+         {"--month", "--all-months", "--hour", "--all-hours"}, ExportCheck, Export},
+        {"distribution", "distribution [--step S]", "Число станций в каждой полосе широт: полоса, пробел, число.",
+         false, {"--step"}, NoCheck, DistributionOf},
+    };
+    return kCommands;
+}
 
 int Run(const Args& args)
 {
@@ -184,15 +268,7 @@ int Run(const Args& args)
         throw Fof2Error(std::string(e.what()) + " (искали в папке «" + ShownPath(std::filesystem::current_path()) +
                         "»; папку базы задаёт -C DIR)");
     }
-    static const std::pair<const char*, int (*)(Store&, const Args&)> kCommands[] = {
-        {"stations", Stations}, {"info", Info},     {"fit", Fit},
-        {"band", Band},         {"table", Table},   {"export", Export},
-        {"distribution", DistributionOf},
-    };
-    for (const auto& [name, command] : kCommands)
-        if (args.command == name)
-            return command(*store, args);
-    throw Fof2Error("Неизвестная команда " + args.command);
+    return FindCommand(args.command)->run(*store, args);
 }
 
 } // namespace fof2::cli

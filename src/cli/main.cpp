@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // fof2db-cli: the analyses of the window from the shell, on the same core.
 #include "args.h"
+#include "command_table.h"
 #include "commands.h"
 
 #include "store/error.h"
@@ -16,16 +17,23 @@ int main(int argc, char** argv)
     using namespace fof2;
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);
-        if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) {
-            std::fputs(words[0] == "--help" ? cli::kUsage : "fof2db-cli " FOF2DB_VERSION "\n", stdout);
+        if (words.size() == 1 && (words[0] == "--version" || words[0] == "--manpage")) {
+            // --manpage: the manual page, made from the command table when the program is built.
+            std::fputs(words[0] == "--version" ? "fof2db-cli " FOF2DB_VERSION "\n" : cli::ManPage(FOF2DB_VERSION).c_str(),
+                       stdout);
             return 0;
         }
         cli::Args args;
         try {
             args = cli::ParseArgs(words);
         } catch (const cli::UsageError& e) {
-            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::kUsage);
+            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::ToolHelp().c_str());
             return 2;
+        }
+        if (args.help) {
+            const cli::Command* command = cli::FindCommand(args.command);
+            std::fputs(command ? cli::CommandHelp(*command).c_str() : cli::ToolHelp().c_str(), stdout);
+            return 0;
         }
         // Paths on the command line are the caller's, whatever -C says.
         if (args.points)

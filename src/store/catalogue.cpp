@@ -1,7 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "error.h"
+#include "file_io.h"
 #include "format.h"
-#include "readers.h"
+#include "catalogue.h"
 #include "text_scan.h"
 
 #include <charconv>

@@ -13,9 +13,6 @@
 
 namespace fof2 {
 
-// Lines for Memo1 (or stdout): echo lines and notes about what was read.
-using Echo = std::function<void(const std::string&)>;
-
 // The path as the user sees it, with '/' separators.
 std::string ShownPath(const std::filesystem::path& file);
 

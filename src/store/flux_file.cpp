@@ -1,7 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "calendar.h"
+#include "file_io.h"
 #include "format.h"
-#include "readers.h"
+#include "flux_file.h"
 
 #include <cstring>
 
@@ -10,6 +11,7 @@ namespace fof2 {
 FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file)
 {
     const std::string data = ReadWholeFile(file, kMaxFluxBytes);
+    store.FluxMean81Ready = false;
     FluxLoad result;
     int runningYear = kFluxFirstYear;
     for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
@@ -30,6 +32,12 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
         note(Format("Файл %s: пропущено записей с датой вне таблицы 1958–2037: %d", ShownPath(file).c_str(),
                     result.Skipped));
     return result;
+}
+
+FluxLoad LoadFluxRecord(Store& store, const Echo& note)
+{
+    ResetMonthDays(store);
+    return LoadFlux(store, note);
 }
 
 } // namespace fof2

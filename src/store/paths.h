@@ -11,10 +11,4 @@ namespace fof2 {
 // ../../base58/<code>/<name>. A code that is not a plain folder name is refused.
 std::filesystem::path StationFile(const Store& store, int station, std::string_view name);
 
-// Refuses a station index outside the loaded catalogue.
-void CheckStation(const Store& store, int station);
-
-// Refuses to work without a loaded station, or on another one than asked for.
-void CheckLoaded(const Store& store, int station);
-
 } // namespace fof2

@@ -1,9 +1,10 @@
 // fof2db — GPL-3.0-or-later
 #include "calendar.h"
 #include "error.h"
+#include "file_io.h"
 #include "format.h"
 #include "paths.h"
-#include "readers.h"
+#include "station_files.h"
 #include "text_scan.h"
 
 #include <cstring>
@@ -23,11 +24,12 @@ void NoteShortCube(const std::filesystem::path& file, size_t daysInFile, size_t 
 
 } // namespace
 
-void ReadYearList(Store& store, int station, bool quiet, const Echo& echo)
+void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo)
 {
     const auto file = StationFile(store, station, "fof2.log");
     store.LoadedStation = -1;
     store.YearCount = 0;
+    const bool quiet = shown == YearListEcho::Quiet;
     if (!quiet)
         echo(ShownPath(file));
     const std::string text = ReadWholeFile(file, kMaxYearListBytes);

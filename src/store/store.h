@@ -11,6 +11,7 @@ inline constexpr int kYearSlots = 100;         // year slots of the hourly cube
 inline constexpr int kMaxYears = 56;           // years a station's year list may hold
 inline constexpr int kFluxFirstYear = 1958;    // first year of the flux table
 inline constexpr int kFluxYears = 80;          // flux table covers 1958–2037
+inline constexpr int kDefaultStation = 187;    // selected at start-up (the 188th of the catalogue)
 
 // One 8-byte record of f107.bin, little-endian.
 struct FluxDay {
@@ -41,6 +42,7 @@ struct Store {
     float Intercept = 0;
 
     float FluxMean81[kFluxYears][12][31]{};    // 81-day centred mean of Flux, NaN where not defined
+    bool FluxMean81Ready = false;              // computed since Flux was last read
 
     int StationCount = 0;                      // catalogue records actually loaded
     int LoadedStation = -1;                    // station whose year list and cube are held, −1: none

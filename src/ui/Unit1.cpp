@@ -1,27 +1,30 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "repaint.h"
+
 #include "analysis/latitude.h"
 #include "analysis/plot_points.h"
+#include "analysis/station_view.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
 #include "store/calendar.h"
+#include "store/catalogue.h"
 #include "store/error.h"
+#include "store/file_io.h"
 #include "store/format.h"
-#include "store/station_info.h"
+#include "store/station_load.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
-#include <clocale>
 #include <exception>
 #include <utility>
 
 namespace {
 
-constexpr int kDefaultStation = 187;
-constexpr int kRepaintIntervalMs = 40; // during long commands
+using fof2::kDefaultStation;
 constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
 
 bool IsStep(const QString& text)
@@ -91,12 +94,8 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       store_(std::make_unique<fof2::Store>()), showError_(std::move(showError))
 {
-    // Lines and files are printed with C patterns; the decimal point must stay a point
-    // whatever the user's locale (Qt takes the locale from the environment).
-    std::setlocale(LC_NUMERIC, "C");
-    // Repainting at every step would cost more than the steps themselves (the bar
-    // repaints itself on each new value), so the bar and the window move together
-    // at most every 40 ms; the start and the end are shown at once.
+    // The bar repaints itself on each new value, so the bar and the window move
+    // together at most every kRepaintIntervalMs; the start and the end are shown at once.
     progress_ = [this](int position, int max) {
         const bool due = sinceRepaint_.elapsed() >= kRepaintIntervalMs;
         if (!due && position != 0)
@@ -160,7 +159,8 @@ void TForm1::CreateControls()
     RadioGroup1->SetItemIndex(0);
     ComboBox2 = new QComboBox(this);
     ComboBox2->setGeometry(728, 10, 80, 22);
-    ComboBox2->addItems({"F10.7", "F10.7A", "P"});
+    for (const fof2::ProxyInfo& proxy : fof2::kProxies)
+        ComboBox2->addItem(proxy.label);
     ComboBox2->setToolTip("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
                           "или P = (F10.7 + F10.7A) / 2");
 
@@ -300,7 +300,6 @@ void TForm1::RedrawCharts()
 // the others from the user.
 void TForm1::FormCreate()
 {
-    fof2::ResetMonthDays(*store_);
     std::vector<std::string> notes;
     Guarded([&] {
         ListBox1->Clear();
@@ -315,7 +314,8 @@ void TForm1::FormCreate()
             ListBox1->SetItemIndex(kDefaultStation);
             ListBox1Click();
         } else if (store_->StationCount > 0) {
-            notes.push_back("Станция по умолчанию (номер 188) в каталоге отсутствует: выберите станцию в списке");
+            notes.push_back(fof2::Format("Станция по умолчанию (номер %d) в каталоге отсутствует: выберите станцию в списке",
+                                         kDefaultStation + 1));
         }
     });
     Guarded([&] {
@@ -323,8 +323,7 @@ void TForm1::FormCreate()
             MemoAdd(note);
     });
     Guarded([this] {
-        flux_ = fof2::LoadFlux(*store_, [this](const std::string& note) { MemoAdd(note); });
-        fof2::ComputeFluxMean81(*store_);
+        flux_ = fof2::LoadFluxRecord(*store_, [this](const std::string& note) { MemoAdd(note); });
         PlotFlux();
     });
     Guarded([this] { ShowLatitudeDistribution(); });
@@ -355,13 +354,13 @@ bool TForm1::RerunBandInLatitudeMode()
 void TForm1::ListBox2Click()
 {
     if (!RerunBandInLatitudeMode() && CheckMon->isChecked())
-        ViewStation(ListBox1->ItemIndex());
+        ViewStation();
 }
 
 void TForm1::ListBox3Click()
 {
     if (!RerunBandInLatitudeMode() && CheckTime->isChecked())
-        ViewStation(ListBox1->ItemIndex());
+        ViewStation();
 }
 
 void TForm1::ListBox4Click() { RerunBandInLatitudeMode(); }
@@ -389,36 +388,37 @@ void TForm1::CheckLatiClick() { UntickOthersWhenTicked(CheckLati, {CheckAllMon, 
 
 void TForm1::Button3Click() { MemoClear(); }
 
-void TForm1::N1Click() { ViewStation(ListBox1->ItemIndex()); }
-void TForm1::N2Click() { SaveStationData(ListBox1->ItemIndex()); }
-void TForm1::N3Click() { SaveRegressionTable(ListBox1->ItemIndex()); }
+void TForm1::N1Click() { ViewStation(); }
+void TForm1::N2Click() { SaveStationData(); }
+void TForm1::N3Click() { SaveRegressionTable(); }
 void TForm1::N4Click() { RegressLatitudeBand(); }
 void TForm1::N5Click() { ShowLatitudeDistribution(); }
 
-fof2::Quantity TForm1::Quantity() const { return static_cast<fof2::Quantity>(RadioGroup1->ItemIndex()); }
+fof2::Quantity TForm1::SelectedQuantity() const { return fof2::QuantityAt(RadioGroup1->ItemIndex()); }
 
-fof2::Proxy TForm1::Proxy() const { return static_cast<fof2::Proxy>(ComboBox2->currentIndex()); }
+fof2::Proxy TForm1::SelectedProxy() const { return fof2::kProxies[std::max(0, ComboBox2->currentIndex())].proxy; }
 
-int TForm1::Month() const
+fof2::Selection TForm1::CurrentSelection() const
 {
     if (ListBox2->ItemIndex() < 0)
         throw fof2::Fof2Error("Не выбран месяц");
-    return ListBox2->ItemIndex();
-}
-
-int TForm1::LocalHour() const
-{
     if (ListBox3->ItemIndex() < 0)
         throw fof2::Fof2Error("Не выбрано местное время");
-    return ListBox3->ItemIndex();
+    return {.station = ListBox1->ItemIndex(),
+            .month = ListBox2->ItemIndex(),
+            .localHour = ListBox3->ItemIndex(),
+            .allMonths = CheckAllMon->isChecked(),
+            .allHours = CheckAllTime->isChecked(),
+            .quantity = SelectedQuantity(),
+            .proxy = SelectedProxy()};
 }
 
-void TForm1::ViewStation(int s)
+void TForm1::ViewStation()
 {
-    const fof2::StationView view =
-        fof2::ViewPoints(*store_, s, Month(), LocalHour(), CheckAllMon->isChecked(), CheckAllTime->isChecked());
-    chart1Positions_ = CheckAllMon->isChecked() ? fof2::Position::Calendar : fof2::Position::MonthStretched;
-    chart1Month_ = Month();
+    const fof2::Selection selection = CurrentSelection();
+    fof2::StationView view = fof2::ViewPoints(*store_, selection);
+    chart1Positions_ = view.positions;
+    chart1Month_ = selection.month;
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
@@ -426,18 +426,20 @@ void TForm1::ViewStation(int s)
     Chart3->Series(1).Clear();
     Chart1->Series(0).AddXYs(view.values, kBlue);
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
-    if (view.singleMonthAndHour)
-        RegressMonthHour(Month(), view.ut, LocalHour());
+    if (view.fit) {
+        ShowFit(*view.fit, selection);
+        fof2::ThrowIfNoSolution(*view.fit);
+    }
     if (!view.values.empty())
-        ApplyYearRange();
+        ApplyYearRange(view.minYear, view.maxYear);
 }
 
-void TForm1::ShowFit(fof2::FitResult& fit)
+void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
 {
     TChartSeries& line = Chart2->Series(1);
     chart2Distribution_ = false;
-    chart2Axes_[0] = fof2::ProxyName(Proxy());
-    chart2Axes_[1] = Quantity() == fof2::Quantity::FoF2 ? "foF2" : "Ne";
+    chart2Axes_[0] = fof2::ProxyName(selection.proxy);
+    chart2Axes_[1] = selection.quantity == fof2::Quantity::FoF2 ? "foF2" : "Ne";
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
@@ -450,38 +452,34 @@ void TForm1::ShowFit(fof2::FitResult& fit)
     Chart2->SetSubtitle(QString::fromStdString(fof2::QualityLine(fit)));
 }
 
-void TForm1::RegressMonthHour(int month, int ut, int lt)
-{
-    fof2::FitResult fit = fof2::RegressMonthHour(*store_, ListBox1->ItemIndex(), month, ut, lt, Quantity(), Proxy());
-    ShowFit(fit);
-    if (fit.outcome == fof2::FitResult::Outcome::NoSolution)
-        throw fof2::Fof2Error(fit.error);
-}
-
 void TForm1::RegressLatitudeBand()
 {
-    fof2::BandFit band = fof2::RegressLatitudeBand(
-        *store_, Month(), LocalHour(), ComboBox1->currentText().toStdString(), ListBox4->ItemIndex(), Quantity(),
-        ListBox1->ItemIndex(), progress_, [this](const std::string& note) { MemoAdd(note); }, Proxy());
-    ShowFit(band.fit);
-    if (band.fit.outcome == fof2::FitResult::Outcome::NoSolution)
-        throw fof2::Fof2Error(band.fit.error);
-    if (!band.reloadError.empty())
+    const fof2::Selection selection = CurrentSelection();
+    fof2::FitRequest request = fof2::FitRequestOf(selection);
+    request.band = fof2::BandChoice{ComboBox1->currentText().toStdString(), ListBox4->ItemIndex()};
+    fof2::FitResult fit =
+        fof2::Regress(*store_, request, progress_, [this](const std::string& note) { MemoAdd(note); });
+    ShowFit(fit, selection);
+    fof2::ThrowIfNoSolution(fit);
+    if (!fit.reloadError.empty())
         throw fof2::Fof2Error("Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: " +
-                              band.reloadError);
+                              fit.reloadError);
 }
 
-void TForm1::SaveRegressionTable(int s)
+void TForm1::SaveRegressionTable()
 {
+    const fof2::Selection selection = CurrentSelection();
+    const int s = selection.station;
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
-        *store_, s, Quantity(), [this](fof2::FitResult& fit) { ShowFit(fit); }, progress_, Proxy());
+        *store_, s, selection.quantity, [&](fof2::FitResult& fit) { ShowFit(fit, selection); }, progress_,
+        selection.proxy);
     if (table.CellsWithoutFit() > 0)
         MemoAdd(table.Note(fof2::ShownPath(table.file)));
     if (!mapWindow_)
         mapWindow_ = new TMapWindow(this, [this](const TMapWindow::Origin& origin, int month, int hour) {
             Guarded([&, this] { ViewMapCell(origin, month, hour); });
         });
-    mapWindow_->SetTable({s, store_->StationCode[s], Quantity(), Proxy()}, table);
+    mapWindow_->SetTable({s, store_->StationCode[s], selection.quantity, selection.proxy}, table);
     mapWindow_->show();
     mapWindow_->raise();
 }
@@ -502,13 +500,10 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
     ListBox3->SetItemIndex(hour);
     CheckAllMon->setChecked(false);
     CheckAllTime->setChecked(false);
-    ViewStation(ListBox1->ItemIndex());
+    ViewStation();
 }
 
-void TForm1::SaveStationData(int s)
-{
-    fof2::SaveStationData(*store_, s, {CheckAllMon->isChecked(), CheckAllTime->isChecked(), Month(), LocalHour()});
-}
+void TForm1::SaveStationData() { fof2::SaveStationData(*store_, CurrentSelection()); }
 
 void TForm1::ShowLatitudeDistribution()
 {
@@ -532,13 +527,13 @@ void TForm1::PlotFlux()
     const auto points = fof2::FluxOverview(*store_, flux_);
     series.AddXYs(points, kBlue);
     if (!points.empty()) // with no flux at all the range stays as it was
-        ApplyYearRange();
+        ApplyYearRange(store_->MinYear, store_->MaxYear);
 }
 
-void TForm1::ApplyYearRange()
+void TForm1::ApplyYearRange(int minYear, int maxYear)
 {
     Chart3->SetMinimum(-1);
-    Chart3->SetMaximum(store_->MaxYear + 1);
-    Chart3->SetMinimum(store_->MinYear);
+    Chart3->SetMaximum(maxYear + 1);
+    Chart3->SetMinimum(minYear);
     Chart1->SetRange(Chart3->Minimum(), Chart3->Maximum());
 }

@@ -8,9 +8,10 @@
 #include "radio_group.h"
 
 #include "analysis/fit.h"
-#include "analysis/progress.h"
+#include "analysis/selection.h"
+#include "store/sinks.h"
 #include "store/calendar.h"
-#include "store/readers.h"
+#include "store/flux_file.h"
 #include "store/store.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ public:
     explicit TForm1(ErrorSink showError = ShowErrorBox, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const fof2::Store& Store() const { return *store_; }
+    const fof2::Store& StationStore() const { return *store_; }
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
     void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
 
@@ -105,22 +106,23 @@ private:
     void N5Click();
 
     // Commands.
-    void ViewStation(int s);
+    void ViewStation(); // of the current selection, ending with its fit for one month and hour
     void PlotFlux();
-    void ApplyYearRange(); // the Chart3 bottom axis to MinYear … MaxYear + 1
-    void RegressMonthHour(int month, int ut, int lt);
+    void ApplyYearRange(int minYear, int maxYear); // the Chart3 bottom axis (and Chart1's) to minYear … maxYear + 1
     void RegressLatitudeBand();
-    void SaveRegressionTable(int s);
-    void SaveStationData(int s);
+    void SaveRegressionTable();
+    void SaveStationData();
     void ShowLatitudeDistribution();
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 
     void ViewMapCell(const TMapWindow::Origin& origin, int month, int hour); // a cell of the map, as its table was made
-    void ShowFit(fof2::FitResult& fit); // scatter (its pairs are taken), line and report on Chart2 and Memo1
-    fof2::Quantity Quantity() const;
-    fof2::Proxy Proxy() const;
-    int Month() const; // the selected month index and local hour
-    int LocalHour() const;
+    // Scatter (its pairs are taken), line and report on Chart2 and Memo1.
+    void ShowFit(fof2::FitResult& fit, const fof2::Selection& selection);
+    fof2::Quantity SelectedQuantity() const;
+    fof2::Proxy SelectedProxy() const;
+    // Station, month, hour, the "Все" boxes, quantity and index, read once; a month
+    // or hour not chosen is an error.
+    fof2::Selection CurrentSelection() const;
     // Moves ProgressBar1 and repaints; user input waits until the command ends.
     fof2::Progress progress_;
     QElapsedTimer sinceRepaint_;

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "chart.h"
 
+#include "repaint.h"
+
 #include "store/error.h"
 #include "store/file_io.h"
 
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int kRedrawIntervalMs = 50;
 const QCPRange kEmptyRange(0, 5); // the axes of a chart that has never held data
 constexpr int kPointerSize = 7; // a circle pointer of 3 × 3 on either side of the point
 
@@ -367,7 +368,7 @@ void TChart::Changed()
 {
     if (redrawTimer_.isActive())
         return;
-    redrawTimer_.start(static_cast<int>(std::max<qint64>(0, kRedrawIntervalMs - sinceRedraw_.elapsed())));
+    redrawTimer_.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - sinceRedraw_.elapsed())));
 }
 
 void TChart::RedrawNow()

@@ -105,8 +105,8 @@ public:
     QString DataText() const; // every series: a header line, then "x<TAB>y" per point
     QMenu* ContextMenu();     // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
 
-    // Asks for a redraw; redraws come at most every 50 ms, so long commands are
-    // not dominated by drawing.
+    // Asks for a redraw; redraws come at most every kRepaintIntervalMs, so long
+    // commands are not dominated by drawing.
     void Changed();
     void RedrawNow();
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -77,6 +78,9 @@ int main(int argc, char** argv)
 
         QApplication app(argc, argv);
         QApplication::setApplicationName("fof2db");
+        // Lines and files are printed with C patterns; the decimal point must stay a point
+        // whatever the user's locale (QApplication takes the locale from the environment).
+        std::setlocale(LC_NUMERIC, "C");
         if (!screenshot.isEmpty())
             return Screenshot(screenshot);
         TForm1 form;

@@ -4,8 +4,9 @@
 #pragma once
 #include "store/error.h"
 #include "store/format.h"
-#include "store/readers.h"
-#include "store/station_info.h"
+#include "store/catalogue.h"
+#include "store/flux_file.h"
+#include "store/station_load.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "analysis/fit.h"
+#include "analysis/fit_steps.h"
 #include "analysis_fixture.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ TEST_F(Fit, MoreThanTenPairsAreNeeded)
     store->Slope = 7, store->Intercept = 8;
     db.WriteStation("AB123", {1975}, JuneDays(10));
     Load(0);
-    FitResult ten = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    FitResult ten = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
     EXPECT_EQ(ten.outcome, Outcome::TooFewPairs);
     EXPECT_EQ(ten.pairs.size(), 10u);
     EXPECT_TRUE(ten.report.empty());
@@ -44,7 +45,7 @@ TEST_F(Fit, MoreThanTenPairsAreNeeded)
 
     db.WriteStation("AB123", {1975}, JuneDays(11));
     Load(0);
-    FitResult eleven = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    FitResult eleven = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
     ASSERT_EQ(eleven.outcome, Outcome::Made);
     // The values grow by 0.1 MHz a day while the flux grows by 1 a day.
     EXPECT_NEAR(eleven.slope, 0.1, 1e-4);
@@ -60,7 +61,7 @@ TEST_F(Fit, OnlyYearsWithFluxTakePart)
 {
     db.WriteStation("AB123", {1957, 2040, 1975, 2037}, JuneDays(30));
     Load(0);
-    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    const FitResult fit = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
     EXPECT_EQ(fit.pairs.size(), 60u); // 1975 and 2037 only
     EXPECT_EQ(fit.pairs[0].x, 60.0f + 0 + 10 + 17);
     EXPECT_EQ(fit.pairs[30].x, 60.0f + 0 + 10 + 79);
@@ -68,9 +69,9 @@ TEST_F(Fit, OnlyYearsWithFluxTakePart)
 
 TEST_F(Fit, NeOfNineMegahertzIsOneMillion)
 {
-    db.WriteStation("AB123", {1975}, [](int, int m, int, int h) { return m == 5 && h == 14 ? 9.0f : 0.0f; });
+    db.WriteStation("AB123", {1975}, [](int, int m, int, int h) { return m == 5 && h == 3 ? 9.0f : 0.0f; });
     Load(0);
-    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 3, Quantity::Ne);
+    const FitResult fit = Regress(*store, {.station = 0, .month = 5, .localHour = 3, .quantity = Quantity::Ne});
     ASSERT_EQ(fit.pairs.size(), 30u);
     for (const PlotPoint& p : fit.pairs)
         EXPECT_EQ(p.y, 1000000.0);
@@ -92,7 +93,7 @@ TEST_F(Fit, EqualFluxHasNoSolution)
     store->Slope = 7;
     db.WriteStation("AB123", {1990}, JuneDays(30));
     Load(0);
-    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    const FitResult fit = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
     EXPECT_EQ(fit.outcome, Outcome::NoSolution);
     EXPECT_EQ(fit.pairs.size(), 30u);
     EXPECT_THAT(fit.error, testing::HasSubstr("знаменатель равен нулю"));
@@ -119,7 +120,7 @@ TEST_F(Fit, SumsAreRoundedToFloatAfterEveryPoint)
 
 TEST_F(Fit, NoStationLoaded)
 {
-    EXPECT_THROW(RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2), Fof2Error);
+    EXPECT_THROW(Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2}), Fof2Error);
 }
 
 TEST(FitQuality, HandComputedCase)
@@ -142,7 +143,7 @@ TEST_F(Fit, PairsOnALineHaveROneAndNoDeviation)
         return m == 5 && h == 14 ? 0.02f * (60.0f + d + 10 + 17) + 3.0f : 0.0f;
     });
     Load(0);
-    const FitResult fit = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2);
+    const FitResult fit = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
     ASSERT_EQ(fit.outcome, Outcome::Made);
     EXPECT_EQ(fit.n, 30);
     EXPECT_NEAR(fit.r, 1.0, 1e-9);

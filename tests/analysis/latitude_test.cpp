@@ -33,6 +33,13 @@ TEST(Step, WholeNumbersFrom1To180)
 
 namespace {
 struct Latitudes : AnalysisTest {
+    FitResult BandFit(int month, int lt, const std::string& step, int band, Quantity quantity, int selected)
+    {
+        return Regress(*store,
+                       {.station = selected, .band = BandChoice{step, band}, .month = month, .localHour = lt,
+                        .quantity = quantity},
+                       kNoProgress, note);
+    }
     void OpenAt(const std::vector<float>& latitudes)
     {
         std::vector<StationSpec> stations;
@@ -82,15 +89,15 @@ TEST_F(Latitudes, BandEdgesAreInclusive)
 {
     OpenAt({17.0f, 20.0f, 22.0f, 55.0f});
     Load(3);
-    const BandFit b21 = RegressLatitudeBand(*store, 2, 12, "5", 21, Quantity::FoF2, 3, [](int, int) {}, note);
+    const FitResult b21 = BandFit(2, 12, "5", 21, Quantity::FoF2, 3);
     EXPECT_EQ(b21.latLo, 15);
     EXPECT_EQ(b21.latHi, 20);
-    EXPECT_EQ(b21.fit.pairs.size(), 62u); // stations at 17 and 20
-    ASSERT_EQ(b21.fit.outcome, FitResult::Outcome::Made);
-    EXPECT_THAT(b21.fit.report, testing::StartsWith("Lat.(15:20) M02 LT12 fof2="));
-    const BandFit b22 = RegressLatitudeBand(*store, 2, 12, "5", 22, Quantity::Ne, 3, [](int, int) {}, note);
-    EXPECT_EQ(b22.fit.pairs.size(), 62u); // stations at 20 and 22
-    EXPECT_THAT(b22.fit.report, testing::StartsWith("Lat.(20:25) M02 LT12 Ne="));
+    EXPECT_EQ(b21.pairs.size(), 62u); // stations at 17 and 20
+    ASSERT_EQ(b21.outcome, FitResult::Outcome::Made);
+    EXPECT_THAT(b21.report, testing::StartsWith("Lat.(15:20) M02 LT12 fof2="));
+    const FitResult b22 = BandFit(2, 12, "5", 22, Quantity::Ne, 3);
+    EXPECT_EQ(b22.pairs.size(), 62u); // stations at 20 and 22
+    EXPECT_THAT(b22.report, testing::StartsWith("Lat.(20:25) M02 LT12 Ne="));
     EXPECT_EQ(store->LoadedStation, 3);
     EXPECT_EQ(store->Years[0], 1973);
     EXPECT_TRUE(notes.empty());
@@ -102,15 +109,17 @@ TEST_F(Latitudes, NegativeBandPrefixAndEmptyBand)
     Load(1);
     store->Slope = 3;
     std::vector<int> positions;
-    const BandFit south = RegressLatitudeBand(*store, 2, 12, "5", 16, Quantity::Ne, 1,
-                                              [&](int p, int) { positions.push_back(p); }, note);
-    EXPECT_THAT(south.fit.report, testing::StartsWith("Lat.(-10:-5) M02 LT12 Ne="));
+    const FitResult south = Regress(*store,
+                                    {.station = 1, .band = BandChoice{"5", 16}, .month = 2, .localHour = 12,
+                                     .quantity = Quantity::Ne},
+                                    [&](int p, int) { positions.push_back(p); }, note);
+    EXPECT_THAT(south.report, testing::StartsWith("Lat.(-10:-5) M02 LT12 Ne="));
     EXPECT_EQ(positions, (std::vector<int>{0, 0}));
 
-    const BandFit empty = RegressLatitudeBand(*store, 2, 12, "5", 30, Quantity::FoF2, 1, [](int, int) {}, note);
-    EXPECT_EQ(empty.fit.outcome, FitResult::Outcome::TooFewPairs);
-    EXPECT_TRUE(empty.fit.pairs.empty());
-    EXPECT_EQ(store->Slope, south.fit.slope);
+    const FitResult empty = BandFit(2, 12, "5", 30, Quantity::FoF2, 1);
+    EXPECT_EQ(empty.outcome, FitResult::Outcome::TooFewPairs);
+    EXPECT_TRUE(empty.pairs.empty());
+    EXPECT_EQ(store->Slope, south.slope);
     EXPECT_EQ(store->LoadedStation, 1);
 }
 
@@ -119,8 +128,8 @@ TEST_F(Latitudes, SelectedStationIsReloadedAfterAFailedFit)
     db.WriteFluxYears(1958, 1960, [](int, int, int) { return 80.0f; }); // no flux for the stations' years
     OpenAt({10.0f, 12.0f, 60.0f});
     Load(2);
-    const BandFit fit = RegressLatitudeBand(*store, 2, 12, "5", 20, Quantity::FoF2, 2, [](int, int) {}, note);
-    EXPECT_EQ(fit.fit.outcome, FitResult::Outcome::NoSolution);
+    const FitResult fit = BandFit(2, 12, "5", 20, Quantity::FoF2, 2);
+    EXPECT_EQ(fit.outcome, FitResult::Outcome::NoSolution);
     EXPECT_EQ(store->LoadedStation, 2);
     EXPECT_EQ(store->Years[0], 1972);
 }
@@ -130,9 +139,9 @@ TEST_F(Latitudes, FitIsKeptWhenTheReloadOfTheSelectedStationFails)
     OpenAt({10.0f, 12.0f, 60.0f});
     Load(2);
     std::filesystem::remove(db.StationDir("S2") / "fof2.dat");
-    const BandFit fit = RegressLatitudeBand(*store, 2, 12, "5", 20, Quantity::FoF2, 2, [](int, int) {}, note);
-    EXPECT_EQ(fit.fit.outcome, FitResult::Outcome::Made);
-    EXPECT_THAT(fit.fit.report, testing::StartsWith("Lat.(10:15) M02 LT12 fof2="));
+    const FitResult fit = BandFit(2, 12, "5", 20, Quantity::FoF2, 2);
+    EXPECT_EQ(fit.outcome, FitResult::Outcome::Made);
+    EXPECT_THAT(fit.report, testing::StartsWith("Lat.(10:15) M02 LT12 fof2="));
     EXPECT_THAT(fit.reloadError, HasSubstr("«../../base58/S2/fof2.dat»: файл или папка не найдены"));
     EXPECT_EQ(store->LoadedStation, -1);
 }
@@ -141,8 +150,8 @@ TEST_F(Latitudes, StationWithoutFilesIsLeftOutAndTold)
 {
     OpenAt({10.0f, 12.0f});
     std::filesystem::remove_all(db.StationDir("S1"));
-    const BandFit fit = RegressLatitudeBand(*store, 2, 12, "5", 20, Quantity::FoF2, -1, [](int, int) {}, note);
-    EXPECT_EQ(fit.fit.pairs.size(), 31u);
+    const FitResult fit = BandFit(2, 12, "5", 20, Quantity::FoF2, -1);
+    EXPECT_EQ(fit.pairs.size(), 31u);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_THAT(notes[0], HasSubstr("Станция S1 пропущена"));
 }
@@ -150,6 +159,6 @@ TEST_F(Latitudes, StationWithoutFilesIsLeftOutAndTold)
 TEST_F(Latitudes, BandOutsideTheListIsRefused)
 {
     OpenAt({10.0f});
-    EXPECT_THROW(RegressLatitudeBand(*store, 2, 12, "30", 6, Quantity::FoF2, -1, [](int, int) {}, note), Fof2Error);
-    EXPECT_THROW(RegressLatitudeBand(*store, 2, 12, "30", -1, Quantity::FoF2, -1, [](int, int) {}, note), Fof2Error);
+    EXPECT_THROW(BandFit(2, 12, "30", 6, Quantity::FoF2, -1), Fof2Error);
+    EXPECT_THROW(BandFit(2, 12, "30", -1, Quantity::FoF2, -1), Fof2Error);
 }

@@ -1,7 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #include "analysis/plot_points.h"
-#include "store/station_info.h"
+#include "analysis/station_view.h"
+#include "store/station_load.h"
 #include "store/calendar.h"
+#include "store/catalogue.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +79,9 @@ struct View : testing::Test {
 
 TEST_F(View, OneMonthAndHourSkipsYearsWithoutFluxAndMarksTheDays)
 {
-    const StationView view = ViewPoints(*store, 0, 2, 12, false, false);
-    EXPECT_TRUE(view.singleMonthAndHour);
-    EXPECT_EQ(view.ut, 12);
+    const StationView view = ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false});
+    EXPECT_TRUE(view.fit.has_value());
+    EXPECT_EQ(view.fit->sources.at(0).ut, 12);
     ASSERT_EQ(view.values.size(), 60u); // 30 March days of 1976 and 1975
     ASSERT_EQ(view.fluxMarkers.size(), 60u);
     // Each March spans one year's width; the first point is 1 March 12 UT.
@@ -91,19 +93,21 @@ TEST_F(View, OneMonthAndHourSkipsYearsWithoutFluxAndMarksTheDays)
     EXPECT_EQ(view.fluxMarkers[1].y, 104.0); // the 2nd is missing
     EXPECT_EQ(store->MinYear, 1975);
     EXPECT_EQ(store->MaxYear, 1976);
+    EXPECT_EQ(view.minYear, 1975);
+    EXPECT_EQ(view.maxYear, 1976);
 }
 
 TEST_F(View, AllMonthsAndHoursTakeEveryYear)
 {
-    const StationView view = ViewPoints(*store, 0, 2, 12, true, true);
-    EXPECT_FALSE(view.singleMonthAndHour);
+    const StationView view = ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = true});
+    EXPECT_FALSE(view.fit.has_value());
     EXPECT_TRUE(view.fluxMarkers.empty());
     EXPECT_EQ(view.values.size(), static_cast<size_t>((366 - 12 + 365 - 12 + 365 - 12) * 24));
     EXPECT_EQ(store->MinYear, 1957);
     EXPECT_EQ(store->MaxYear, 1976);
     EXPECT_EQ(view.values[0].x, 1976.0);
-    EXPECT_EQ(ViewPoints(*store, 0, 2, 12, true, false).values.size(), static_cast<size_t>(366 - 12 + 365 - 12 + 365 - 12));
-    const StationView month = ViewPoints(*store, 0, 1, 0, false, true);
+    EXPECT_EQ(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = false}).values.size(), static_cast<size_t>(366 - 12 + 365 - 12 + 365 - 12));
+    const StationView month = ViewPoints(*store, {.station = 0, .month = 1, .localHour = 0, .allMonths = false, .allHours = true});
     EXPECT_EQ(month.values.size(), static_cast<size_t>((28 + 27 + 27) * 24));
     EXPECT_EQ(month.values[24].x, static_cast<float>(1976 + 2.0 / 29)); // 3 February 1976, 0 UT
 }
@@ -112,7 +116,7 @@ TEST_F(View, NothingPresentLeavesTheYearsUntouched)
 {
     db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 0.0f; });
     LoadStationQuietly(*store, 0, ignore);
-    EXPECT_TRUE(ViewPoints(*store, 0, 2, 12, false, false).values.empty());
+    EXPECT_TRUE(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false}).values.empty());
     EXPECT_EQ(store->MaxYear, 1958);
     EXPECT_EQ(store->MinYear, 2100);
 }

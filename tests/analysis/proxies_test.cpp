@@ -100,12 +100,12 @@ TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
     Open({{"AB123", "Station", 0.0f, 50.0f}});
     db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return (m == 4 || m == 5) && h == 14 ? 5.0f + 0.1f * d : 0.0f; });
     Load(0);
-    const FitResult daily = RegressMonthHour(*store, 0, 4, 14, 14, Quantity::FoF2);
+    const FitResult daily = Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::FoF2});
     ASSERT_EQ(daily.outcome, FitResult::Outcome::Made);
     EXPECT_THAT(daily.report, testing::HasSubstr("*F107+"));
     EXPECT_EQ(daily.line[0].x, 65);
 
-    const FitResult mean = RegressMonthHour(*store, 0, 4, 14, 14, Quantity::Ne, Proxy::F107A);
+    const FitResult mean = Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::Ne, .proxy = Proxy::F107A});
     EXPECT_THAT(mean.report, testing::MatchesRegex("AB123 M04 LT14 Ne=[-0-9.]+\\*F107A\\+[-0-9.]+"));
     EXPECT_EQ(daily.pairs.size(), 31u);  // the daily flux is taken as stored, 0 before 10 May
     EXPECT_EQ(mean.pairs.size(), 22u);   // before 10 May fewer than 41 days around have flux
@@ -115,6 +115,6 @@ TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
     EXPECT_EQ(mean.line[0].x, lowest); // the line spans the proxy's range
     EXPECT_EQ(mean.line[1].x, highest);
 
-    const FitResult p = RegressMonthHour(*store, 0, 5, 14, 14, Quantity::FoF2, Proxy::P);
+    const FitResult p = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2, .proxy = Proxy::P});
     EXPECT_THAT(p.report, testing::HasSubstr("*P+"));
 }

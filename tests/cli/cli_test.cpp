@@ -2,6 +2,7 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -147,6 +148,42 @@ TEST(Cli, UsageErrorsNameTheOption)
     const auto empty = RunProcess(FOF2DB_CLI, {"-C", "", "stations"});
     EXPECT_EQ(empty.status, 2);
     EXPECT_THAT(empty.err, HasSubstr("-C: пустое имя папки"));
+}
+
+TEST(Cli, ConventionsUsersExpect)
+{
+    // Help of the tool and of each command, from the one command table.
+    for (const char* flag : {"-h", "--help"}) {
+        const auto tool = RunProcess(FOF2DB_CLI, {flag});
+        EXPECT_EQ(tool.status, 0);
+        for (const char* command : {"stations", "info", "fit", "band", "table", "export", "distribution"})
+            EXPECT_THAT(tool.out, HasSubstr(std::string("fof2db-cli [-C DIR] ") + command));
+        const auto fit = RunProcess(FOF2DB_CLI, {"fit", flag});
+        EXPECT_EQ(fit.status, 0);
+        EXPECT_THAT(fit.out, HasSubstr("Использование: fof2db-cli [-C DIR] fit STATION --month M --hour H"));
+        EXPECT_THAT(fit.out, HasSubstr("--points FILE"));
+        EXPECT_THAT(fit.out, testing::Not(HasSubstr("--all-months")));
+    }
+    const auto man = RunProcess(FOF2DB_CLI, {"--manpage"});
+    EXPECT_THAT(man.out, HasSubstr(".SH EXIT STATUS"));
+    EXPECT_THAT(man.out, HasSubstr("\\fB\\-\\-all\\-months\\fR"));
+
+    // --month=3 is --month 3; a code in another case finds its station when only one matches.
+    const auto info = Cli({"info", "--index", "187"});
+    const std::string code = SplitLines(info.out).at(4).substr(13, 5);
+    std::string lower = code;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Cli({"info", lower}).out, info.out);
+    EXPECT_EQ(Cli({"fit", code, "--month=3", "--hour=12"}).out, Cli({"fit", code, "--month", "3", "--hour", "12"}).out);
+    EXPECT_EQ(Cli({"fit", code, "--ne=1", "--month=3", "--hour=12"}).status, 2);
+
+    fof2::test::Database db;
+    db.WriteCatalogue({{"Ab1", "One", 0.0f, 50.0f}, {"aB1", "Two", 0.0f, 40.0f}});
+    const std::string dir = std::filesystem::current_path().string();
+    const auto ambiguous = RunProcess(FOF2DB_CLI, {"-C", dir, "info", "ab1"});
+    EXPECT_EQ(ambiguous.status, 1);
+    EXPECT_THAT(ambiguous.err, HasSubstr("подходит к нескольким станциям (Ab1, aB1…)"));
 }
 
 TEST(Cli, FolderAndCatalogueErrorsSayWhere)

@@ -18,7 +18,7 @@
 #include "support/process.h"
 
 #include "store/calendar.h"
-#include "store/readers.h"
+#include "store/flux_file.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,9 @@
 // outputs replace their target whole or not at all.
 #include "store/error.h"
 #include "store/file_io.h"
-#include "store/readers.h"
+#include "store/catalogue.h"
+#include "store/station_files.h"
+#include "store/flux_file.h"
 #include "support/fixture.h"
 
 #include <algorithm>
@@ -86,7 +88,7 @@ TEST_F(FileIo, ReadersRefuseCubesAndFluxFilesLongerThanTheirFormat)
     auto store = std::make_unique<Store>();
     const Echo ignore = [](const std::string&) {};
     LoadCatalogue(*store, ignore);
-    ReadYearList(*store, 0, true, ignore);
+    ReadYearList(*store, 0, YearListEcho::Quiet, ignore);
     EXPECT_THAT(MessageOf([&] { ReadHourlyData(*store, 0, ignore); }), HasSubstr("fof2.dat»: файл слишком велик"));
     EXPECT_THAT(MessageOf([&] { ReadMonthData(*store, 0, 3, ignore); }), HasSubstr("fof2.dat»: файл слишком велик"));
     EXPECT_THAT(MessageOf([&] { LoadFlux(*store, ignore); }), HasSubstr("«f107.bin»: файл слишком велик"));

@@ -1,7 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #include "store/calendar.h"
 #include "store/error.h"
-#include "store/readers.h"
+#include "store/catalogue.h"
+#include "store/station_files.h"
+#include "store/flux_file.h"
 #include "support/fixture.h"
 
 #include <cstring>
@@ -96,20 +98,20 @@ TEST_F(Readers, CodeThatIsNotAFolderNameIsRefused)
 {
     LoadStations({{"../x", "Up", 0, 0}, {"a/b", "Slash", 0, 0}, {"..", "Dots", 0, 0}});
     for (int s = 0; s < 3; ++s)
-        EXPECT_THROW(ReadYearList(*store, s, true, echo), Fof2Error) << store->StationCode[s];
+        EXPECT_THROW(ReadYearList(*store, s, YearListEcho::Quiet, echo), Fof2Error) << store->StationCode[s];
 }
 
 TEST_F(Readers, YearListEchoesPathAndTriplesUnlessQuiet)
 {
     LoadStations({{"AB123", "Station", 37.6f, 55.5f}});
     db.WriteYearList("AB123", "1975 10 20\n1961 1 2\n1960 3 4\n1962 5\n");
-    ReadYearList(*store, 0, false, echo);
+    ReadYearList(*store, 0, YearListEcho::Shown, echo);
     EXPECT_THAT(lines, ElementsAre("../../base58/AB123/fof2.log", "1975 10 20", "1961 1 2", "1960 3 4"));
     EXPECT_EQ(store->YearCount, 3);
     EXPECT_THAT(std::vector<int>(store->Years, store->Years + 3), ElementsAre(1975, 1961, 1960));
 
     lines.clear();
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(store->YearCount, 3);
 }
@@ -118,14 +120,14 @@ TEST_F(Readers, YearListStopsAtTextAndKeepsAtMost56Years)
 {
     LoadStations({{"AB123", "Station", 0, 0}});
     db.WriteYearList("AB123", "1970 1 1\n1971 1 1\nabc\n1972 1 1\n");
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     EXPECT_EQ(store->YearCount, 2);
 
     std::string many;
     for (int y = 1900; y < 1960; ++y)
         many += std::to_string(y) + " 0 0\n";
     db.WriteYearList("AB123", many);
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     EXPECT_EQ(store->YearCount, 56);
     EXPECT_EQ(store->Years[55], 1955);
     ASSERT_EQ(lines.size(), 1u);
@@ -149,7 +151,7 @@ TEST_F(Readers, YearsBeyondFourDigitsEndTheList)
     for (const Case& c : cases) {
         lines.clear();
         db.WriteYearList("AB123", c.list);
-        ReadYearList(*store, 0, true, echo);
+        ReadYearList(*store, 0, YearListEcho::Quiet, echo);
         EXPECT_EQ(store->YearCount, c.count) << c.list;
         if (*c.note) {
             ASSERT_EQ(lines.size(), 1u) << c.list;
@@ -166,7 +168,7 @@ TEST_F(Readers, CubeFollowsTheYearListWithLeapDays)
     // Value encodes the calendar date, so every slot can be checked.
     auto model = [](int y, int m, int d, int h) { return static_cast<float>((y - 1900) * 10000 + m * 100 + d) + h / 100.0f; };
     db.WriteStation("AB123", {1961, 1960}, model);
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     ReadHourlyData(*store, 0, echo);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(store->LoadedStation, 0);
@@ -181,12 +183,12 @@ TEST_F(Readers, ShortCubeLeavesUnreachedDaysMissing)
     LoadStations({{"AA001", "First", 0, 0}, {"BB002", "Second", 0, 0}});
     db.WriteStation("AA001", {1970, 1971}, [](int, int, int, int) { return 7.0f; });
     db.WriteStation("BB002", {1970, 1971}, [](int, int, int, int) { return 5.0f; });
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     ReadHourlyData(*store, 0, echo);
     // Cut the second station's cube after 400 days and a half.
     const auto dat = db.StationDir("BB002") / "fof2.dat";
     std::filesystem::resize_file(dat, 400 * 96 + 48);
-    ReadYearList(*store, 1, true, echo);
+    ReadYearList(*store, 1, YearListEcho::Quiet, echo);
     ReadHourlyData(*store, 1, echo);
     EXPECT_EQ(store->Hourly[1][1][3][0], 5.0f); // day 400 is 4 February of the second year
     EXPECT_EQ(store->Hourly[1][1][4][0], 0.0f); // the half day counts as not read
@@ -202,7 +204,7 @@ TEST_F(Readers, MissingStationFilesNameThePath)
     EXPECT_THROW(
         {
             try {
-                ReadYearList(*store, 0, false, echo);
+                ReadYearList(*store, 0, YearListEcho::Shown, echo);
             } catch (const Fof2Error& e) {
                 EXPECT_THAT(e.what(), HasSubstr("«../../base58/AB123/fof2.log»"));
                 throw;
@@ -210,7 +212,7 @@ TEST_F(Readers, MissingStationFilesNameThePath)
         },
         Fof2Error);
     db.WriteYearList("AB123", "1970 0 0\n");
-    ReadYearList(*store, 0, true, echo);
+    ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     EXPECT_THROW(ReadHourlyData(*store, 0, echo), Fof2Error);
     EXPECT_EQ(store->LoadedStation, -1);
 }
@@ -262,10 +264,10 @@ TEST_F(Readers, MonthReadGivesTheSameSlotsAsTheWholeCube)
         auto whole = std::make_unique<Store>();
         *whole = *store;
         std::vector<std::string> wholeNotes;
-        ReadYearList(*whole, 0, true, echo);
+        ReadYearList(*whole, 0, YearListEcho::Quiet, echo);
         ReadHourlyData(*whole, 0, [&](const std::string& line) { wholeNotes.push_back(line); });
         lines.clear();
-        ReadYearList(*store, 0, true, echo);
+        ReadYearList(*store, 0, YearListEcho::Quiet, echo);
         ReadMonthData(*store, 0, month, echo);
         EXPECT_EQ(lines, wholeNotes);
         EXPECT_EQ(store->LoadedStation, -1);

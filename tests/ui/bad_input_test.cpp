@@ -123,8 +123,8 @@ const Case kCases[] = {
     {"year list with a stray fourth number", [](const Database& db) { db.WriteYearList("ST187", "1975 1 2 99\n1976 3 4\n"); },
      [](TForm1& f) { f.N1->trigger(); }, "",
      [](const Database&, Window& w) {
-         EXPECT_EQ(w->Store().YearCount, 2);
-         EXPECT_EQ(w->Store().Years[1], 99); // the scan takes "99 1976 3" as the second triple
+         EXPECT_EQ(w->StationStore().YearCount, 2);
+         EXPECT_EQ(w->StationStore().Years[1], 99); // the scan takes "99 1976 3" as the second triple
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("\n99 1976 3\n"));
      }},
     {"year list with negative and huge years", [](const Database& db) {
@@ -138,12 +138,12 @@ const Case kCases[] = {
          f.N1->trigger();
      },
      "", [](const Database&, Window& w) {
-         EXPECT_EQ(w->Store().YearCount, 1); // a year past 9999 ends the list
+         EXPECT_EQ(w->StationStore().YearCount, 1); // a year past 9999 ends the list
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(),
                      HasSubstr("год 2147483647 вне диапазона -9999…9999: список окончен на нём"));
      }},
     {"year past the int range", [](const Database& db) { db.WriteYearList("ST187", "1975 0 0\n99999999999 0 0\n"); },
-     nullptr, "", [](const Database&, Window& w) { EXPECT_EQ(w->Store().YearCount, 1); }},
+     nullptr, "", [](const Database&, Window& w) { EXPECT_EQ(w->StationStore().YearCount, 1); }},
     {"latitude below -90", [](const Database& db) {
          auto stations = Stations(188);
          stations[100].latitude = -91;

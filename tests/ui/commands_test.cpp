@@ -43,7 +43,7 @@ struct Commands : testing::Test {
     CopiedDatabase db; // the table and the export write into the station's folder
     InDirectory in{db.WorkDir()};
     Window w;
-    std::string code = w->Store().StationCode[187];
+    std::string code = w->StationStore().StationCode[187];
 };
 
 } // namespace
@@ -294,7 +294,7 @@ TEST_F(Commands, LatitudeBandFitRestoresTheSelectedStation)
     const std::string report = LastMemoLine(*w.form);
     EXPECT_THAT(report, StartsWith("Lat.(55:60) M00 LT00 fof2="));
     EXPECT_EQ(w->Chart2->Title().toStdString(), report);
-    EXPECT_EQ(w->Store().LoadedStation, 187);
+    EXPECT_EQ(w->StationStore().LoadedStation, 187);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_EQ(Cli({"band", "--step", "5", "--band", "29", "--month", "1", "--hour", "0"}), report + "\n");
 
@@ -431,7 +431,7 @@ TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
     EXPECT_THAT(w.errors[0].toStdString(), HasSubstr("знаменатель равен нулю"));
     EXPECT_EQ(w->Chart2->Series(0).Count(), 31); // the scatter stays
     EXPECT_EQ(w->Chart2->Series(1).Count(), 0);
-    EXPECT_EQ(w->Store().Slope, 0);
+    EXPECT_EQ(w->StationStore().Slope, 0);
 
     w.errors.clear();
     w->N3->trigger(); // the table goes on: every cell without a fit

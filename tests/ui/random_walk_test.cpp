@@ -59,7 +59,7 @@ TEST(RandomWalk, ThousandsOfActions)
         else
             menu[pick(action < 96 ? 2 : 5)]->trigger(); // mostly views and exports; the long commands less often
         ExpectBoxesExcludeEachOther(*w.form);
-        ASSERT_EQ(w->Store().LoadedStation, w->ListBox1->ItemIndex()) << "after action " << step;
+        ASSERT_EQ(w->StationStore().LoadedStation, w->ListBox1->ItemIndex()) << "after action " << step;
         errors += w.errors.size();
         for (const QString& e : w.errors) // only the step texts that are no step may fail
             ASSERT_TRUE(e.contains("целым числом") || e.contains("от 1 до 180")) << e.toStdString();

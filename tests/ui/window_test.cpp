@@ -42,10 +42,10 @@ TEST(Window, StartUpState)
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     EXPECT_EQ(w->ListBox1->count(), 208);
     EXPECT_EQ(w->ListBox1->ItemIndex(), 187);
-    EXPECT_EQ(w->ListBox1->item(187)->text().toStdString(), w->Store().StationCode[187]);
+    EXPECT_EQ(w->ListBox1->item(187)->text().toStdString(), w->StationStore().StationCode[187]);
     EXPECT_EQ(w->ListBox2->ItemIndex(), 0);
     EXPECT_EQ(w->ListBox3->ItemIndex(), 0);
-    EXPECT_EQ(w->Store().LoadedStation, 187);
+    EXPECT_EQ(w->StationStore().LoadedStation, 187);
     for (QCheckBox* box : {w->CheckMon, w->CheckAllMon, w->CheckTime, w->CheckAllTime, w->CheckLati})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
 
@@ -171,8 +171,8 @@ TEST(Window, ClearButtonAndStationClicks)
 
     ClickItem(w->ListBox1, 3);
     EXPECT_EQ(w->ListBox1->ItemIndex(), 3);
-    EXPECT_EQ(w->Store().LoadedStation, 3);
-    EXPECT_EQ(MemoLines(*w.form)[0].toStdString(), w->Store().StationName[3]);
+    EXPECT_EQ(w->StationStore().LoadedStation, 3);
+    EXPECT_EQ(MemoLines(*w.form)[0].toStdString(), w->StationStore().StationName[3]);
     EXPECT_TRUE(w.errors.isEmpty());
 }
 
@@ -185,7 +185,7 @@ TEST(Window, StartUpErrorsAreShownAndTheWindowStillOpens)
     ASSERT_EQ(w.errors.size(), 1);
     EXPECT_EQ(w.errors[0], "Не удалось открыть файл «../../base58/ST187/fof2.log»: файл или папка не найдены.");
     EXPECT_EQ(w->ListBox1->count(), 208);
-    EXPECT_EQ(w->Store().LoadedStation, -1);
+    EXPECT_EQ(w->StationStore().LoadedStation, -1);
     EXPECT_GT(w->Chart3->Series(0).Count(), 0); // the flux record is still drawn
     EXPECT_TRUE(w->isVisible());
 }

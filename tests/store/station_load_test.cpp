@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
-#include "store/readers.h"
-#include "store/station_info.h"
+#include "store/catalogue.h"
+#include "store/station_load.h"
 #include "support/fixture.h"
 
 #include <gmock/gmock.h>

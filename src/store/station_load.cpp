@@ -1,11 +1,27 @@
 // fof2db — GPL-3.0-or-later
-#include "station_info.h"
+#include "station_load.h"
 
+#include "error.h"
 #include "format.h"
 #include "paths.h"
-#include "readers.h"
+#include "station_files.h"
 
 namespace fof2 {
+
+void CheckStation(const Store& store, int station)
+{
+    if (station < 0)
+        throw Fof2Error("Станция не выбрана: выберите станцию в списке");
+    if (station >= store.StationCount)
+        throw Fof2Error("Станция не выбрана: в каталоге нет станции с номером " + std::to_string(station + 1));
+}
+
+void CheckLoaded(const Store& store, int station)
+{
+    CheckStation(store, station);
+    if (store.LoadedStation != station)
+        throw Fof2Error("Данные станции " + store.StationCode[station] + " не загружены; выберите станцию в списке");
+}
 
 void SelectStation(Store& store, int station, const Echo& memo)
 {
@@ -18,19 +34,19 @@ void SelectStation(Store& store, int station, const Echo& memo)
     const int hours = static_cast<int>(x);
     const int minutes = static_cast<int>((static_cast<long double>(x) - hours) * 60);
     memo(Format("LT=UT+ %02d:%02d", hours, minutes));
-    ReadYearList(store, station, false, memo);
+    ReadYearList(store, station, YearListEcho::Shown, memo);
     ReadHourlyData(store, station, memo);
 }
 
 void LoadStationQuietly(Store& store, int station, const Echo& note)
 {
-    ReadYearList(store, station, true, note);
+    ReadYearList(store, station, YearListEcho::Quiet, note);
     ReadHourlyData(store, station, note);
 }
 
 void LoadStationMonth(Store& store, int station, int month, const Echo& note)
 {
-    ReadYearList(store, station, true, note);
+    ReadYearList(store, station, YearListEcho::Quiet, note);
     ReadMonthData(store, station, month, note);
 }
 

@@ -1,9 +1,15 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
-#include "file_io.h"
+#include "sinks.h"
 #include "store.h"
 
 namespace fof2 {
+
+// Refuses a station index outside the loaded catalogue.
+void CheckStation(const Store& store, int station);
+
+// Refuses to work without a loaded station, or on another one than asked for.
+void CheckLoaded(const Store& store, int station);
 
 // Selecting a station: writes its name, "Долгота %.1f", "Широта %.1f" and the
 // local time offset "LT=UT+ %02d:%02d", then reads its year list (echoed) and

@@ -1,0 +1,36 @@
+// fof2db — GPL-3.0-or-later
+// The steps a fit is made of, in their order: collect the pairs, solve, add the
+// quality. Callers ask Regress (fit.h) for the whole; these serve it and the benchmarks.
+#pragma once
+#include "fit.h"
+
+namespace fof2 {
+
+// The sums of a fit. Each is a 32-bit float, updated in extended precision and
+// rounded back to a float after every point, as the printed digits depend on it.
+struct FitSums {
+    float Sx = 0;  // Σ flux
+    float Sxx = 0; // Σ flux²
+    float Sy = 0;  // Σ value
+    float Sxy = 0; // Σ flux·value
+    float n = 0;   // number of pairs
+    void Add(float x, float q);
+};
+
+// Adds the pairs of the loaded station for one month and UT hour: every present
+// value of a year with flux (1958–2037), with the proxy of its day (F10.7 as
+// stored; a day where another proxy is not defined is left out).
+void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums, FitResult& fit);
+
+// Solves the fit when there are more than ten pairs; on success Slope and
+// Intercept of the store take the result. The line is drawn at F10.7 = 65 and
+// 350, or over the range of the pairs for another proxy.
+void Solve(Store& store, const FitSums& sums, Proxy proxy, FitResult& result);
+
+// Fills n, r and residualSd of a fit that was made.
+void AddQuality(FitResult& fit);
+
+// The pooled fit of a band, with its report (latitude.cpp).
+FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Progress& progress, const Echo& note);
+
+} // namespace fof2

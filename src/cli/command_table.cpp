@@ -1,0 +1,171 @@
+// fof2db — GPL-3.0-or-later
+// The options, and the help and manual page made from the tables.
+#include "command_table.h"
+
+#include "analysis/latitude.h"
+#include "store/error.h"
+
+#include <charconv>
+
+namespace fof2::cli {
+namespace {
+
+int Number(const char* option, const std::string& text, int low, int high)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        throw UsageError(std::string(option) + ": ожидается целое число от " + std::to_string(low) + " до " +
+                         std::to_string(high) + ", получено «" + text + "»");
+    return value;
+}
+
+// The step is judged here, so that a wrong one is a usage error like any other value.
+std::string Step(const std::string& text)
+{
+    try {
+        ParseStep(text);
+    } catch (const Fof2Error& e) {
+        throw UsageError(std::string("--step: ") + e.what());
+    }
+    return text;
+}
+
+Proxy ProxyOf(const std::string& name)
+{
+    for (const ProxyInfo& info : kProxies)
+        if (name == info.option)
+            return info.proxy;
+    throw UsageError("--proxy: ожидается f107, f107a или p, получено «" + name + "»");
+}
+
+// "--month M  text" lines of a command's options.
+std::string OptionLines(const Command& command, const char* indent)
+{
+    std::string text;
+    for (const char* name : command.options) {
+        const Option& o = *FindOption(name);
+        std::string head = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        head.resize(std::max<size_t>(head.size() + 2, 20), ' ');
+        text += indent + head + o.help + "\n";
+    }
+    return text;
+}
+
+// Roff text: backslashes escaped, hyphens as minus signs.
+std::string Roff(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<Option>& OptionTable()
+{
+    static const std::vector<Option> kOptions = {
+        {"--index", "N", "станция по номеру в каталоге (с 0) вместо кода",
+         [](Args& a, const std::string& v) { a.index = Number("--index", v, 0, 1 << 30); }},
+        {"--month", "M", "месяц 1–12",
+         [](Args& a, const std::string& v) { a.month = Number("--month", v, 1, 12) - 1; }},
+        {"--hour", "H", "местный час 0–23", [](Args& a, const std::string& v) { a.hour = Number("--hour", v, 0, 23); }},
+        {"--step", "S", "шаг полос широты в градусах, 1–180 (по умолчанию 5)",
+         [](Args& a, const std::string& v) { a.step = Step(v); }},
+        {"--band", "B", "номер полосы в списке полос (с 0)",
+         [](Args& a, const std::string& v) { a.band = Number("--band", v, 0, 1 << 30); }},
+        {"--ne", nullptr, "электронная концентрация Ne вместо foF2", [](Args& a, const std::string&) { a.ne = true; }},
+        {"--stats", nullptr, "после строки регрессии — строка n, r и остаточного отклонения",
+         [](Args& a, const std::string&) { a.stats = true; }},
+        {"--proxy", "P", "индекс регрессии: f107 (по умолчанию), f107a (81-дневное среднее) или p",
+         [](Args& a, const std::string& v) { a.proxy = ProxyOf(v); }},
+        {"--points", "FILE", "пары регрессии в CSV: date,hour,value,proxy (hour — час UT)",
+         [](Args& a, const std::string& v) { a.points = v; }},
+        {"--all", nullptr, "таблицы всех станций каталога; ход работы в stderr",
+         [](Args& a, const std::string&) { a.all = true; }},
+        {"--all-months", nullptr, "все месяцы", [](Args& a, const std::string&) { a.allMonths = true; }},
+        {"--all-hours", nullptr, "все часы", [](Args& a, const std::string&) { a.allHours = true; }},
+    };
+    return kOptions;
+}
+
+const Option* FindOption(const std::string& name)
+{
+    for (const Option& option : OptionTable())
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+const Command* FindCommand(const std::string& name)
+{
+    for (const Command& command : CommandTable())
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+std::string ToolHelp()
+{
+    std::string text = "Использование:\n";
+    for (const Command& c : CommandTable())
+        text += std::string("  fof2db-cli [-C DIR] ") + c.usage + "\n";
+    text += "STATION: код станции (без учёта регистра, если он однозначен) или --index N (номер в каталоге с 0).\n"
+            "Значение параметра можно дать и через «=»: --month=3. Справка по команде: fof2db-cli КОМАНДА --help.\n"
+            "Пути в командной строке — относительно текущей папки, что бы ни задавал -C.\n"
+            "Код выхода: 0 — готово, 1 — ошибка, 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n";
+    return text;
+}
+
+std::string CommandHelp(const Command& command)
+{
+    return std::string("Использование: fof2db-cli [-C DIR] ") + command.usage + "\n" + command.summary + "\n" +
+           (command.options.empty() ? "" : "Параметры:\n" + OptionLines(command, "  "));
+}
+
+std::string ManPage(const char* version)
+{
+    std::string page = std::string(".TH FOF2DB-CLI 1 \"2026\" \"fof2db ") + version + "\" \"User Commands\"\n";
+    page += ".SH NAME\nfof2db\\-cli \\- the analyses of fof2db from the shell\n";
+    page += ".SH SYNOPSIS\n";
+    for (const Command& c : CommandTable())
+        page += ".B fof2db\\-cli\n[\\fB\\-C\\fR \\fIDIR\\fR] " + Roff(c.usage) + "\n.br\n";
+    page += ".SH DESCRIPTION\n"
+            "fof2db\\-cli runs the analyses of the fof2db window on its database: hourly foF2 of\n"
+            "ionospheric stations and the daily solar flux F10.7. It works in DIR (\\fB\\-C\\fR) or the\n"
+            "current folder, which holds coord.txt and f107.bin; the station files lie in\n"
+            "\\fI../../base58/CODE/\\fR. Its messages are in Russian; report lines are those the window writes.\n"
+            "STATION is a station code (matched regardless of case when that is unambiguous) or\n"
+            "\\fB\\-\\-index\\fR \\fIN\\fR. An option's value may follow it or an equals sign.\n";
+    page += ".SH COMMANDS\n";
+    for (const Command& c : CommandTable()) {
+        page += ".TP\n.B " + Roff(c.name) + "\n" + Roff(c.summary) + "\n";
+        for (const char* name : c.options) {
+            const Option& o = *FindOption(name);
+            page += ".br\n\\fB" + Roff(o.name) + "\\fR" + (o.value ? std::string(" \\fI") + o.value + "\\fR" : "") +
+                    " \\(em " + Roff(o.help) + "\n";
+        }
+    }
+    page += ".SH FILES\n"
+            ".TP\n.I coord.txt\nthe station catalogue: code, name, longitude, latitude per station (read)\n"
+            ".TP\n.I f107.bin\nthe daily F10.7, 8\\-byte records (read)\n"
+            ".TP\n.I ../../base58/CODE/fof2.log, fof2.dat\nthe year list and the hourly cube of a station (read)\n"
+            ".TP\n.I ../../base58/CODE/CODEfof2_reg.txt, CODEne_reg.txt\nregression tables, with _stats companions "
+            "and _f107a or _p endings for the other indices (written by \\fBtable\\fR)\n"
+            ".TP\n.I ../../base58/CODE/fof2_all.txt, fof2_tHH.txt, fof2_mMM.txt, fof2_mMM_tHH.txt\nexports (written by "
+            "\\fBexport\\fR)\n";
+    page += ".SH EXIT STATUS\n0 done, 1 an error (a message on stderr), 2 a usage error, 3 too few pairs for a fit.\n";
+    page += ".SH EXAMPLE\n.nf\nfof2db\\-cli \\-C ~/fof2/home/fof2db fit RO556 \\-\\-month 3 \\-\\-hour 12 \\-\\-stats\n"
+            "fof2db\\-cli \\-C ~/fof2/home/fof2db table \\-\\-all \\-\\-ne\n.fi\n";
+    page += ".SH SEE ALSO\n.BR fof2db (1)\n";
+    return page;
+}
+
+} // namespace fof2::cli

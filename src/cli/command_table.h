@@ -1,0 +1,41 @@
+// fof2db — GPL-3.0-or-later
+// The one table of fof2db-cli's commands and options: the parser, the help of
+// the tool and of each command, and the manual page are all made from it.
+#pragma once
+#include "args.h"
+
+#include "store/store.h"
+
+#include <string>
+#include <vector>
+
+namespace fof2::cli {
+
+struct Option {
+    const char* name;  // "--month"
+    const char* value; // what it takes ("M"), or nullptr for a flag
+    const char* help;
+    void (*set)(Args& args, const std::string& value);
+};
+
+struct Command {
+    const char* name;
+    const char* usage;   // after "fof2db-cli [-C DIR] "
+    const char* summary; // what it does, one line
+    bool station;        // takes STATION (a code or --index N)
+    std::vector<const char*> options;
+    void (*check)(const Args& args); // what the parser cannot see alone: required and exclusive options
+    int (*run)(Store& store, const Args& args);
+};
+
+const std::vector<Option>& OptionTable();
+const std::vector<Command>& CommandTable();
+const Option* FindOption(const std::string& name);
+const Command* FindCommand(const std::string& name);
+
+// The tool's help, a command's help, and the manual page in roff.
+std::string ToolHelp();
+std::string CommandHelp(const Command& command);
+std::string ManPage(const char* version);
+
+} // namespace fof2::cli

@@ -1,0 +1,21 @@
+// fof2db — GPL-3.0-or-later
+// The station catalogue coord.txt.
+#pragma once
+#include "sinks.h"
+#include "store.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace fof2 {
+
+inline constexpr size_t kMaxTokenLength = 1000;          // a code or name
+inline constexpr uint64_t kMaxCatalogueBytes = 4u << 20; // 208 records of such tokens, with room
+
+// Reads up to 208 records "code name longitude latitude" (white space of any kind
+// between tokens). Stops at the first incomplete or unreadable record, or one
+// with a code or name longer than kMaxTokenLength; the count loaded is kept in
+// StationCount, and a shortfall is told through note.
+void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file = "coord.txt");
+
+} // namespace fof2

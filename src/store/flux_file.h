@@ -1,0 +1,27 @@
+// fof2db — GPL-3.0-or-later
+// The daily flux file f107.bin.
+#pragma once
+#include "sinks.h"
+#include "store.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace fof2 {
+
+inline constexpr uint64_t kMaxFluxBytes = uint64_t{65536} * 12 * 31 * sizeof(FluxDay); // every date a record can name
+
+struct FluxLoad {
+    int FluxYearSpan = 1; // years counted by grouping records, as the overview plot expects
+    int LastYear = 0;     // greatest year stored in the table, 0 when none
+    int Skipped = 0;      // records whose date has no slot in the table
+};
+
+// Reads f107.bin (8-byte records) into Flux; a partial last record is ignored.
+FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file = "f107.bin");
+
+// The start-up's flux step, the same in every front end: the month table reset,
+// then f107.bin of the working folder. The 81-day mean waits until a fit asks for it.
+FluxLoad LoadFluxRecord(Store& store, const Echo& note);
+
+} // namespace fof2

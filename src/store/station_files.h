@@ -1,0 +1,33 @@
+// fof2db — GPL-3.0-or-later
+// A station's year list fof2.log and hourly cube fof2.dat.
+#pragma once
+#include "sinks.h"
+#include "store.h"
+
+#include <cstdint>
+
+namespace fof2 {
+
+inline constexpr uint64_t kMaxYearListBytes = 1u << 20; // 56 lines of three numbers, with room
+inline constexpr uint64_t kMaxCubeBytes = uint64_t{kMaxYears} * 366 * 24 * sizeof(float); // 56 leap years
+// Years a year list may name; another number ends the list.
+inline constexpr int kEarliestYear = -9999, kLatestYear = 9999;
+
+// Whether reading the year list writes its path and lines.
+enum class YearListEcho { Quiet, Shown };
+
+// Reads the station's fof2.log: triples "year a b" in file order, up to 56 years;
+// a year outside kEarliestYear…kLatestYear ends the list with a note.
+// When shown, echoes the path and one "%d %d %d" line per year.
+void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo);
+
+// Reads the station's fof2.dat for the years of the year list; days the file does
+// not reach become missing (0) and are told through note.
+void ReadHourlyData(Store& store, int station, const Echo& note);
+
+// Reads only month m of every year of the year list from fof2.dat, with the same
+// rule for days the file does not reach. The station counts as not loaded then,
+// as the other months are not its own.
+void ReadMonthData(Store& store, int station, int month, const Echo& note);
+
+} // namespace fof2
