@@ -78,8 +78,8 @@ void BM_RegressionTable(benchmark::State& state)
     auto store = OpenStore();
     LoadStationQuietly(*store, kLargestStation, kIgnore);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            SaveRegressionTable(*store, kLargestStation, Quantity::FoF2, [](FitResult&) {}, [](int, int) {}));
+        benchmark::DoNotOptimize(SaveRegressionTable(
+            *store, kLargestStation, Quantity::FoF2, [](FitResult&) {}, [](int, int) {}));
 }
 BENCHMARK(BM_RegressionTable)->Unit(benchmark::kMillisecond);
 

@@ -92,8 +92,8 @@ void BM_CoreRegressionTable(benchmark::State& state)
     fof2::LoadFlux(*store, ignore);
     fof2::LoadStationQuietly(*store, kLargestStation, ignore);
     for (auto _ : state)
-        benchmark::DoNotOptimize(fof2::SaveRegressionTable(*store, kLargestStation, fof2::Quantity::FoF2,
-                                                           [](fof2::FitResult&) {}, [](int, int) {}));
+        benchmark::DoNotOptimize(fof2::SaveRegressionTable(
+            *store, kLargestStation, fof2::Quantity::FoF2, [](fof2::FitResult&) {}, [](int, int) {}));
 }
 BENCHMARK(BM_CoreRegressionTable)->Unit(benchmark::kMillisecond);
 

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // SplitMix64: a small generator whose sequence does not depend on the library.
 class Random {
 public:
-    explicit Random(uint64_t seed) : state_(seed) {}
+    explicit Random(uint64_t seed) : state_(seed) { }
     uint64_t Next()
     {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -69,24 +69,24 @@ struct Region {
 const std::vector<Region>& Regions()
 {
     static const std::vector<Region> kRegions = {
-        {60, 35, 62, {{-10, 45}}},                           // Europe
-        {45, 28, 60, {{45, 145}}},                           // Asia
-        {30, 25, 60, {{-125, -65}}},                         // North America
-        {20, 62, 80, {{-180, 180}}},                         // northern high latitudes
-        {2, 80, 88, {{-180, 180}}},                          // northern polar cap
-        {22, -20, 25, {{-180, 180}}},                        // low latitudes
-        {20, -55, -20, {{-75, -40}, {15, 35}, {115, 155}}},  // South America, Africa, Australia
-        {7, -78, -55, {{-180, 180}}},                        // southern high latitudes
-        {2, -90, -78, {{-180, 180}}},                        // Antarctica
+        {60, 35, 62, {{-10, 45}}},                          // Europe
+        {45, 28, 60, {{45, 145}}},                          // Asia
+        {30, 25, 60, {{-125, -65}}},                        // North America
+        {20, 62, 80, {{-180, 180}}},                        // northern high latitudes
+        {2, 80, 88, {{-180, 180}}},                         // northern polar cap
+        {22, -20, 25, {{-180, 180}}},                       // low latitudes
+        {20, -55, -20, {{-75, -40}, {15, 35}, {115, 155}}}, // South America, Africa, Australia
+        {7, -78, -55, {{-180, 180}}},                       // southern high latitudes
+        {2, -90, -78, {{-180, 180}}},                       // Antarctica
     };
     return kRegions;
 }
 
 std::string NameOf(Random& random, std::set<std::string>& taken)
 {
-    static const char* const kSyllables[] = {"no", "va", "ko", "ri", "sa", "ta", "mi", "lo", "ka", "re", "du",
-                                             "bo", "ve", "ga", "po", "li", "sk", "ar", "in", "to", "ma", "ne",
-                                             "ro", "zu", "cha", "ber", "gor", "mon", "tel", "vil"};
+    static const char* const kSyllables[] = {"no", "va", "ko", "ri", "sa",  "ta",  "mi",  "lo",  "ka",  "re",
+                                             "du", "bo", "ve", "ga", "po",  "li",  "sk",  "ar",  "in",  "to",
+                                             "ma", "ne", "ro", "zu", "cha", "ber", "gor", "mon", "tel", "vil"};
     for (;;) {
         std::string name;
         const int parts = random.Integer(2, 4);
@@ -112,8 +112,8 @@ std::string CodeOf(const Station& s, std::set<std::string>& taken)
     }
 }
 
-// The default station of the window (index 187) gets the longest record.
-constexpr int kLongStation = 187;
+// The default station of the window gets the longest record.
+constexpr int kLongStation = fof2::kDefaultStation;
 
 std::vector<int> YearsOf(Random& random, int index, bool small)
 {
@@ -145,14 +145,16 @@ std::vector<Station> Catalogue(bool small)
         for (int i = 0; i < region.stations; ++i) {
             Station s;
             s.name = NameOf(random, names);
-            const auto& [lonLow, lonHigh] = region.longitudes[random.Integer(0, region.longitudes.size() - 1)];
+            const auto& [lonLow, lonHigh] =
+                region
+                    .longitudes[static_cast<size_t>(random.Integer(0, static_cast<int>(region.longitudes.size()) - 1))];
             s.longitude = static_cast<float>(std::round(random.Between(lonLow, lonHigh) * 10) / 10);
             s.latitude = static_cast<float>(std::round(random.Between(region.latLow, region.latHigh) * 10) / 10);
             stations.push_back(s);
         }
     // Catalogues are ordered by station, not by region.
     for (size_t i = stations.size() - 1; i > 0; --i)
-        std::swap(stations[i], stations[random.Integer(0, static_cast<int>(i))]);
+        std::swap(stations[i], stations[static_cast<size_t>(random.Integer(0, static_cast<int>(i)))]);
     stations[kLongStation].longitude = 37.3f; // a long-running European mid-latitude station
     stations[kLongStation].latitude = 55.5f;
     for (size_t i = 0; i < stations.size(); ++i) {
@@ -174,7 +176,7 @@ double ModelFoF2(double latitude, double localHour, double dayOfYear, double flu
     const double amplitude = absLat > 70 ? 0.4 : 0.8;
     const double diurnal = 0.5 + amplitude * daylight;
     const double seasonDay = latitude < 0 ? dayOfYear + 182.6 : dayOfYear; // the same season in the south
-    const double annual = std::cos(2 * pi * (seasonDay - 15) / 365.25);   // +1 in northern winter
+    const double annual = std::cos(2 * pi * (seasonDay - 15) / 365.25);    // +1 in northern winter
     const double winterAnomaly = absLat > 25 ? 0.12 * annual * daylight - 0.08 * annual * (1 - daylight) : 0.0;
     const double semiannual = 0.07 * std::cos(4 * pi * (seasonDay - 100) / 365.25);
     return 4.6 * lat * diurnal * (1 + winterAnomaly + semiannual) * solar;
@@ -196,7 +198,7 @@ void Write(const fs::path& file, const void* data, size_t size)
 
 void WriteStation(const fs::path& root, const Station& s, int index, const Store& flux)
 {
-    Random random(0xF0F2ull * 1000 + static_cast<uint64_t>(index));
+    Random random(uint64_t{0xF0F2} * 1000 + static_cast<uint64_t>(index));
     std::vector<float> cube;
     std::string log;
     for (int year : s.years) {
@@ -250,7 +252,8 @@ int Main(int argc, char** argv)
         return 2;
     }
     auto flux = std::make_unique<Store>();
-    LoadFlux(*flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
+    LoadFlux(
+        *flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
     const std::vector<Station> stations = Catalogue(small);
 
     const fs::path work = out / "home" / "fof2db";

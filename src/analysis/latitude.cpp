@@ -19,7 +19,8 @@ int ParseStep(const std::string& text)
         scan.Token(); // the number itself, which Integer leaves in place
     const bool alone = !scan.Token();
     if (outOfRange && alone)
-        throw Fof2Error("Шаг по широте должен быть от 1 до 180 градусов, задано «" + text + "» (вне диапазона целых чисел)");
+        throw Fof2Error("Шаг по широте должен быть от 1 до 180 градусов, задано «" + text +
+                        "» (вне диапазона целых чисел)");
     if (!step || !alone)
         throw Fof2Error("«" + text + "» не является целым числом");
     if (*step < 1 || *step > 180)
@@ -32,17 +33,18 @@ Distribution LatitudeDistribution(const Store& store, const std::string& stepTex
     Distribution result;
     result.step = ParseStep(stepText);
     const int count = 180 / result.step;
-    result.counts.assign(count, 0);
+    result.counts.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i)
         result.bands.push_back(Format("%d : %d", i * result.step - 90, i * result.step + result.step - 90));
     for (int s = 0; s < store.StationCount; ++s) {
         int b = static_cast<int>((static_cast<long double>(store.Latitude[s]) + 90.0) / result.step);
         if (b >= count) // 90° and the rest above the last full band
             b = count - 1;
-        ++result.counts[b];
+        ++result.counts[static_cast<size_t>(b)];
     }
     for (int i = 0; i < count; ++i)
-        result.points.push_back({static_cast<double>(i * result.step - 90), static_cast<double>(result.counts[i])});
+        result.points.push_back(
+            {static_cast<double>(i * result.step - 90), static_cast<double>(result.counts[static_cast<size_t>(i)])});
     result.selected = count / 2;
     return result;
 }
@@ -70,7 +72,8 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
     try {
         FitSums sums;
         for (int s = 0; s < store.StationCount; ++s) {
-            if (!(result.latLo <= store.Latitude[s] && store.Latitude[s] <= result.latHi))
+            const float latitude = store.Latitude[s];
+            if (!(static_cast<float>(result.latLo) <= latitude && latitude <= static_cast<float>(result.latHi)))
                 continue;
             progress(s, store.StationCount);
             try {
@@ -79,8 +82,8 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;
             }
-            CollectPairs(store, request.month, UtHourOf(store, request.localHour, s), request.quantity,
-                         request.proxy, sums, result);
+            CollectPairs(store, request.month, UtHourOf(store, request.localHour, s), request.quantity, request.proxy,
+                         sums, result);
         }
         progress(0, store.StationCount);
         Solve(store, sums, request.proxy, result);
@@ -90,8 +93,8 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
     }
     reloadSelected();
     if (result.outcome == FitResult::Outcome::Made)
-        result.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), request.month,
-                                   request.localHour, request.quantity, result.slope, result.intercept, request.proxy);
+        result.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), request.month, request.localHour,
+                                   request.quantity, result.slope, result.intercept, request.proxy);
     AddQuality(result);
     return result;
 }

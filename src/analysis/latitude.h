@@ -5,7 +5,6 @@
 #include "fit.h"
 #include "store/sinks.h"
 
-
 #include <string>
 #include <vector>
 

@@ -23,7 +23,8 @@ bool HasValue(float v) { return v > 0 && std::isfinite(v); }
 
 void ComputeFluxMean81(Store& store)
 {
-    constexpr int kHalf = 40, kNeeded = 41;
+    constexpr size_t kHalf = 40;
+    constexpr int kNeeded = 41;
     std::fill_n(&store.FluxMean81[0][0][0], sizeof store.FluxMean81 / sizeof(float), NAN);
     // The days of the table in calendar order, so the window runs across months and years.
     struct Day {
@@ -37,11 +38,11 @@ void ComputeFluxMean81(Store& store)
                 days.push_back({&store.Flux[j][m][d], &store.FluxMean81[j][m][d]});
     // Each day's mean is summed from its own window alone: a running sum that adds
     // and subtracts would carry the rounding of one huge value into every later day.
-    const long n = static_cast<long>(days.size());
-    for (long i = 0; i < n; ++i) {
+    const size_t n = days.size();
+    for (size_t i = 0; i < n; ++i) {
         double sum = 0;
         int count = 0;
-        for (long k = std::max(0L, i - kHalf); k <= std::min(n - 1, i + kHalf); ++k)
+        for (size_t k = i >= kHalf ? i - kHalf : 0; k <= std::min(n - 1, i + kHalf); ++k)
             if (HasValue(*days[k].flux))
                 sum += *days[k].flux, ++count;
         if (count >= kNeeded)

@@ -10,7 +10,8 @@
 namespace fof2 {
 
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
-                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress, Proxy proxy)
+                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress,
+                                    Proxy proxy)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
@@ -24,15 +25,16 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     for (int m = 0; m < 12; ++m)
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            FitResult fit = Regress(
-                store, {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy});
+            FitResult fit =
+                Regress(store, {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy});
             eachFit(fit);
             table.cells.push_back(
                 {fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd});
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
             if (fit.outcome == FitResult::Outcome::Made) {
                 text += Format("%2d %2d %f %f\n", m, h, fit.slope, fit.intercept);
-                stats += Format("%2d %2d %d %f %f %f %f\n", m, h, fit.n, fit.slope, fit.intercept, fit.r, fit.residualSd);
+                stats +=
+                    Format("%2d %2d %d %f %f %f %f\n", m, h, fit.n, fit.slope, fit.intercept, fit.r, fit.residualSd);
             } else {
                 text += Format("%2d %2d nan nan\n", m, h);
                 stats += Format("%2d %2d %d nan nan nan nan\n", m, h, fit.n);
@@ -46,8 +48,9 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
 
 std::string RegressionTable::Note(const std::string& shownFile) const
 {
-    return Format("Таблица %s: нет регрессии в %d клетках из 288 (записано nan): мало пар — %d, вырожденные данные — %d",
-                  shownFile.c_str(), CellsWithoutFit(), cellsWithTooFewPairs, cellsDegenerate);
+    return Format(
+        "Таблица %s: нет регрессии в %d клетках из 288 (записано nan): мало пар — %d, вырожденные данные — %d",
+        shownFile.c_str(), CellsWithoutFit(), cellsWithTooFewPairs, cellsDegenerate);
 }
 
 } // namespace fof2

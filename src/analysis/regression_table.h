@@ -21,7 +21,7 @@ struct TableCell {
 };
 
 struct RegressionTable {
-    std::vector<TableCell> cells;    // 288, months outer, hours inner
+    std::vector<TableCell> cells; // 288, months outer, hours inner
     std::filesystem::path file;
     std::filesystem::path statsFile; // beside it: <name>_stats.txt, with n, r and the deviation
     int cellsWithTooFewPairs = 0;    // cells without a fit, written as "nan nan": ten or fewer pairs

@@ -24,13 +24,14 @@ std::string FileName(const Selection& s)
 std::filesystem::path SaveStationData(Store& store, const Selection& selection)
 {
     CheckLoaded(store, selection.station);
-    const auto file = StationFile(store, selection.station, FileName(selection));
+    auto file = StationFile(store, selection.station, FileName(selection));
     std::string text;
     ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
         const float flux = store.Flux[year - kFluxFirstYear][m][d];
-        text += selection.allHours ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)
-                                   : Format("%02d-%02d-%4d %.1f %.0f %.1f\n", d + 1, m + 1, year, v, NeOf(v), flux);
+        text += selection.allHours
+                    ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)
+                    : Format("%02d-%02d-%4d %.1f %.0f %.1f\n", d + 1, m + 1, year, v, NeOf(v), flux);
     });
     WriteFileAtomically(file, text);
     return file;

@@ -51,10 +51,10 @@ Args ParseArgs(const std::vector<std::string>& words)
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
         const Option* option = FindOption(name);
-        const bool accepted = option && (std::find_if(command->options.begin(), command->options.end(),
-                                                      [&](const char* o) { return name == o; }) !=
-                                             command->options.end() ||
-                                         (name == "--index" && command->station));
+        const bool accepted =
+            option && (std::find_if(command->options.begin(), command->options.end(),
+                                    [&](const char* o) { return name == o; }) != command->options.end() ||
+                       (name == "--index" && command->station));
         if (!accepted)
             throw UsageError("команда " + args.command + " не знает параметра " + name);
         if (!given.insert(name).second)
@@ -63,8 +63,9 @@ Args ParseArgs(const std::vector<std::string>& words)
             throw UsageError("станция указана дважды: «" + *args.code + "» и --index");
         if (!option->value && equals != std::string::npos)
             throw UsageError("параметр " + name + " не принимает значения");
-        option->set(args, !option->value ? std::string() : equals != std::string::npos ? word.substr(equals + 1)
-                                                                                       : next(name));
+        option->set(args, !option->value                ? std::string()
+                          : equals != std::string::npos ? word.substr(equals + 1)
+                                                        : next(name));
     }
     if (command->station && !args.code && !args.index && !args.all)
         throw UsageError("команда " + args.command + " требует станцию (код или --index N)");

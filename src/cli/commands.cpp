@@ -40,7 +40,8 @@ int StationOf(const Store& store, const Args& args)
 {
     if (args.index) {
         if (*args.index >= store.StationCount)
-            throw Fof2Error(Format("В каталоге нет станции с номером %d (станций %d)", *args.index, store.StationCount));
+            throw Fof2Error(
+                Format("В каталоге нет станции с номером %d (станций %d)", *args.index, store.StationCount));
         return *args.index;
     }
     const auto lower = [](std::string text) {
@@ -90,8 +91,7 @@ int Report(const FitResult& fit, const Args& args)
     case FitResult::Outcome::TooFewPairs:
         PrintNote(Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size()));
         return 3;
-    case FitResult::Outcome::NoSolution:
-        break;
+    case FitResult::Outcome::NoSolution: break;
     }
     ThrowIfNoSolution(fit);
     return 1;
@@ -135,8 +135,8 @@ int Band(Store& store, const Args& args)
 
 void TableOf(Store& store, int s, const Args& args)
 {
-    const RegressionTable table =
-        SaveRegressionTable(store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy);
+    const RegressionTable table = SaveRegressionTable(
+        store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy);
     if (table.CellsWithoutFit() > 0)
         PrintNote(table.Note(ForCaller(args, table.file)));
     PrintLine(ForCaller(args, table.file));
@@ -206,7 +206,7 @@ void Require(const Args& args, bool present, const char* what)
         throw UsageError("команда " + args.command + " требует " + what);
 }
 
-void NoCheck(const Args&) {}
+void NoCheck(const Args&) { }
 
 void FitCheck(const Args& args)
 {
@@ -238,23 +238,49 @@ void ExportCheck(const Args& args)
 const std::vector<Command>& CommandTable()
 {
     static const std::vector<Command> kCommands = {
-        {"stations", "stations", "Станции каталога: номер, код, название, долгота, широта (через табуляцию).", false,
-         {}, NoCheck, Stations},
+        {"stations",
+         "stations",
+         "Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
+         false,
+         {},
+         NoCheck,
+         Stations},
         {"info", "info STATION", "Строки, которые окно пишет при выборе станции.", true, {}, NoCheck, Info},
-        {"fit", "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
-         "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.", true,
-         {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"}, FitCheck, Fit},
-        {"band", "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
-         "Регрессия по всем станциям полосы широт за месяц и местный час.", false,
-         {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"}, BandCheck, Band},
-        {"table", "table (STATION | --all) [--ne] [--proxy P]",
-         "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.", true,
-         {"--ne", "--proxy", "--all"}, TableCheck, Table},
-        {"export", "export STATION (--month M | --all-months) (--hour H | --all-hours)",
-         "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.", true,
-         {"--month", "--all-months", "--hour", "--all-hours"}, ExportCheck, Export},
-        {"distribution", "distribution [--step S]", "Число станций в каждой полосе широт: полоса, пробел, число.",
-         false, {"--step"}, NoCheck, DistributionOf},
+        {"fit",
+         "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
+         "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
+         true,
+         {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"},
+         FitCheck,
+         Fit},
+        {"band",
+         "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
+         "Регрессия по всем станциям полосы широт за месяц и местный час.",
+         false,
+         {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"},
+         BandCheck,
+         Band},
+        {"table",
+         "table (STATION | --all) [--ne] [--proxy P]",
+         "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
+         true,
+         {"--ne", "--proxy", "--all"},
+         TableCheck,
+         Table},
+        {"export",
+         "export STATION (--month M | --all-months) (--hour H | --all-hours)",
+         "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.",
+         true,
+         {"--month", "--all-months", "--hour", "--all-hours"},
+         ExportCheck,
+         Export},
+        {"distribution",
+         "distribution [--step S]",
+         "Число станций в каждой полосе широт: полоса, пробел, число.",
+         false,
+         {"--step"},
+         NoCheck,
+         DistributionOf},
     };
     return kCommands;
 }

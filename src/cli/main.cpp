@@ -19,7 +19,8 @@ int main(int argc, char** argv)
         const std::vector<std::string> words(argv + 1, argv + argc);
         if (words.size() == 1 && (words[0] == "--version" || words[0] == "--manpage")) {
             // --manpage: the manual page, made from the command table when the program is built.
-            std::fputs(words[0] == "--version" ? "fof2db-cli " FOF2DB_VERSION "\n" : cli::ManPage(FOF2DB_VERSION).c_str(),
+            std::fputs(words[0] == "--version" ? "fof2db-cli " FOF2DB_VERSION "\n"
+                                               : cli::ManPage(FOF2DB_VERSION).c_str(),
                        stdout);
             return 0;
         }

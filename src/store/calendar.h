@@ -19,7 +19,10 @@ int DaysInMonth(int year, int m);
 // ut = lt − shift wrapped into 0–23.
 int UtHourOf(const Store& store, int lt, int station);
 
-// Peak electron density, cm⁻³, of a foF2 of f MHz: f² / 81 × 10⁶.
+// Peak electron density, cm⁻³, of a foF2 of f MHz: f² × (1/81) × 10⁶. The plasma
+// frequency is fp = √(e²N/(4π²ε₀mₑ)) ≈ 8.98·√N Hz with N in m⁻³, that is
+// N = fp²/80.6 (K. Davies, Ionospheric Radio, 1990); the system keeps the rounded
+// constant 81, which gives 1.2346·10⁴ f² cm⁻³ for f in MHz.
 float NeOf(float f);
 
 // An hourly value takes part in plots, fits and exports only above 1.0 MHz.

@@ -19,8 +19,7 @@ std::optional<float> Degrees(std::string_view token, float limit)
         token.remove_prefix(1);
     float value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value) ||
-        std::fabs(value) > limit)
+    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value) || std::fabs(value) > limit)
         return std::nullopt;
     return value;
 }

@@ -37,18 +37,17 @@ int OpenForReading(const std::filesystem::path& file, uint64_t& size, uint64_t m
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         Fail("Не удалось открыть файл", file, errno);
-    struct stat info {};
+    struct stat info { };
     std::string problem;
-    if (::fstat(fd, &info) != 0)
-        problem = ErrnoReason(errno);
-    else if (S_ISDIR(info.st_mode))
-        problem = ErrnoReason(EISDIR);
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || S_ISDIR(info.st_mode))
+        problem = ErrnoReason(known ? EISDIR : errno);
     else if (!S_ISREG(info.st_mode))
         problem = "это не обычный файл (канал, устройство или сокет)";
     else if (static_cast<uint64_t>(info.st_size) > maxBytes)
         problem = Format("файл слишком велик: %llu байт, а в файле этого вида не может быть больше %llu",
                          static_cast<unsigned long long>(info.st_size), static_cast<unsigned long long>(maxBytes));
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) // reads may wait from here on
         problem = ErrnoReason(errno);
     if (!problem.empty()) {
         ::close(fd);
@@ -79,10 +78,10 @@ void InstallSignalCleanup()
     static std::once_flag once;
     std::call_once(once, [] {
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            struct sigaction current {};
+            struct sigaction current { };
             if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
                 continue; // a handler of the program's own stays
-            struct sigaction cleanup {};
+            struct sigaction cleanup { };
             cleanup.sa_handler = RemoveTemporariesAndDie;
             sigemptyset(&cleanup.sa_mask);
             ::sigaction(signal, &cleanup, nullptr);
@@ -132,7 +131,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& file)
 // What the target is before it is replaced.
 struct Target {
     bool exists = false;
-    struct stat info {};
+    struct stat info { };
 };
 
 Target CheckTarget(const std::filesystem::path& file)

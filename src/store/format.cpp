@@ -14,7 +14,7 @@ std::string Format(const char* pattern, ...)
     va_copy(again, args);
     const int length = std::vsnprintf(nullptr, 0, pattern, args);
     va_end(args);
-    std::string text(length > 0 ? length : 0, '\0');
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     std::vsnprintf(text.data(), text.size() + 1, pattern, again);
     va_end(again);
     return text;

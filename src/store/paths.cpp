@@ -10,7 +10,8 @@ std::filesystem::path StationFile(const Store& store, int station, std::string_v
 {
     CheckStation(store, station);
     const std::string& code = store.StationCode[station];
-    if (code.empty() || code == "." || code == ".." || code.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    if (code.empty() || code == "." || code == ".." ||
+        code.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         throw Fof2Error("Код станции «" + code + "» не годится как имя папки");
     return std::filesystem::path("../../base58") / code / name;
 }

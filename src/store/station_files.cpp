@@ -90,13 +90,14 @@ void ReadMonthData(Store& store, int station, int month, const Echo& note)
         for (int m = 0; m < 12; ++m) {
             if (m == month) {
                 firstDay.push_back(day);
-                ranges.push_back({day * kDayBytes, store.MonthDays[m] * kDayBytes, store.Hourly[y][m]});
+                ranges.push_back(
+                    {day * kDayBytes, static_cast<size_t>(store.MonthDays[m]) * kDayBytes, store.Hourly[y][m]});
             }
-            day += store.MonthDays[m];
+            day += static_cast<size_t>(store.MonthDays[m]);
         }
     }
     const size_t daysInFile = ReadFileRanges(file, ranges, kMaxCubeBytes) / kDayBytes;
-    for (int y = 0; y < store.YearCount; ++y)
+    for (size_t y = 0; y < ranges.size(); ++y)
         for (size_t d = 0; d < ranges[y].length / kDayBytes; ++d)
             if (firstDay[y] + d >= daysInFile)
                 std::memset(store.Hourly[y][month][d], 0, kDayBytes);

@@ -25,27 +25,27 @@ static_assert(sizeof(FluxDay) == 8);
 // The in-memory station store. Zero-filled when created; only one station's
 // Years/YearCount/Hourly are held at a time.
 struct Store {
-    float Longitude[kStationSlots]{};          // degrees east
-    float Latitude[kStationSlots]{};           // degrees, −90…90
-    float Hourly[kYearSlots][12][31][24]{};    // foF2, MHz: [year index][month][day][UT hour]
-    float Flux[kFluxYears][12][31]{};          // F10.7: [year − 1958][month][day]
-    int32_t Years[kMaxYears]{};                // calendar years, in year-list order
+    float Longitude[kStationSlots]{};       // degrees east
+    float Latitude[kStationSlots]{};        // degrees, −90…90
+    float Hourly[kYearSlots][12][31][24]{}; // foF2, MHz: [year index][month][day][UT hour]
+    float Flux[kFluxYears][12][31]{};       // F10.7: [year − 1958][month][day]
+    int32_t Years[kMaxYears]{};             // calendar years, in year-list order
     int32_t YearCount = 0;
-    int32_t MaxYear = 0;                       // year range of the last plotted points
+    int32_t MaxYear = 0; // year range of the last plotted points
     int32_t MinYear = 0;
     int32_t MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     std::string StationCode[kStationSlots];
     std::string StationName[kStationSlots];
-    FluxDay FluxRecord{};                      // read buffer of the flux file
+    FluxDay FluxRecord{}; // read buffer of the flux file
     float PlotX = 0;
-    float Slope = 0;                           // last successful fit: value = Slope·F10.7 + Intercept
+    float Slope = 0; // last successful fit: value = Slope·F10.7 + Intercept
     float Intercept = 0;
 
-    float FluxMean81[kFluxYears][12][31]{};    // 81-day centred mean of Flux, NaN where not defined
-    bool FluxMean81Ready = false;              // computed since Flux was last read
+    float FluxMean81[kFluxYears][12][31]{}; // 81-day centred mean of Flux, NaN where not defined
+    bool FluxMean81Ready = false;           // computed since Flux was last read
 
-    int StationCount = 0;                      // catalogue records actually loaded
-    int LoadedStation = -1;                    // station whose year list and cube are held, −1: none
+    int StationCount = 0;   // catalogue records actually loaded
+    int LoadedStation = -1; // station whose year list and cube are held, −1: none
 };
 
 } // namespace fof2

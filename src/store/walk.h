@@ -7,7 +7,7 @@ namespace fof2 {
 
 // What a walk over the loaded station's data covers.
 struct Walk {
-    bool fluxYearsOnly;     // skip years without a flux slot (1958–2037)
+    bool fluxYearsOnly; // skip years without a flux slot (1958–2037)
     int firstMonth, lastMonth;
     int firstHour, lastHour; // UT hours
 };
@@ -15,8 +15,7 @@ struct Walk {
 // Walks the loaded data in the order every analysis uses: years in list order
 // (February set from each), months, days of the month, hours; visit(y, m, d, h, v)
 // runs for each present value.
-template <class Visit>
-void ForEachPresent(Store& store, const Walk& walk, Visit&& visit)
+template <class Visit> void ForEachPresent(Store& store, const Walk& walk, Visit&& visit)
 {
     for (int y = 0; y < store.YearCount; ++y) {
         if (walk.fluxYearsOnly && !HasFluxSlot(store.Years[y]))

@@ -67,9 +67,9 @@ QFrame* NewPanel(QWidget* parent, QRect geometry)
     return panel;
 }
 
-TChart* NewChart(QWidget* parent, QRect geometry, bool titleShown, bool autoBottomAxis)
+TChart* NewChart(QWidget* parent, QRect geometry, TChart::Options options)
 {
-    auto* chart = new TChart(parent, titleShown, autoBottomAxis);
+    auto* chart = new TChart(parent, options);
     chart->setGeometry(geometry);
     return chart;
 }
@@ -92,7 +92,8 @@ void TForm1::ShowErrorBox(QWidget* window, const QString& message)
 TForm1::TForm1(ErrorSink showError, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      store_(std::make_unique<fof2::Store>()), showError_(std::move(showError))
+      store_(std::make_unique<fof2::Store>()),
+      showError_(std::move(showError))
 {
     // The bar repaints itself on each new value, so the bar and the window move
     // together at most every kRepaintIntervalMs; the start and the end are shown at once.
@@ -165,12 +166,12 @@ void TForm1::CreateControls()
                           "или P = (F10.7 + F10.7A) / 2");
 
     using Kind = TChartSeries::Kind;
-    Chart1 = NewChart(this, {320, 264, 681, 209}, false, false);
+    Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false});
     Chart1->AddSeries(Kind::Line, Qt::red);
-    Chart2 = NewChart(this, {597, 40, 404, 225}, true, true);
+    Chart2 = NewChart(this, {597, 40, 404, 225}, {.titleShown = true});
     Chart2->AddSeries(Kind::Point, Qt::red);
     Chart2->AddSeries(Kind::Line, Qt::green, 2);
-    Chart3 = NewChart(this, {317, 472, 676, 153}, false, false);
+    Chart3 = NewChart(this, {317, 472, 676, 153}, {.autoBottomAxis = false});
     Chart3->AddSeries(Kind::Line, Qt::red);
     Chart3->AddSeries(Kind::Point, Qt::green);
     // The two time charts show the same years at the same x: their plot areas
@@ -314,8 +315,9 @@ void TForm1::FormCreate()
             ListBox1->SetItemIndex(kDefaultStation);
             ListBox1Click();
         } else if (store_->StationCount > 0) {
-            notes.push_back(fof2::Format("Станция по умолчанию (номер %d) в каталоге отсутствует: выберите станцию в списке",
-                                         kDefaultStation + 1));
+            notes.push_back(
+                fof2::Format("Станция по умолчанию (номер %d) в каталоге отсутствует: выберите станцию в списке",
+                             kDefaultStation + 1));
         }
     });
     Guarded([&] {
@@ -507,8 +509,7 @@ void TForm1::SaveStationData() { fof2::SaveStationData(*store_, CurrentSelection
 
 void TForm1::ShowLatitudeDistribution()
 {
-    const fof2::Distribution distribution =
-        fof2::LatitudeDistribution(*store_, ComboBox1->currentText().toStdString());
+    const fof2::Distribution distribution = fof2::LatitudeDistribution(*store_, ComboBox1->currentText().toStdString());
     ListBox4->Clear();
     for (const std::string& band : distribution.bands)
         AddItem(ListBox4, QString::fromStdString(band));

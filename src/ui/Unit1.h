@@ -42,7 +42,7 @@ public:
 
     const fof2::Store& StationStore() const { return *store_; }
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
-    void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
+    void RedrawCharts();                                 // draws what the charts hold at once (for a screenshot)
 
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;

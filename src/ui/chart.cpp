@@ -19,7 +19,7 @@
 namespace {
 
 const QCPRange kEmptyRange(0, 5); // the axes of a chart that has never held data
-constexpr int kPointerSize = 7; // a circle pointer of 3 × 3 on either side of the point
+constexpr int kPointerSize = 7;   // a circle pointer of 3 × 3 on either side of the point
 
 // The circle pointer, drawn once: blitting it is many times faster than drawing
 // thousands of antialiased ellipses on every redraw.
@@ -42,7 +42,7 @@ QString WithSuffix(const QString& file, const QString& suffix)
     return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
 }
 
-TChartSeries::TChartSeries(TChart* chart, QCPGraph* graph, Kind kind) : chart_(chart), graph_(graph), kind_(kind) {}
+TChartSeries::TChartSeries(TChart* chart, QCPGraph* graph, Kind kind) : chart_(chart), graph_(graph), kind_(kind) { }
 
 void TChartSeries::Changed()
 {
@@ -58,10 +58,7 @@ void TChartSeries::Clear()
     Changed();
 }
 
-void TChartSeries::AddXY(double x, double y, const QColor& colour)
-{
-    AddXYs({{x, y}}, colour);
-}
+void TChartSeries::AddXY(double x, double y, const QColor& colour) { AddXYs({{x, y}}, colour); }
 
 void TChartSeries::AddXYs(const std::vector<fof2::PlotPoint>& points, const QColor& colour)
 {
@@ -72,8 +69,8 @@ void TChartSeries::AddXYs(const std::vector<fof2::PlotPoint>& points, const QCol
     if (!points_.empty() && points.front().x < points_.back().x)
         sorted_ = false;
     points_.insert(points_.end(), points.begin(), points.end());
-    sorted_ = sorted_ && std::is_sorted(points.begin(), points.end(),
-                                        [](const auto& a, const auto& b) { return a.x < b.x; });
+    sorted_ =
+        sorted_ && std::is_sorted(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     Changed();
 }
 
@@ -130,7 +127,7 @@ void TChartSeries::Draw()
     const auto& points = Sorted();
     QVector<double> keys(static_cast<qsizetype>(points.size())), values(keys.size());
     for (size_t i = 0; i < points.size(); ++i)
-        keys[i] = points[i].x, values[i] = points[i].y;
+        keys[static_cast<qsizetype>(i)] = points[i].x, values[static_cast<qsizetype>(i)] = points[i].y;
     graph_->setData(keys, values, true);
     // Every point of a series gets the same colour from the program; the drawn
     // colour is that of the newest run.
@@ -144,13 +141,12 @@ void TChartSeries::Draw()
     drawn_ = true;
 }
 
-TChart::TChart(QWidget* parent, bool titleShown, bool autoBottomAxis)
-    : QCustomPlot(parent), autoBottomAxis_(autoBottomAxis)
+TChart::TChart(QWidget* parent, Options options) : QCustomPlot(parent), autoBottomAxis_(options.autoBottomAxis)
 {
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
     legend->setVisible(false);
-    if (titleShown) {
+    if (options.titleShown) {
         plotLayout()->insertRow(0);
         titleElement_ = new QCPTextElement(this, title_, QFont("Arial", 9, QFont::Bold));
         titleElement_->setTextColor(Qt::black);
@@ -161,7 +157,7 @@ TChart::TChart(QWidget* parent, bool titleShown, bool autoBottomAxis)
         plotLayout()->addElement(1, 0, subtitleElement_);
         plotLayout()->setRowSpacing(0);
     }
-    if (!autoBottomAxis)
+    if (!autoBottomAxis_)
         xAxis->setRange(bottom_);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     pointText_ = [](double x, double y) { return QString("%1; %2").arg(x, 0, 'g', 7).arg(y, 0, 'g', 7); };
@@ -278,15 +274,17 @@ QString TChart::PointTextAt(const QPointF& pixel) const
 void TChart::SavePng(const QString& file)
 {
     RedrawNow();
-    fof2::WriteThroughTemporary(file.toStdString(),
-                                [this](const std::string& temporary) { return savePng(QString::fromStdString(temporary)); });
+    fof2::WriteThroughTemporary(file.toStdString(), [this](const std::string& temporary) {
+        return savePng(QString::fromStdString(temporary));
+    });
 }
 
 void TChart::SavePdf(const QString& file)
 {
     RedrawNow();
-    fof2::WriteThroughTemporary(file.toStdString(),
-                                [this](const std::string& temporary) { return savePdf(QString::fromStdString(temporary)); });
+    fof2::WriteThroughTemporary(file.toStdString(), [this](const std::string& temporary) {
+        return savePdf(QString::fromStdString(temporary));
+    });
 }
 
 QString TChart::DataText() const

@@ -39,8 +39,8 @@ public:
     void Assign(std::vector<fof2::PlotPoint>&& points, const QColor& colour);
 
     int Count() const { return static_cast<int>(points_.size()); }
-    double X(int i) const { return Sorted()[i].x; }
-    double Y(int i) const { return Sorted()[i].y; }
+    double X(int i) const { return Sorted()[static_cast<size_t>(i)].x; }
+    double Y(int i) const { return Sorted()[static_cast<size_t>(i)].y; }
     QColor Colour(int i) const;
     Kind kind() const { return kind_; }
     const std::vector<fof2::PlotPoint>& Sorted() const; // the points in ascending x
@@ -67,12 +67,14 @@ private:
 
 class TChart : public QCustomPlot {
 public:
-    // titleShown: the title is drawn above the plot; autoBottomAxis: the bottom axis
-    // follows the data, otherwise the program sets it.
-    TChart(QWidget* parent, bool titleShown, bool autoBottomAxis);
+    struct Options {
+        bool titleShown = false;    // the title is drawn above the plot
+        bool autoBottomAxis = true; // the bottom axis follows the data; otherwise the program sets it
+    };
+    TChart(QWidget* parent, Options options);
 
     TChartSeries& AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth = 1);
-    TChartSeries& Series(int index) { return *series_.at(index); }
+    TChartSeries& Series(int index) { return *series_.at(static_cast<size_t>(index)); }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
 
     // Setting the title clears the second line under it.
@@ -103,7 +105,7 @@ public:
     void SavePng(const QString& file);
     void SavePdf(const QString& file);
     QString DataText() const; // every series: a header line, then "x<TAB>y" per point
-    QMenu* ContextMenu();     // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
+    QMenu* ContextMenu(); // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
 
     // Asks for a redraw; redraws come at most every kRepaintIntervalMs, so long
     // commands are not dominated by drawing.

@@ -25,7 +25,7 @@ public:
     void SetTable(const Origin& origin, const fof2::RegressionTable& table);
     const Origin& TableOrigin() const { return origin_; }
     QComboBox* ValueChoice() const { return valueChoice_; } // "Наклон" or "r"
-    double CellValue(int month, int hour) const; // NaN for a cell without a fit
+    double CellValue(int month, int hour) const;            // NaN for a cell without a fit
     QPoint PixelOfCell(int month, int hour) const;
     QCustomPlot* Plot() const { return plot_; }
     QCPColorScale* Scale() const { return scale_; }

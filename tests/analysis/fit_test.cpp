@@ -83,7 +83,8 @@ TEST_F(Fit, NeOfNineMegahertzIsOneMillion)
 TEST_F(Fit, ReportLine)
 {
     EXPECT_EQ(ReportLine("AB123", 5, 14, Quantity::FoF2, 0.05f, 3.5f), "AB123 M05 LT14 fof2=0.050000*F107+3.500000");
-    EXPECT_EQ(ReportLine("Lat.(-10:-5)", 2, 12, Quantity::Ne, -1.25f, 0), "Lat.(-10:-5) M02 LT12 Ne=-1.250000*F107+0.000000");
+    EXPECT_EQ(ReportLine("Lat.(-10:-5)", 2, 12, Quantity::Ne, -1.25f, 0),
+              "Lat.(-10:-5) M02 LT12 Ne=-1.250000*F107+0.000000");
 }
 
 TEST_F(Fit, EqualFluxHasNoSolution)
@@ -131,7 +132,7 @@ TEST(FitQuality, HandComputedCase)
     fit.slope = 0.8f, fit.intercept = 0.6f; // the least-squares line of these pairs
     AddQuality(fit);
     EXPECT_EQ(fit.n, 5);
-    EXPECT_NEAR(fit.r, 0.8, 1e-12);                 // Σ(x−x̄)(y−ȳ) = 8, Σ(x−x̄)² = Σ(y−ȳ)² = 10
+    EXPECT_NEAR(fit.r, 0.8, 1e-12);                    // Σ(x−x̄)(y−ȳ) = 8, Σ(x−x̄)² = Σ(y−ȳ)² = 10
     EXPECT_NEAR(fit.residualSd, std::sqrt(1.2), 1e-6); // residuals −0.4 0.8 −1 1.2 −0.6: 3.6 / 3
     EXPECT_EQ(QualityLine(fit), "n=5 r=0.800000 sd=1.095445");
 }

@@ -16,9 +16,14 @@ TEST(Step, WholeNumbersFrom1To180)
     EXPECT_EQ(ParseStep(" 30 "), 30);
     EXPECT_EQ(ParseStep("180"), 180);
     const std::pair<const char*, const char*> refused[] = {
-        {"abc", "не является целым числом"}, {"", "не является целым числом"}, {"5x", "не является целым числом"},
-        {"2.5", "не является целым числом"}, {"0", "от 1 до 180"},              {"-5", "от 1 до 180"},
-        {"181", "от 1 до 180"},  {"2147483648", "задано «2147483648» (вне диапазона целых чисел)"},
+        {"abc", "не является целым числом"},
+        {"", "не является целым числом"},
+        {"5x", "не является целым числом"},
+        {"2.5", "не является целым числом"},
+        {"0", "от 1 до 180"},
+        {"-5", "от 1 до 180"},
+        {"181", "от 1 до 180"},
+        {"2147483648", "задано «2147483648» (вне диапазона целых чисел)"},
         {"99999999999999999999 x", "не является целым числом"},
     };
     for (const auto& [text, message] : refused) {
@@ -36,7 +41,10 @@ struct Latitudes : AnalysisTest {
     FitResult BandFit(int month, int lt, const std::string& step, int band, Quantity quantity, int selected)
     {
         return Regress(*store,
-                       {.station = selected, .band = BandChoice{step, band}, .month = month, .localHour = lt,
+                       {.station = selected,
+                        .band = BandChoice{step, band},
+                        .month = month,
+                        .localHour = lt,
                         .quantity = quantity},
                        kNoProgress, note);
     }
@@ -109,10 +117,9 @@ TEST_F(Latitudes, NegativeBandPrefixAndEmptyBand)
     Load(1);
     store->Slope = 3;
     std::vector<int> positions;
-    const FitResult south = Regress(*store,
-                                    {.station = 1, .band = BandChoice{"5", 16}, .month = 2, .localHour = 12,
-                                     .quantity = Quantity::Ne},
-                                    [&](int p, int) { positions.push_back(p); }, note);
+    const FitResult south = Regress(
+        *store, {.station = 1, .band = BandChoice{"5", 16}, .month = 2, .localHour = 12, .quantity = Quantity::Ne},
+        [&](int p, int) { positions.push_back(p); }, note);
     EXPECT_THAT(south.report, testing::StartsWith("Lat.(-10:-5) M02 LT12 Ne="));
     EXPECT_EQ(positions, (std::vector<int>{0, 0}));
 

@@ -79,7 +79,8 @@ struct View : testing::Test {
 
 TEST_F(View, OneMonthAndHourSkipsYearsWithoutFluxAndMarksTheDays)
 {
-    const StationView view = ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false});
+    const StationView view =
+        ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false});
     EXPECT_TRUE(view.fit.has_value());
     EXPECT_EQ(view.fit->sources.at(0).ut, 12);
     ASSERT_EQ(view.values.size(), 60u); // 30 March days of 1976 and 1975
@@ -99,15 +100,19 @@ TEST_F(View, OneMonthAndHourSkipsYearsWithoutFluxAndMarksTheDays)
 
 TEST_F(View, AllMonthsAndHoursTakeEveryYear)
 {
-    const StationView view = ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = true});
+    const StationView view =
+        ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = true});
     EXPECT_FALSE(view.fit.has_value());
     EXPECT_TRUE(view.fluxMarkers.empty());
     EXPECT_EQ(view.values.size(), static_cast<size_t>((366 - 12 + 365 - 12 + 365 - 12) * 24));
     EXPECT_EQ(store->MinYear, 1957);
     EXPECT_EQ(store->MaxYear, 1976);
     EXPECT_EQ(view.values[0].x, 1976.0);
-    EXPECT_EQ(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = false}).values.size(), static_cast<size_t>(366 - 12 + 365 - 12 + 365 - 12));
-    const StationView month = ViewPoints(*store, {.station = 0, .month = 1, .localHour = 0, .allMonths = false, .allHours = true});
+    EXPECT_EQ(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = true, .allHours = false})
+                  .values.size(),
+              static_cast<size_t>(366 - 12 + 365 - 12 + 365 - 12));
+    const StationView month =
+        ViewPoints(*store, {.station = 0, .month = 1, .localHour = 0, .allMonths = false, .allHours = true});
     EXPECT_EQ(month.values.size(), static_cast<size_t>((28 + 27 + 27) * 24));
     EXPECT_EQ(month.values[24].x, static_cast<float>(1976 + 2.0 / 29)); // 3 February 1976, 0 UT
 }
@@ -116,7 +121,8 @@ TEST_F(View, NothingPresentLeavesTheYearsUntouched)
 {
     db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 0.0f; });
     LoadStationQuietly(*store, 0, ignore);
-    EXPECT_TRUE(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false}).values.empty());
+    EXPECT_TRUE(ViewPoints(*store, {.station = 0, .month = 2, .localHour = 12, .allMonths = false, .allHours = false})
+                    .values.empty());
     EXPECT_EQ(store->MaxYear, 1958);
     EXPECT_EQ(store->MinYear, 2100);
 }

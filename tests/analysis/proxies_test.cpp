@@ -31,9 +31,9 @@ struct Proxies : AnalysisTest {
 TEST_F(Proxies, MeanAtTheEndsOfTheRecord)
 {
     Flux(1960, 1960, [](int, int m, int d) { return 100.0f + m * 31 + d; }); // rises by 1 a day (mostly)
-    EXPECT_EQ(Mean(1960, 0, 0), 120.0f);      // 1 January: 41 days, the first of them
-    EXPECT_FLOAT_EQ(Mean(1960, 0, 1), 120.5f); // 42 days
-    EXPECT_TRUE(std::isnan(Mean(1959, 11, 31 - 1))); // the day before: 40 days only
+    EXPECT_EQ(Mean(1960, 0, 0), 120.0f);                                     // 1 January: 41 days, the first of them
+    EXPECT_FLOAT_EQ(Mean(1960, 0, 1), 120.5f);                               // 42 days
+    EXPECT_TRUE(std::isnan(Mean(1959, 11, 31 - 1)));                         // the day before: 40 days only
     EXPECT_TRUE(std::isnan(Mean(1961, 0, 0)));
     EXPECT_FALSE(std::isnan(Mean(1960, 11, 30)));
     EXPECT_FLOAT_EQ(ProxyValue(*store, Proxy::P, 1960, 0, 0), (100.0f + 120.0f) / 2);
@@ -46,11 +46,11 @@ TEST_F(Proxies, MeanAcrossAGap)
     // No flux from 1 June to 19 July 1970 (49 days).
     Flux(1970, 1970, [](int, int m, int d) { return (m == 5 || (m == 6 && d < 19)) ? 0.0f : 150.0f; });
     EXPECT_EQ(Mean(1970, 4, 15), 150.0f);
-    EXPECT_EQ(Mean(1970, 4, 30), 150.0f);           // 31 May: the 41 days before it and itself… 41 with a value
-    EXPECT_TRUE(std::isnan(Mean(1970, 5, 0)));      // 1 June: 40 days with a value
-    EXPECT_TRUE(std::isnan(Mean(1970, 5, 24)));     // the middle: 81 − 49 = 32 days
-    EXPECT_TRUE(std::isnan(Mean(1970, 6, 18)));     // 19 July, the last day of the gap: 40
-    EXPECT_EQ(Mean(1970, 6, 19), 150.0f);           // 20 July: 41
+    EXPECT_EQ(Mean(1970, 4, 30), 150.0f);       // 31 May: the 41 days before it and itself… 41 with a value
+    EXPECT_TRUE(std::isnan(Mean(1970, 5, 0)));  // 1 June: 40 days with a value
+    EXPECT_TRUE(std::isnan(Mean(1970, 5, 24))); // the middle: 81 − 49 = 32 days
+    EXPECT_TRUE(std::isnan(Mean(1970, 6, 18))); // 19 July, the last day of the gap: 40
+    EXPECT_EQ(Mean(1970, 6, 19), 150.0f);       // 20 July: 41
     EXPECT_TRUE(std::isnan(ProxyValue(*store, Proxy::P, 1970, 5, 24)));
 }
 
@@ -98,23 +98,26 @@ TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
 {
     Flux(1975, 1975, [](int, int m, int d) { return m > 4 || (m == 4 && d >= 9) ? 70.0f + d : 0.0f; }); // from 10 May
     Open({{"AB123", "Station", 0.0f, 50.0f}});
-    db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return (m == 4 || m == 5) && h == 14 ? 5.0f + 0.1f * d : 0.0f; });
+    db.WriteStation("AB123", {1975},
+                    [](int, int m, int d, int h) { return (m == 4 || m == 5) && h == 14 ? 5.0f + 0.1f * d : 0.0f; });
     Load(0);
     const FitResult daily = Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::FoF2});
     ASSERT_EQ(daily.outcome, FitResult::Outcome::Made);
     EXPECT_THAT(daily.report, testing::HasSubstr("*F107+"));
     EXPECT_EQ(daily.line[0].x, 65);
 
-    const FitResult mean = Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::Ne, .proxy = Proxy::F107A});
+    const FitResult mean =
+        Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::Ne, .proxy = Proxy::F107A});
     EXPECT_THAT(mean.report, testing::MatchesRegex("AB123 M04 LT14 Ne=[-0-9.]+\\*F107A\\+[-0-9.]+"));
-    EXPECT_EQ(daily.pairs.size(), 31u);  // the daily flux is taken as stored, 0 before 10 May
-    EXPECT_EQ(mean.pairs.size(), 22u);   // before 10 May fewer than 41 days around have flux
+    EXPECT_EQ(daily.pairs.size(), 31u); // the daily flux is taken as stored, 0 before 10 May
+    EXPECT_EQ(mean.pairs.size(), 22u);  // before 10 May fewer than 41 days around have flux
     double lowest = 1e9, highest = 0;
     for (const PlotPoint& p : mean.pairs)
         lowest = std::min(lowest, p.x), highest = std::max(highest, p.x);
     EXPECT_EQ(mean.line[0].x, lowest); // the line spans the proxy's range
     EXPECT_EQ(mean.line[1].x, highest);
 
-    const FitResult p = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2, .proxy = Proxy::P});
+    const FitResult p =
+        Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2, .proxy = Proxy::P});
     EXPECT_THAT(p.report, testing::HasSubstr("*P+"));
 }

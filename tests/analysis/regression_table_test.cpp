@@ -14,8 +14,6 @@ using namespace fof2::test;
 
 namespace {
 
-std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadLines(file.string()); }
-
 struct Table : AnalysisTest {
     std::vector<FitResult> shown;
     std::vector<int> positions;
@@ -40,13 +38,14 @@ TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
     Open({{"AB123", "Station", 90.0f, 50.0f}});
     db.WriteFluxYears(1958, 2037, [](int, int m, int d) { return m == 1 ? 100.0f : 60.0f + d; });
     LoadFlux(*store, note);
-    db.WriteStation("AB123", {1975, 1976}, [](int, int m, int d, int h) { return h == 18 && m < 6 ? 5.0f + 0.1f * d : 0.0f; });
+    db.WriteStation("AB123", {1975, 1976},
+                    [](int, int m, int d, int h) { return h == 18 && m < 6 ? 5.0f + 0.1f * d : 0.0f; });
     Load(0);
     store->Slope = 9; // an earlier fit must not leak into cells without one
 
     const RegressionTable table = Run();
     EXPECT_EQ(table.file, "../../base58/AB123/AB123fof2_reg.txt");
-    const auto lines = Lines(table.file);
+    const auto lines = ReadLines(table.file);
     ASSERT_EQ(lines.size(), 288u);
     EXPECT_THAT(lines[0], testing::MatchesRegex(" 0  0 0\\.1[0-9]+ [0-9.-]+"));
     EXPECT_EQ(lines[1], " 0  1 nan nan");
@@ -62,7 +61,7 @@ TEST_F(Table, LinesInMonthHourOrderWithNanWhereNoFit)
     EXPECT_EQ(positions.back(), 0);
 
     EXPECT_EQ(table.statsFile, "../../base58/AB123/AB123fof2_reg_stats.txt");
-    const auto stats = Lines(table.statsFile);
+    const auto stats = ReadLines(table.statsFile);
     ASSERT_EQ(stats.size(), 288u);
     EXPECT_THAT(stats[0], testing::StartsWith(" 0  0 62 0.100000 -0.99")); // the pairs lie on a line
     EXPECT_THAT(stats[0], testing::MatchesRegex(".* 1\\.000000 0\\.0000[0-9]+"));
@@ -82,9 +81,9 @@ TEST_F(Table, EachQuantityAndIndexHasItsOwnFiles)
         const char* name;
     };
     const Case cases[] = {
-        {Quantity::FoF2, Proxy::F107, "AB123fof2_reg"}, {Quantity::Ne, Proxy::F107, "AB123ne_reg"},
+        {Quantity::FoF2, Proxy::F107, "AB123fof2_reg"},        {Quantity::Ne, Proxy::F107, "AB123ne_reg"},
         {Quantity::FoF2, Proxy::F107A, "AB123fof2_reg_f107a"}, {Quantity::Ne, Proxy::F107A, "AB123ne_reg_f107a"},
-        {Quantity::FoF2, Proxy::P, "AB123fof2_reg_p"}, {Quantity::Ne, Proxy::P, "AB123ne_reg_p"},
+        {Quantity::FoF2, Proxy::P, "AB123fof2_reg_p"},         {Quantity::Ne, Proxy::P, "AB123ne_reg_p"},
     };
     std::set<std::string> firstLines;
     for (const Case& c : cases) {
@@ -92,10 +91,10 @@ TEST_F(Table, EachQuantityAndIndexHasItsOwnFiles)
         const std::string base = std::string("../../base58/AB123/") + c.name;
         EXPECT_EQ(table.file, base + ".txt");
         EXPECT_EQ(table.statsFile, base + "_stats.txt");
-        EXPECT_EQ(Lines(table.file).size(), 288u);
+        EXPECT_EQ(ReadLines(table.file).size(), 288u);
     }
     for (const Case& c : cases) // none overwrote another
-        firstLines.insert(Lines(std::string("../../base58/AB123/") + c.name + ".txt").at(0));
+        firstLines.insert(ReadLines(std::string("../../base58/AB123/") + c.name + ".txt").at(0));
     EXPECT_EQ(firstLines.size(), 6u);
 }
 
@@ -106,7 +105,7 @@ TEST_F(Table, NoteCountsTooFewPairsApartFromDegenerateCells)
     db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return h < 2 && m < 3 ? 4.0f + 0.1f * d : 0.0f; });
     Load(0);
     const RegressionTable table = Run();
-    EXPECT_EQ(table.cellsDegenerate, 2);      // January, hours 0 and 1
+    EXPECT_EQ(table.cellsDegenerate, 2); // January, hours 0 and 1
     EXPECT_EQ(table.cellsWithTooFewPairs, 282);
     EXPECT_EQ(table.Note("T"), "Таблица T: нет регрессии в 284 клетках из 288 (записано nan): мало пар — 282, "
                                "вырожденные данные — 2");

@@ -12,8 +12,6 @@ using namespace fof2::test;
 
 namespace {
 
-std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadLines(file.string()); }
-
 struct Export : AnalysisTest {
     void SetUp() override
     {
@@ -37,21 +35,29 @@ TEST_F(Export, FileNamesFollowTheSelection)
     };
     // February has 28 or 29 days, March 31; day 4 is missing; 1957 has no flux.
     const Case cases[] = {
-        {{.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true}, "../../base58/AB123/fof2_all.txt", 2 * 2 * (28 + 31 - 2) + 2 * 1},
-        {{.station = 0, .month = 0, .localHour = 7, .allMonths = true, .allHours = false}, "../../base58/AB123/fof2_t07.txt", 2 * (28 + 31 - 2) + 1},
-        {{.station = 0, .month = 2, .localHour = 0, .allMonths = false, .allHours = true}, "../../base58/AB123/fof2_m03.txt", 2 * 2 * 30},
-        {{.station = 0, .month = 2, .localHour = 7, .allMonths = false, .allHours = false}, "../../base58/AB123/fof2_m03_t07.txt", 2 * 30},
+        {{.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true},
+         "../../base58/AB123/fof2_all.txt",
+         2 * 2 * (28 + 31 - 2) + 2 * 1},
+        {{.station = 0, .month = 0, .localHour = 7, .allMonths = true, .allHours = false},
+         "../../base58/AB123/fof2_t07.txt",
+         2 * (28 + 31 - 2) + 1},
+        {{.station = 0, .month = 2, .localHour = 0, .allMonths = false, .allHours = true},
+         "../../base58/AB123/fof2_m03.txt",
+         2 * 2 * 30},
+        {{.station = 0, .month = 2, .localHour = 7, .allMonths = false, .allHours = false},
+         "../../base58/AB123/fof2_m03_t07.txt",
+         2 * 30},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SaveStationData(*store, c.selection), c.file);
-        EXPECT_EQ(Lines(c.file).size(), c.rows) << c.file;
+        EXPECT_EQ(ReadLines(c.file).size(), c.rows) << c.file;
     }
 }
 
 TEST_F(Export, RowsInYearListOrderWithUtHourAndLeapDay)
 {
     SaveStationData(*store, {.station = 0, .month = 1, .localHour = 0, .allMonths = false, .allHours = true});
-    const auto rows = Lines("../../base58/AB123/fof2_m02.txt");
+    const auto rows = ReadLines("../../base58/AB123/fof2_m02.txt");
     // 1976 first (the list order), with its 29 February; the hour column is UT.
     const std::string flux1976 = Format("%.1f", 60.0f + 0 + 2 + 18);
     EXPECT_EQ(rows[0], "01-02-1976 05 6.3 490000 " + flux1976);
@@ -62,12 +68,15 @@ TEST_F(Export, RowsInYearListOrderWithUtHourAndLeapDay)
     EXPECT_THAT(rows.back(), testing::StartsWith("28-02-1975 06 6.3 490000 "));
 
     SaveStationData(*store, {.station = 0, .month = 2, .localHour = 7, .allMonths = false, .allHours = false});
-    EXPECT_EQ(Lines("../../base58/AB123/fof2_m03_t07.txt")[0], "01-03-1976 6.3 490000 " + Format("%.1f", 60.0f + 4 + 18));
+    EXPECT_EQ(ReadLines("../../base58/AB123/fof2_m03_t07.txt")[0],
+              "01-03-1976 6.3 490000 " + Format("%.1f", 60.0f + 4 + 18));
 }
 
 TEST_F(Export, StationWithoutPresentDataGetsAnEmptyFile)
 {
     db.WriteStation("AB123", {1957, 1960}, [](int, int, int, int) { return 1.0f; });
     Load(0);
-    EXPECT_TRUE(Lines(SaveStationData(*store, {.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true})).empty());
+    EXPECT_TRUE(ReadLines(SaveStationData(
+                              *store, {.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true}))
+                    .empty());
 }

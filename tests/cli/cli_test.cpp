@@ -100,8 +100,8 @@ TEST(Cli, TableAndExportPrintPathsTheCallerCanOpen)
     EXPECT_EQ(fof2::test::ReadLines(path).size(), 288u);
 
     // Without -C the paths are the usual relative ones, which open from the caller's folder too.
-    const auto exported = RunProcess("/bin/sh", {"-c", "cd '" + work.string() + "' && exec " FOF2DB_CLI
-                                                 " export --index 5 --all-months --hour 7"});
+    const auto exported = RunProcess(
+        "/bin/sh", {"-c", "cd '" + work.string() + "' && exec " FOF2DB_CLI " export --index 5 --all-months --hour 7"});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, "../../base58/" + code + "/fof2_t07.txt\n");
     EXPECT_TRUE(fs::exists(copy.StationDir(code) / "fof2_t07.txt"));
@@ -119,7 +119,8 @@ TEST(Cli, PointsFileIsTheCallersPath)
                                                       "' fit --index 187 --month 3 --hour 12 --points coord.txt"});
     ASSERT_EQ(fit.status, 0) << fit.err;
     EXPECT_EQ(fof2::test::ReadLines(caller / "coord.txt").at(0), "date,hour,value,proxy");
-    EXPECT_EQ(fof2::test::ReadLines(copy.WorkDir() / "coord.txt").at(187), catalogue); // the database's own is untouched
+    EXPECT_EQ(fof2::test::ReadLines(copy.WorkDir() / "coord.txt").at(187),
+              catalogue); // the database's own is untouched
     fs::remove_all(caller);
 }
 
@@ -133,9 +134,12 @@ TEST(Cli, UsageErrorsNameTheOption)
         {{"fit", "--index", "187", "--month", "1", "--month", "2", "--hour", "0"}, "параметр --month указан дважды"},
         {{"fit", "RO556", "--index", "2", "--month", "1", "--hour", "0"}, "станция указана дважды: «RO556» и --index"},
         {{"fit", "--index", "2", "RO556", "--month", "1", "--hour", "0"}, "станция указана дважды: --index и «RO556»"},
-        {{"export", "--index", "2", "--all-months", "--all-months", "--hour", "1"}, "параметр --all-months указан дважды"},
-        {{"band", "--step", "abc", "--band", "0", "--month", "1", "--hour", "0"}, "--step: «abc» не является целым числом"},
-        {{"band", "--step", "0", "--band", "0", "--month", "1", "--hour", "0"}, "--step: Шаг по широте должен быть от 1 до 180"},
+        {{"export", "--index", "2", "--all-months", "--all-months", "--hour", "1"},
+         "параметр --all-months указан дважды"},
+        {{"band", "--step", "abc", "--band", "0", "--month", "1", "--hour", "0"},
+         "--step: «abc» не является целым числом"},
+        {{"band", "--step", "0", "--band", "0", "--month", "1", "--hour", "0"},
+         "--step: Шаг по широте должен быть от 1 до 180"},
         {{"distribution", "--step", "200"}, "от 1 до 180 градусов, задан 200"},
         {{"distribution", "--step", "2147483648"}, "задано «2147483648» (вне диапазона целых чисел)"},
         {{"distribution", "--step", "-5"}, "от 1 до 180"},
@@ -208,8 +212,8 @@ TEST(Cli, TooFewPairsIsStatus3)
     db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
     db.WriteFluxYears(1975, 1975, [](int, int, int d) { return 70.0f + d; });
     db.WriteStation("AB123", {1975}, [](int, int m, int d, int h) { return m == 0 && h == 0 && d < 10 ? 5.0f : 0.0f; });
-    const auto fit = RunProcess(FOF2DB_CLI, {"-C", std::filesystem::current_path().string(), "fit", "AB123",
-                                             "--month", "1", "--hour", "0"});
+    const auto fit = RunProcess(
+        FOF2DB_CLI, {"-C", std::filesystem::current_path().string(), "fit", "AB123", "--month", "1", "--hour", "0"});
     EXPECT_EQ(fit.status, 3);
     EXPECT_TRUE(fit.out.empty());
     EXPECT_THAT(fit.err, HasSubstr("Слишком мало пар для регрессии: 10"));
@@ -234,7 +238,8 @@ TEST(Cli, BadInputGivesAMessageAndStatus1)
     };
     const Case cases[] = {
         {{"info", "CD456"}, "«../../base58/CD456/fof2.log»: файл или папка не найдены"},
-        {{"export", "AB123", "--month", "1", "--hour", "0"}, "«../../base58/AB123/fof2_m01_t00.txt»: это папка, а не файл"},
+        {{"export", "AB123", "--month", "1", "--hour", "0"},
+         "«../../base58/AB123/fof2_m01_t00.txt»: это папка, а не файл"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"-C", dir};
@@ -263,15 +268,14 @@ TEST(Cli, HelpVersionPointsAndAllTables)
     db.WriteCatalogue({{"AA001", "One", 0.0f, 50.0f}, {"BB002", "Two", 0.0f, 40.0f}, {"CC003", "Three", 0.0f, 30.0f}});
     db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + d; });
     for (const char* code : {"AA001", "CC003"})
-        db.WriteStation(code, {1976, 1975}, [](int, int m, int d, int h) { return m == 2 && h == 5 ? 5.0f + 0.5f * d : 0.0f; });
+        db.WriteStation(code, {1976, 1975},
+                        [](int, int m, int d, int h) { return m == 2 && h == 5 ? 5.0f + 0.5f * d : 0.0f; });
     const std::string dir = std::filesystem::current_path().string();
 
-    const auto fit = RunProcess(FOF2DB_CLI, {"-C", dir, "fit", "AA001", "--month", "3", "--hour", "5", "--points", "pairs.csv"});
+    const auto fit =
+        RunProcess(FOF2DB_CLI, {"-C", dir, "fit", "AA001", "--month", "3", "--hour", "5", "--points", "pairs.csv"});
     ASSERT_EQ(fit.status, 0) << fit.err;
-    std::ifstream csv("pairs.csv");
-    std::vector<std::string> rows;
-    for (std::string row; std::getline(csv, row);)
-        rows.push_back(row);
+    const auto rows = fof2::test::ReadLines("pairs.csv");
     ASSERT_EQ(rows.size(), 63u);
     EXPECT_EQ(rows[0], "date,hour,value,proxy");
     EXPECT_EQ(rows[1], "1976-03-01,5,5,70"); // the year list's order: 1976 first

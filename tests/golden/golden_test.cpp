@@ -42,8 +42,8 @@ const fs::path kExpected = FOF2DB_GOLDEN_DIR;
 // integers only, and every 17th hour is missing.
 void WriteGoldenDatabase(const Database& db)
 {
-    db.WriteCatalogue({{"GA101", "Alpha", 37.60f, 55.47f}, {"GB202", "Beta", -70.50f, -33.20f},
-                       {"GC303", "Gamma", 140.25f, 57.00f}});
+    db.WriteCatalogue(
+        {{"GA101", "Alpha", 37.60f, 55.47f}, {"GB202", "Beta", -70.50f, -33.20f}, {"GC303", "Gamma", 140.25f, 57.00f}});
     fs::copy_file(FOF2DB_DATA_DIR "/f107.bin", "f107.bin");
     auto store = std::make_unique<Store>();
     LoadFlux(*store, [](const std::string&) {});
@@ -55,7 +55,8 @@ void WriteGoldenDatabase(const Database& db)
             if (k % 17 == 0)
                 return 0.0f;
             const float flux = HasFluxSlot(y) ? store->Flux[y - kFluxFirstYear][m][d] : 100.0f;
-            return 3.0f + 0.02f * flux * (1.0f + 0.05f * static_cast<float>(h % 6)) + static_cast<float>(k % 300) / 100.0f;
+            return 3.0f + 0.02f * flux * (1.0f + 0.05f * static_cast<float>(h % 6)) +
+                   static_cast<float>(k % 300) / 100.0f;
         };
     };
     db.WriteStation("GA101", {1975, 1957, 1976, 1980}, model(0));
@@ -244,7 +245,8 @@ TEST_F(Golden, ReferenceCells)
         if (!(w > 1.0f))
             continue;
         std::snprintf(row, sizeof row, "01-02-1975 %02d %.1f %.0f %.1f", h, w,
-                      static_cast<float>(static_cast<long double>(w) * w * (1.0L / 81) * 1000000), flux[1975 - 1958][1][0]);
+                      static_cast<float>(static_cast<long double>(w) * w * (1.0L / 81) * 1000000),
+                      flux[1975 - 1958][1][0]);
         EXPECT_EQ(hours.at(at++), row);
     }
 }

@@ -26,10 +26,10 @@ TEST(Calendar, UtHourOf)
         int lt, ut;
     };
     const Case cases[] = {
-        {0.0f, 7, 7},      {30.0f, 1, 23},   {-100.0f, 20, 2}, // shift −6: −6.67 + 0.5 truncated toward zero
-        {90.0f, 0, 18},    {37.6f, 12, 9},   {-7.4f, 23, 23},  // −0.49 + 0.5 → shift 0
-        {-23.0f, 23, 0},   // −1.53 + 0.5 → shift −1
-        {179.9f, 0, 12},   {-179.9f, 0, 11},
+        {0.0f, 7, 7},    {30.0f, 1, 23},   {-100.0f, 20, 2}, // shift −6: −6.67 + 0.5 truncated toward zero
+        {90.0f, 0, 18},  {37.6f, 12, 9},   {-7.4f, 23, 23},  // −0.49 + 0.5 → shift 0
+        {-23.0f, 23, 0},                                     // −1.53 + 0.5 → shift −1
+        {179.9f, 0, 12}, {-179.9f, 0, 11},
     };
     for (const Case& c : cases) {
         store->Longitude[3] = c.longitude;

@@ -57,7 +57,9 @@ TEST_F(FileIo, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
     const fs::path fifo = dir / "fifo", big = dir / "big", device = dir / "zero";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", device);
-    { std::ofstream(big.string()); }
+    {
+        std::ofstream(big.string());
+    }
     fs::resize_file(big, uint64_t{1} << 40); // sparse: a terabyte that takes no room
     struct Case {
         fs::path file;
@@ -101,7 +103,7 @@ TEST_F(FileIo, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask)
     ::chmod(kept.c_str(), 0640);
     WriteFileAtomically(kept, "two\n");
     EXPECT_EQ(Read(kept), "two\n");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(kept.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 
@@ -131,7 +133,9 @@ TEST_F(FileIo, FilesOfAUnitAreRenamedOnlyWhenAllAreComplete)
 {
     const fs::path first = dir / "a.txt", second = dir / "missing-folder" / "b.txt";
     WriteFileAtomically(first, "earlier\n");
-    EXPECT_THAT(MessageOf([&] { WriteFilesAtomically({{first, "later\n"}, {second, "later\n"}}); }),
+    EXPECT_THAT(MessageOf([&] {
+                    WriteFilesAtomically({{first, "later\n"}, {second, "later\n"}});
+                }),
                 HasSubstr("b.txt»: файл или папка не найдены"));
     EXPECT_EQ(Read(first), "earlier\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));

@@ -73,8 +73,9 @@ TEST_F(Readers, CatalogueStopsAtAnUnreadableRecord)
 TEST_F(Readers, CatalogueSkipsAByteOrderMarkAndRefusesOverlongTokens)
 {
     const std::string longCode(1001, 'C'), longestName(1000, 'n');
-    db.WriteFile("coord.txt", "\xEF\xBB\xBF" "AA001 One 10.0 50.0\nBB002 " + longestName + " 11.0 51.0\n" + longCode +
-                                  " Three 12.0 52.0\nDD004 Four 13.0 53.0\n");
+    db.WriteFile("coord.txt", "\xEF\xBB\xBF"
+                              "AA001 One 10.0 50.0\nBB002 " +
+                                  longestName + " 11.0 51.0\n" + longCode + " Three 12.0 52.0\nDD004 Four 13.0 53.0\n");
     LoadCatalogue(*store, echo);
     EXPECT_EQ(store->StationCode[0], "AA001");
     EXPECT_EQ(store->StationName[1], longestName);
@@ -143,7 +144,9 @@ TEST_F(Readers, YearsBeyondFourDigitsEndTheList)
         const char* note;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF" "-9999 0 0\n9999 0 0\n", 2, ""},
+        {"\xEF\xBB\xBF"
+         "-9999 0 0\n9999 0 0\n",
+         2, ""},
         {"1975 0 0\n10000 0 0\n1976 0 0\n", 1, "год 10000 вне диапазона -9999…9999: список окончен на нём"},
         {"1975 0 0\n-2147483648 0 0\n", 1, "год -2147483648 вне диапазона"},
         {"2147483647 0 0\n", 0, "год 2147483647 вне диапазона"},
@@ -166,7 +169,9 @@ TEST_F(Readers, CubeFollowsTheYearListWithLeapDays)
 {
     LoadStations({{"AB123", "Station", 0, 0}});
     // Value encodes the calendar date, so every slot can be checked.
-    auto model = [](int y, int m, int d, int h) { return static_cast<float>((y - 1900) * 10000 + m * 100 + d) + h / 100.0f; };
+    auto model = [](int y, int m, int d, int h) {
+        return static_cast<float>((y - 1900) * 10000 + m * 100 + d) + h / 100.0f;
+    };
     db.WriteStation("AB123", {1961, 1960}, model);
     ReadYearList(*store, 0, YearListEcho::Quiet, echo);
     ReadHourlyData(*store, 0, echo);

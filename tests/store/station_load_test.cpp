@@ -37,9 +37,9 @@ TEST(StationInfo, LinesForLongitudes)
     for (size_t i = 0; i < std::size(cases); ++i) {
         lines.clear();
         SelectStation(*store, static_cast<int>(i), echo);
-        EXPECT_THAT(lines, testing::ElementsAre(stations[i].name, cases[i].longitudeLine, "Широта -12.2",
-                                                cases[i].offsetLine, "../../base58/" + stations[i].code + "/fof2.log",
-                                                "1980 1 2", "1979 1 2"));
+        EXPECT_THAT(lines,
+                    testing::ElementsAre(stations[i].name, cases[i].longitudeLine, "Широта -12.2", cases[i].offsetLine,
+                                         "../../base58/" + stations[i].code + "/fof2.log", "1980 1 2", "1979 1 2"));
         EXPECT_EQ(store->LoadedStation, static_cast<int>(i));
     }
 }

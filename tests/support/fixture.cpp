@@ -108,7 +108,8 @@ void Database::WriteFlux(const std::vector<FluxDay>& records) const
 void Database::AppendFlux(const std::vector<FluxDay>& records)
 {
     std::ofstream out("f107.bin", std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof(FluxDay)));
+    out.write(reinterpret_cast<const char*>(records.data()),
+              static_cast<std::streamsize>(records.size() * sizeof(FluxDay)));
 }
 
 void Database::WriteFluxYears(int first, int last, const std::function<float(int y, int m, int d)>& model) const

@@ -55,7 +55,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-std::vector<std::string> ReadLines(const std::string& file)
+std::vector<std::string> ReadLines(const std::filesystem::path& file)
 {
     std::ifstream in(file);
     std::vector<std::string> lines;

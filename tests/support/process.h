@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,6 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
 
 std::vector<std::string> SplitLines(const std::string& text);
-std::vector<std::string> ReadLines(const std::string& file); // the lines of a text file
+std::vector<std::string> ReadLines(const std::filesystem::path& file); // the lines of a text file
 
 } // namespace fof2::test

@@ -33,10 +33,10 @@ void WriteGood(const Database& db)
 
 struct Case {
     const char* name;
-    std::function<void(const Database&)> spoil;           // after the good database is written
-    std::function<void(TForm1&)> command;                 // nothing: start-up only
-    const char* message;                                  // a part of the one message shown ("" for none)
-    std::function<void(const Database&, Window&)> check;  // what else must hold
+    std::function<void(const Database&)> spoil;          // after the good database is written
+    std::function<void(TForm1&)> command;                // nothing: start-up only
+    const char* message;                                 // a part of the one message shown ("" for none)
+    std::function<void(const Database&, Window&)> check; // what else must hold
 };
 
 void RunCase(const Case& c)
@@ -74,7 +74,6 @@ void RunCase(const Case& c)
     }
 }
 
-
 const Case kCases[] = {
     {"coord.txt missing", [](const Database&) { fs::remove("coord.txt"); }, nullptr,
      "Не удалось открыть файл «coord.txt»: файл или папка не найдены",
@@ -86,21 +85,22 @@ const Case kCases[] = {
          w->N1->trigger(); // a command without a station says so
          EXPECT_THAT(w.errors.join("").toStdString(), HasSubstr("Станция не выбрана"));
      }},
-    {"coord.txt a folder", [](const Database&) { fs::remove("coord.txt"), fs::create_directory("coord.txt"); },
-     nullptr, "«coord.txt»: это папка, а не файл", nullptr},
+    {"coord.txt a folder", [](const Database&) { fs::remove("coord.txt"), fs::create_directory("coord.txt"); }, nullptr,
+     "«coord.txt»: это папка, а не файл", nullptr},
     {"coord.txt empty", [](const Database& db) { db.WriteFile("coord.txt", ""); }, nullptr, "",
      [](const Database&, Window& w) {
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("загружено станций 0 из 208"));
      }},
-    {"f107.bin missing", [](const Database&) { fs::remove("f107.bin"); }, nullptr, "«f107.bin»: файл или папка не найдены",
-     [](const Database&, Window& w) { EXPECT_EQ(w->Chart3->Maximum(), 25); }},
+    {"f107.bin missing", [](const Database&) { fs::remove("f107.bin"); }, nullptr,
+     "«f107.bin»: файл или папка не найдены", [](const Database&, Window& w) { EXPECT_EQ(w->Chart3->Maximum(), 25); }},
     {"f107.bin a folder", [](const Database&) { fs::remove("f107.bin"), fs::create_directory("f107.bin"); }, nullptr,
      "«f107.bin»: это папка, а не файл", nullptr},
     {"f107.bin empty", [](const Database& db) { db.WriteFile("f107.bin", ""); }, nullptr, "",
      [](const Database&, Window& w) { EXPECT_EQ(w->Chart3->Series(0).Count(), 0); }},
     {"fof2.log missing", [](const Database& db) { fs::remove(db.StationDir("ST187") / "fof2.log"); }, nullptr,
      "«../../base58/ST187/fof2.log»: файл или папка не найдены", nullptr},
-    {"fof2.log a folder", [](const Database& db) {
+    {"fof2.log a folder",
+     [](const Database& db) {
          fs::remove(db.StationDir("ST187") / "fof2.log");
          fs::create_directory(db.StationDir("ST187") / "fof2.log");
      },
@@ -120,16 +120,16 @@ const Case kCases[] = {
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("прочитано суток 0 из 731"));
          EXPECT_EQ(w->Chart1->Series(0).Count(), 0);
      }},
-    {"year list with a stray fourth number", [](const Database& db) { db.WriteYearList("ST187", "1975 1 2 99\n1976 3 4\n"); },
+    {"year list with a stray fourth number",
+     [](const Database& db) { db.WriteYearList("ST187", "1975 1 2 99\n1976 3 4\n"); },
      [](TForm1& f) { f.N1->trigger(); }, "",
      [](const Database&, Window& w) {
          EXPECT_EQ(w->StationStore().YearCount, 2);
          EXPECT_EQ(w->StationStore().Years[1], 99); // the scan takes "99 1976 3" as the second triple
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("\n99 1976 3\n"));
      }},
-    {"year list with negative and huge years", [](const Database& db) {
-         db.WriteYearList("ST187", "-5 0 0\n2147483647 0 0\n1975 0 0\n");
-     },
+    {"year list with negative and huge years",
+     [](const Database& db) { db.WriteYearList("ST187", "-5 0 0\n2147483647 0 0\n1975 0 0\n"); },
      [](TForm1& f) {
          f.CheckAllMon->setChecked(true);
          f.N1->trigger();
@@ -137,14 +137,16 @@ const Case kCases[] = {
          f.CheckAllMon->setChecked(false);
          f.N1->trigger();
      },
-     "", [](const Database&, Window& w) {
+     "",
+     [](const Database&, Window& w) {
          EXPECT_EQ(w->StationStore().YearCount, 1); // a year past 9999 ends the list
          EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(),
                      HasSubstr("год 2147483647 вне диапазона -9999…9999: список окончен на нём"));
      }},
     {"year past the int range", [](const Database& db) { db.WriteYearList("ST187", "1975 0 0\n99999999999 0 0\n"); },
      nullptr, "", [](const Database&, Window& w) { EXPECT_EQ(w->StationStore().YearCount, 1); }},
-    {"latitude below -90", [](const Database& db) {
+    {"latitude below -90",
+     [](const Database& db) {
          auto stations = Stations(188);
          stations[100].latitude = -91;
          db.WriteCatalogue(stations);
@@ -152,21 +154,25 @@ const Case kCases[] = {
      nullptr, "",
      [](const Database&, Window& w) {
          EXPECT_EQ(w->ListBox1->count(), 100);
-         EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), HasSubstr("запись 101: широта «-91.00» не число от -90 до 90"));
+         EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(),
+                     HasSubstr("запись 101: широта «-91.00» не число от -90 до 90"));
      }},
-    {"code with a slash", [](const Database& db) {
+    {"code with a slash",
+     [](const Database& db) {
          auto stations = Stations(188);
          stations[187].code = "../ST187";
          db.WriteCatalogue(stations);
      },
      nullptr, "Код станции «../ST187» не годится как имя папки", nullptr},
-    {"code with a blank", [](const Database& db) {
+    {"code with a blank",
+     [](const Database& db) {
          auto stations = Stations(188);
          stations[50].code = "AB 12";
          db.WriteCatalogue(stations);
      },
      nullptr, "", [](const Database&, Window& w) { EXPECT_EQ(w->ListBox1->count(), 50); }},
-    {"infinity and NaN in the cube", [](const Database& db) {
+    {"infinity and NaN in the cube",
+     [](const Database& db) {
          db.WriteStation("ST187", {1975}, [](int, int, int d, int h) {
              return d == 3 ? kInf : d == 4 ? NAN : 5.0f + 0.1f * d + h;
          });
@@ -179,7 +185,8 @@ const Case kCases[] = {
          f.RedrawCharts();
      },
      "есть бесконечность, NaN", nullptr},
-    {"infinity and NaN in the flux", [](const Database&) {
+    {"infinity and NaN in the flux",
+     [](const Database&) {
          Database::AppendFlux({{1975, 1, 2, kInf}, {1975, 1, 3, NAN}});
      },
      [](TForm1& f) {
@@ -215,7 +222,10 @@ TEST(BadInput, UnwritableStationFolderKeepsTheEarlierTable)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    RunCase({"read-only station folder", [](const Database& db) { fs::permissions(db.StationDir("ST187"), fs::perms::owner_read | fs::perms::owner_exec); },
-         [](TForm1& f) { f.N3->trigger(); }, "«../../base58/ST187/ST187fof2_reg.txt»: нет доступа",
-         [](const Database& db, Window&) { fs::permissions(db.StationDir("ST187"), fs::perms::owner_all); }});
+    RunCase({"read-only station folder",
+             [](const Database& db) {
+                 fs::permissions(db.StationDir("ST187"), fs::perms::owner_read | fs::perms::owner_exec);
+             },
+             [](TForm1& f) { f.N3->trigger(); }, "«../../base58/ST187/ST187fof2_reg.txt»: нет доступа",
+             [](const Database& db, Window&) { fs::permissions(db.StationDir("ST187"), fs::perms::owner_all); }});
 }

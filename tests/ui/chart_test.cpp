@@ -11,7 +11,7 @@
 
 TEST(Chart, PointsStayInAscendingXWithEqualXInArrivalOrder)
 {
-    TChart chart(nullptr, true, true);
+    TChart chart(nullptr, {.titleShown = true});
     TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Line, Qt::red);
     const double xs[] = {5, 1, 3, 1, 5, 0};
     for (int i = 0; i < 6; ++i)
@@ -33,7 +33,7 @@ TEST(Chart, PointsStayInAscendingXWithEqualXInArrivalOrder)
 TEST(Chart, LargeUnorderedBatch)
 {
     // Half a million points in falling order would take minutes if each went into place one by one.
-    TChart chart(nullptr, false, true);
+    TChart chart(nullptr, {});
     TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Line, Qt::red);
     for (int i = 500000; i > 0; --i)
         series.AddXY(i % 1000, i, kBlue);
@@ -46,7 +46,7 @@ TEST(Chart, LargeUnorderedBatch)
 
 TEST(Chart, BottomAxisRefusesAnInvertedRange)
 {
-    TChart chart(nullptr, false, false);
+    TChart chart(nullptr, {.autoBottomAxis = false});
     EXPECT_EQ(chart.Minimum(), 0);
     EXPECT_EQ(chart.Maximum(), 25);
     EXPECT_THROW(chart.SetMinimum(26), fof2::Fof2Error);
@@ -60,7 +60,7 @@ TEST(Chart, BottomAxisRefusesAnInvertedRange)
 
 TEST(Chart, TitleText)
 {
-    TChart chart(nullptr, true, true);
+    TChart chart(nullptr, {.titleShown = true});
     EXPECT_EQ(chart.Title(), "TChart");
     chart.SetTitle("");
     EXPECT_EQ(chart.Title(), "");
@@ -69,7 +69,7 @@ TEST(Chart, TitleText)
 namespace {
 
 struct Tools : testing::Test {
-    TChart chart{nullptr, true, true};
+    TChart chart{nullptr, {.titleShown = true}};
     TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Point, Qt::red);
     void SetUp() override
     {
@@ -144,7 +144,7 @@ TEST_F(Tools, NearestPointAndRestoredView)
     chart.RestoreView();
     EXPECT_EQ(chart.xAxis->range(), data);
 
-    TChart flux(nullptr, false, false);
+    TChart flux(nullptr, {.autoBottomAxis = false});
     flux.SetMinimum(-1);
     flux.SetMaximum(2026);
     flux.SetMinimum(1958);

@@ -57,14 +57,10 @@ TEST_F(Commands, CheckBoxesExcludeEachOther)
     QCheckBox *mon = w->CheckMon, *allMon = w->CheckAllMon, *time = w->CheckTime, *allTime = w->CheckAllTime,
               *lati = w->CheckLati;
     const Case cases[] = {
-        {{mon, allTime, lati}, {lati}},
-        {{lati, allMon}, {allMon}},
-        {{mon, allMon}, {allMon}},
-        {{allMon, mon}, {mon}},
-        {{time, allTime}, {allTime}},
-        {{allTime, time}, {time}},
-        {{mon, time}, {mon, time}},
-        {{allMon, allTime}, {allMon, allTime}},
+        {{mon, allTime, lati}, {lati}}, {{lati, allMon}, {allMon}},
+        {{mon, allMon}, {allMon}},      {{allMon, mon}, {mon}},
+        {{time, allTime}, {allTime}},   {{allTime, time}, {time}},
+        {{mon, time}, {mon, time}},     {{allMon, allTime}, {allMon, allTime}},
         {{lati, time}, {time}},
     };
     for (const Case& c : cases) {
@@ -126,7 +122,8 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     EXPECT_GE(values.X(0), 1979.0); // 1957 has no flux, so it is not shown here
     w->RedrawCharts();
     const QPointF first(w->Chart1->xAxis->coordToPixel(values.X(0)), w->Chart1->yAxis->coordToPixel(values.Y(0)));
-    EXPECT_THAT(w->Chart1->PointTextAt(first).toStdString(), testing::MatchesRegex("[0-9]{2}\\.03\\.1979 [01][0-9] ч UT: foF2 = [0-9.]+ МГц"));
+    EXPECT_THAT(w->Chart1->PointTextAt(first).toStdString(),
+                testing::MatchesRegex("[0-9]{2}\\.03\\.1979 [01][0-9] ч UT: foF2 = [0-9.]+ МГц"));
     EXPECT_EQ(w->Chart3->Minimum(), 1979);
     EXPECT_EQ(w->Chart3->Maximum(), 1981);
     EXPECT_EQ(w->Chart2->Series(0).Count(), values.Count());
@@ -150,7 +147,8 @@ TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
     w->ComboBox2->setCurrentIndex(1);
     w->N1->trigger();
     EXPECT_THAT(LastMemoLine(*w.form), testing::MatchesRegex(code + " M02 LT12 Ne=[-0-9.]+\\*F107A\\+[-0-9.]+"));
-    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--ne", "--proxy", "f107a"}), LastMemoLine(*w.form) + "\n");
+    EXPECT_EQ(Cli({"fit", code, "--month", "3", "--hour", "12", "--ne", "--proxy", "f107a"}),
+              LastMemoLine(*w.form) + "\n");
     EXPECT_EQ(w->Chart3->Series(1).Y(0), firstMarker);
 }
 
@@ -249,7 +247,9 @@ TEST_F(Commands, StepTextRebuildsTheBands)
         {"0", "Шаг по широте должен быть от 1 до 180 градусов, задан 0.", 25},
         {"-5", "Шаг по широте должен быть от 1 до 180 градусов, задан -5.", 25},
         {"181", "Шаг по широте должен быть от 1 до 180 градусов, задан 181.", 10}, // "18" was a step
-        {"2147483648", "Шаг по широте должен быть от 1 до 180 градусов, задано «2147483648» (вне диапазона целых чисел).", 8}, // "21" was a step
+        {"2147483648",
+         "Шаг по широте должен быть от 1 до 180 градусов, задано «2147483648» (вне диапазона целых чисел).",
+         8}, // "21" was a step
     };
     for (const Typed& t : typed) {
         w.errors.clear();
@@ -267,7 +267,7 @@ TEST_F(Commands, StepTextRebuildsTheBands)
     EXPECT_TRUE(w.errors.isEmpty());
     EXPECT_EQ(w->ListBox4->count(), 15);
     EXPECT_EQ(w->ComboBox1->count(), 8); // a typed step is not added to the list
-    w->ComboBox1->setCurrentIndex(7); // from the program: no command
+    w->ComboBox1->setCurrentIndex(7);    // from the program: no command
     EXPECT_EQ(w->ListBox4->count(), 15);
     w->N5->trigger();
     EXPECT_EQ(w->ListBox4->count(), 6);
@@ -311,11 +311,8 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     const std::filesystem::path folder = "../../base58/" + code;
     w->N3->trigger();
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
-    std::ifstream table(folder / (code + "fof2_reg.txt"));
-    int lines = 0;
-    for (std::string line; std::getline(table, line);)
-        ++lines;
-    EXPECT_EQ(lines, 288);
+    const auto lines = ReadLines(folder / (code + "fof2_reg.txt"));
+    EXPECT_EQ(lines.size(), 288u);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M11 LT23 fof2="));
 
@@ -323,11 +320,7 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     TMapWindow* map = w->MapWindow();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->isVisible());
-    std::ifstream again(folder / (code + "fof2_reg.txt"));
-    std::string line;
-    for (int i = 0; i <= 4 * 24 + 15; ++i)
-        std::getline(again, line);
-    EXPECT_NEAR(map->CellValue(4, 15), std::stod(line.substr(6)), 1e-6);
+    EXPECT_NEAR(map->CellValue(4, 15), std::stod(lines.at(4 * 24 + 15).substr(6)), 1e-6);
     map->ValueChoice()->setCurrentIndex(1);
     EXPECT_GT(map->CellValue(4, 15), -1);
     EXPECT_LE(map->CellValue(4, 15), 1);
@@ -370,8 +363,9 @@ TEST(CommandsOnOddData, BandFitIsShownWhenTheSelectedStationCannotBeReloaded)
     w->ListBox4->SetItemIndex(11);
     w->N4->trigger();
     ASSERT_EQ(w.errors.size(), 1);
-    EXPECT_THAT(w.errors[0].toStdString(), HasSubstr("Регрессия по полосе выполнена, но данные выбранной станции не "
-                                                     "загружены снова: Не удалось открыть файл «../../base58/ST187/fof2.dat»"));
+    EXPECT_THAT(w.errors[0].toStdString(),
+                HasSubstr("Регрессия по полосе выполнена, но данные выбранной станции не "
+                          "загружены снова: Не удалось открыть файл «../../base58/ST187/fof2.dat»"));
     EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith("Lat.(-35:-30) M00 LT00 fof2="));
     EXPECT_THAT(LastMemoLine(*w.form), StartsWith("Lat.(-35:-30) M00 LT00 fof2="));
     EXPECT_EQ(w->Chart2->Series(1).Count(), 2);
@@ -414,7 +408,8 @@ TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
         EXPECT_EQ(withFit, 3 * 6) << "longitude " << longitude;
         EXPECT_EQ(range.lower, low);
         EXPECT_EQ(range.upper, high);
-        EXPECT_EQ(map->Scale()->gradient().color(low, range), QCPColorGradient(QCPColorGradient::gpJet).color(0, {0, 1}));
+        EXPECT_EQ(map->Scale()->gradient().color(low, range),
+                  QCPColorGradient(QCPColorGradient::gpJet).color(0, {0, 1}));
     }
 }
 

@@ -27,8 +27,7 @@ private:
 struct Window {
     QStringList errors;
     std::unique_ptr<TForm1> form;
-    Window()
-        : form(std::make_unique<TForm1>([this](QWidget*, const QString& message) { errors << message; }))
+    Window() : form(std::make_unique<TForm1>([this](QWidget*, const QString& message) { errors << message; }))
     {
         form->show();
     }

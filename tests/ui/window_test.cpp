@@ -93,16 +93,16 @@ TEST(Window, Layout)
         QRect geometry;
     };
     const Place places[] = {
-        {w->ListBox1, w.form.get(), {8, 8, 65, 577}},     {w->Memo1, w.form.get(), {80, 8, 225, 537}},
-        {w->GroupBox1, w.form.get(), {320, 8, 273, 257}}, {w->Panel1, w->GroupBox1, {8, 24, 81, 225}},
-        {w->CheckMon, w->Panel1, {8, 8, 65, 17}},         {w->ListBox2, w->Panel1, {8, 32, 65, 161}},
-        {w->CheckAllMon, w->Panel1, {8, 200, 65, 17}},    {w->Panel2, w->GroupBox1, {96, 24, 81, 225}},
-        {w->CheckTime, w->Panel2, {8, 8, 65, 17}},        {w->ListBox3, w->Panel2, {8, 32, 57, 161}},
-        {w->CheckAllTime, w->Panel2, {8, 200, 65, 17}},   {w->Panel3, w->GroupBox1, {176, 24, 89, 225}},
-        {w->CheckLati, w->Panel3, {8, 8, 65, 17}},        {w->Label4, w->Panel3, {8, 32, 20, 13}},
-        {w->ComboBox1, w->Panel3, {40, 26, 41, 21}},      {w->ListBox4, w->Panel3, {8, 56, 73, 161}},
-        {w->RadioGroup1, w.form.get(), {592, 4, 129, 33}}, {w->Chart1, w.form.get(), {320, 264, 681, 209}},
-        {w->Chart2, w.form.get(), {597, 40, 404, 225}},   {w->Chart3, w.form.get(), {317, 472, 676, 153}},
+        {w->ListBox1, w.form.get(), {8, 8, 65, 577}},       {w->Memo1, w.form.get(), {80, 8, 225, 537}},
+        {w->GroupBox1, w.form.get(), {320, 8, 273, 257}},   {w->Panel1, w->GroupBox1, {8, 24, 81, 225}},
+        {w->CheckMon, w->Panel1, {8, 8, 65, 17}},           {w->ListBox2, w->Panel1, {8, 32, 65, 161}},
+        {w->CheckAllMon, w->Panel1, {8, 200, 65, 17}},      {w->Panel2, w->GroupBox1, {96, 24, 81, 225}},
+        {w->CheckTime, w->Panel2, {8, 8, 65, 17}},          {w->ListBox3, w->Panel2, {8, 32, 57, 161}},
+        {w->CheckAllTime, w->Panel2, {8, 200, 65, 17}},     {w->Panel3, w->GroupBox1, {176, 24, 89, 225}},
+        {w->CheckLati, w->Panel3, {8, 8, 65, 17}},          {w->Label4, w->Panel3, {8, 32, 20, 13}},
+        {w->ComboBox1, w->Panel3, {40, 26, 41, 21}},        {w->ListBox4, w->Panel3, {8, 56, 73, 161}},
+        {w->RadioGroup1, w.form.get(), {592, 4, 129, 33}},  {w->Chart1, w.form.get(), {320, 264, 681, 209}},
+        {w->Chart2, w.form.get(), {597, 40, 404, 225}},     {w->Chart3, w.form.get(), {317, 472, 676, 153}},
         {w->ProgressBar1, w.form.get(), {8, 600, 305, 17}}, {w->Button3, w.form.get(), {168, 560, 75, 25}},
     };
     for (const Place& p : places) {
@@ -137,9 +137,9 @@ TEST(Window, Layout)
     QStringList captions;
     for (QAction* action : w->PopupMenu1->actions())
         captions << action->text();
-    EXPECT_EQ(captions, QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
-                                     "Регрессия по всем станциям по широте",
-                                     "Распределение  количества станций по широте"}));
+    EXPECT_EQ(captions,
+              QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
+                           "Регрессия по всем станциям по широте", "Распределение  количества станций по широте"}));
     EXPECT_EQ(w->PopupMenu1->actions()[0], w->N1);
     EXPECT_EQ(w->PopupMenu1->actions()[4], w->N5);
 
@@ -217,7 +217,8 @@ TEST(Program, ScreenshotHelpAndVersion)
     EXPECT_EQ(failed.status, 1);
     EXPECT_THAT(failed.err, testing::HasSubstr("«coord.txt»: файл или папка не найдены"));
     EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(1006, 627));
-    const auto unwritable = RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "no" / "shot.png").string(), FOF2DB_SMALL_DB});
+    const auto unwritable =
+        RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "no" / "shot.png").string(), FOF2DB_SMALL_DB});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, testing::HasSubstr("shot.png»: файл или папка не найдены"));
     std::filesystem::remove_all(folder);
