@@ -1,299 +1,36 @@
 // fof2db — GPL-3.0-or-later
-// make-demo-data: builds a synthetic 208-station foF2 database around the real
-// daily F10.7 record, in the layout the program reads:
-//   OUT/base58/<CODE>/fof2.log, fof2.dat     station folders
-//   OUT/home/fof2db/coord.txt, f107.bin       the working directory
-// The model: foF2 peaks in the early afternoon local time, varies with season
-// (winter anomaly by day) and latitude, grows with the day's F10.7 and saturates
-// at high flux, with 10–15 % day-to-day scatter and missing hours written as 0.
-// Everything is drawn from one fixed seed, so the database is the same each time.
-#include "store/calendar.h"
-#include "store/error.h"
-#include "store/flux_file.h"
+// make-demo-data [--small] [--data DIR] OUTDIR: the demo database (demo_database.h)
+// from the bundled f107.bin and ap.bin, found beside an installed program or in
+// the source tree, or in DIR.
+#include "demo_database.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <numbers>
-#include <set>
+#include <exception>
 #include <string>
-#include <thread>
-#include <vector>
 
-namespace {
-
-using namespace fof2;
-namespace fs = std::filesystem;
-
-// SplitMix64: a small generator whose sequence does not depend on the library.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) { }
-    uint64_t Next()
-    {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-    double Between(double low, double high) { return low + (high - low) * Uniform(); }
-    int Integer(int low, int high) { return low + static_cast<int>(Uniform() * (high - low + 1)); }
-    double Normal()
-    {
-        const double u = 1.0 - Uniform();
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(2 * std::numbers::pi * Uniform());
-    }
-
-private:
-    uint64_t state_;
-};
-
-struct Station {
-    std::string code, name;
-    float longitude, latitude;
-    std::vector<int> years;
-};
-
-// Where ionosondes stand: dense in northern mid-latitudes, sparse in the south
-// and near the poles.
-struct Region {
-    int stations;
-    double latLow, latHigh;
-    std::vector<std::pair<double, double>> longitudes; // one range is drawn at random
-};
-
-const std::vector<Region>& Regions()
+int main(int argc, char** argv)
 {
-    static const std::vector<Region> kRegions = {
-        {60, 35, 62, {{-10, 45}}},                          // Europe
-        {45, 28, 60, {{45, 145}}},                          // Asia
-        {30, 25, 60, {{-125, -65}}},                        // North America
-        {20, 62, 80, {{-180, 180}}},                        // northern high latitudes
-        {2, 80, 88, {{-180, 180}}},                         // northern polar cap
-        {22, -20, 25, {{-180, 180}}},                       // low latitudes
-        {20, -55, -20, {{-75, -40}, {15, 35}, {115, 155}}}, // South America, Africa, Australia
-        {7, -78, -55, {{-180, 180}}},                       // southern high latitudes
-        {2, -90, -78, {{-180, 180}}},                       // Antarctica
-    };
-    return kRegions;
-}
-
-std::string NameOf(Random& random, std::set<std::string>& taken)
-{
-    static const char* const kSyllables[] = {"no", "va", "ko", "ri", "sa",  "ta",  "mi",  "lo",  "ka",  "re",
-                                             "du", "bo", "ve", "ga", "po",  "li",  "sk",  "ar",  "in",  "to",
-                                             "ma", "ne", "ro", "zu", "cha", "ber", "gor", "mon", "tel", "vil"};
-    for (;;) {
-        std::string name;
-        const int parts = random.Integer(2, 4);
-        for (int i = 0; i < parts; ++i)
-            name += kSyllables[random.Integer(0, std::size(kSyllables) - 1)];
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        if (taken.insert(name).second)
-            return name;
-    }
-}
-
-// URSI-like code: two letters of the name and three digits from the position.
-std::string CodeOf(const Station& s, std::set<std::string>& taken)
-{
-    const char first = s.name[0];
-    const char second = static_cast<char>(s.name[1] - 'a' + 'A');
-    int digits = static_cast<int>(std::fabs(s.latitude)) * 10 + static_cast<int>((s.longitude + 180) / 36.0001);
-    for (;; digits = (digits + 1) % 1000) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%c%c%03d", first, second, digits);
-        if (taken.insert(code).second)
-            return code;
-    }
-}
-
-// The default station of the window gets the longest record.
-constexpr int kLongStation = fof2::kDefaultStation;
-
-std::vector<int> YearsOf(Random& random, int index, bool small)
-{
-    if (index == kLongStation) {
-        std::vector<int> all;
-        for (int y = small ? 1979 : 1957; y <= (small ? 1980 : 2012); ++y)
-            all.push_back(y);
-        if (small)
-            all.insert(all.begin(), 1957);
-        return all;
-    }
-    if (small)
-        return {1979, 1980};
-    const int start = random.Uniform() < 0.2 ? 1957 : random.Integer(1957, 2000);
-    const int length = random.Integer(5, std::min(kMaxYears, 2012 - start + 1));
-    std::vector<int> years;
-    for (int y = start; y < start + length; ++y)
-        if (y == start || random.Uniform() > 0.08)
-            years.push_back(y);
-    return years;
-}
-
-std::vector<Station> Catalogue(bool small)
-{
-    Random random(20240607);
-    std::set<std::string> names, codes;
-    std::vector<Station> stations;
-    for (const Region& region : Regions())
-        for (int i = 0; i < region.stations; ++i) {
-            Station s;
-            s.name = NameOf(random, names);
-            const auto& [lonLow, lonHigh] =
-                region
-                    .longitudes[static_cast<size_t>(random.Integer(0, static_cast<int>(region.longitudes.size()) - 1))];
-            s.longitude = static_cast<float>(std::round(random.Between(lonLow, lonHigh) * 10) / 10);
-            s.latitude = static_cast<float>(std::round(random.Between(region.latLow, region.latHigh) * 10) / 10);
-            stations.push_back(s);
-        }
-    // Catalogues are ordered by station, not by region.
-    for (size_t i = stations.size() - 1; i > 0; --i)
-        std::swap(stations[i], stations[static_cast<size_t>(random.Integer(0, static_cast<int>(i)))]);
-    stations[kLongStation].longitude = 37.3f; // a long-running European mid-latitude station
-    stations[kLongStation].latitude = 55.5f;
-    for (size_t i = 0; i < stations.size(); ++i) {
-        stations[i].code = CodeOf(stations[i], codes);
-        stations[i].years = YearsOf(random, static_cast<int>(i), small);
-    }
-    return stations;
-}
-
-// foF2 in MHz for one hour, before scatter.
-double ModelFoF2(double latitude, double localHour, double dayOfYear, double flux)
-{
-    using std::numbers::pi;
-    const double absLat = std::fabs(latitude);
-    const double saturated = flux / (1 + flux / 400);
-    const double solar = 1 + 0.0075 * saturated;
-    const double lat = 1.0 - 0.35 * std::pow(absLat / 90, 1.5) + 0.15 * std::exp(-std::pow((absLat - 15) / 8, 2));
-    const double daylight = std::pow((1 + std::cos(2 * pi * (localHour - 14.5) / 24)) / 2, 1.3);
-    const double amplitude = absLat > 70 ? 0.4 : 0.8;
-    const double diurnal = 0.5 + amplitude * daylight;
-    const double seasonDay = latitude < 0 ? dayOfYear + 182.6 : dayOfYear; // the same season in the south
-    const double annual = std::cos(2 * pi * (seasonDay - 15) / 365.25);    // +1 in northern winter
-    const double winterAnomaly = absLat > 25 ? 0.12 * annual * daylight - 0.08 * annual * (1 - daylight) : 0.0;
-    const double semiannual = 0.07 * std::cos(4 * pi * (seasonDay - 100) / 365.25);
-    return 4.6 * lat * diurnal * (1 + winterAnomaly + semiannual) * solar;
-}
-
-float DayFlux(const Store& flux, int year, int m, int d)
-{
-    const float v = flux.Flux[std::clamp(year, kFluxFirstYear, kFluxFirstYear + kFluxYears - 1) - kFluxFirstYear][m][d];
-    return v > 0 ? v : 150.0f; // before 1958 the 1958 day stands in
-}
-
-void Write(const fs::path& file, const void* data, size_t size)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out)
-        throw Fof2Error("Не удалось записать " + file.string());
-}
-
-void WriteStation(const fs::path& root, const Station& s, int index, const Store& flux)
-{
-    Random random(uint64_t{0xF0F2} * 1000 + static_cast<uint64_t>(index));
-    std::vector<float> cube;
-    std::string log;
-    for (int year : s.years) {
-        int daysWithData = 0, hoursPresent = 0;
-        double dayOfYear = 0;
-        for (int m = 0; m < 12; ++m) {
-            const int days = DaysInMonth(year, m);
-            for (int d = 0; d < days; ++d, ++dayOfYear) {
-                const bool dayMissing = random.Uniform() < 0.03;
-                const double dayScatter = std::exp(0.11 * random.Normal());
-                int present = 0;
-                for (int ut = 0; ut < 24; ++ut) {
-                    const double lt = std::fmod(ut + s.longitude / 15.0 + 48, 24);
-                    double f = ModelFoF2(s.latitude, lt, dayOfYear, DayFlux(flux, year, m, d)) * dayScatter *
-                               std::exp(0.05 * random.Normal());
-                    const bool hourMissing = dayMissing || random.Uniform() < 0.04;
-                    f = hourMissing ? 0.0 : std::max(1.2, std::round(f * 10) / 10);
-                    cube.push_back(static_cast<float>(f));
-                    present += hourMissing ? 0 : 1;
-                }
-                daysWithData += present > 0;
-                hoursPresent += present;
-            }
-        }
-        log += std::to_string(year) + " " + std::to_string(daysWithData) + " " + std::to_string(hoursPresent) + "\n";
-    }
-    const fs::path folder = root / "base58" / s.code;
-    fs::create_directories(folder);
-    Write(folder / "fof2.log", log.data(), log.size());
-    Write(folder / "fof2.dat", cube.data(), cube.size() * sizeof(float));
-}
-
-int Main(int argc, char** argv)
-{
+    namespace fs = std::filesystem;
     bool small = false;
-    fs::path fluxFile = FOF2DB_DATA_DIR "/f107.bin";
-    fs::path out;
+    fs::path data = fof2::demo::DemoDataDir(), out;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--small")
             small = true;
-        else if (word == "--f107" && i + 1 < argc)
-            fluxFile = argv[++i];
+        else if (word == "--data" && i + 1 < argc)
+            data = argv[++i];
         else if (out.empty() && word.rfind("--", 0) != 0)
             out = word;
         else
             out.clear(), i = argc;
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: make-demo-data [--small] [--f107 FILE] OUTDIR\n");
+        std::fprintf(stderr, "usage: make-demo-data [--small] [--data DIR] OUTDIR\n");
         return 2;
     }
-    auto flux = std::make_unique<Store>();
-    LoadFlux(
-        *flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
-    const std::vector<Station> stations = Catalogue(small);
-
-    const fs::path work = out / "home" / "fof2db";
-    fs::create_directories(work);
-    std::string coord;
-    for (const Station& s : stations) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%s %s %.1f %.1f\n", s.code.c_str(), s.name.c_str(), s.longitude, s.latitude);
-        coord += line;
-    }
-    Write(work / "coord.txt", coord.data(), coord.size());
-    fs::copy_file(fluxFile, work / "f107.bin", fs::copy_options::overwrite_existing);
-
-    const unsigned workers = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    std::vector<std::string> failures(workers);
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            try {
-                for (size_t i = w; i < stations.size(); i += workers)
-                    WriteStation(out, stations[i], static_cast<int>(i), *flux);
-            } catch (const std::exception& e) {
-                failures[w] = e.what();
-            }
-        });
-    for (auto& t : threads)
-        t.join();
-    for (const auto& failure : failures)
-        if (!failure.empty())
-            throw Fof2Error(failure);
-    std::printf("%s\n", work.string().c_str());
-    return 0;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
     try {
-        return Main(argc, argv);
+        std::printf("%s\n", fof2::demo::MakeDemoDatabase(out, small, data).string().c_str());
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-demo-data: %s\n", e.what());
         return 1;

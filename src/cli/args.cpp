@@ -40,12 +40,15 @@ Args ParseArgs(const std::vector<std::string>& words)
             return args;
         }
         if (word.rfind("--", 0) != 0) {
-            if (!command->station)
-                throw UsageError("лишний аргумент «" + word + "»");
-            if (args.code || args.index)
+            if (command->station && !args.code && !args.index)
+                args.code = word;
+            else if (command->files)
+                args.files.push_back(word);
+            else if (command->station)
                 throw UsageError("станция указана дважды: " + (args.code ? "«" + *args.code + "»" : "--index") +
                                  " и «" + word + "»");
-            args.code = word;
+            else
+                throw UsageError("лишний аргумент «" + word + "»");
             continue;
         }
         const size_t equals = word.find('=');

@@ -18,6 +18,7 @@ struct UsageError : std::runtime_error {
 struct Args {
     std::string dir;                   // -C DIR: the working directory
     std::string command;               // a name of the command table; empty for the tool's own --help
+    std::string callerDir;             // the caller's folder, where FILE arguments are found
     bool help = false;                 // -h or --help: the help of the tool, or of the command
     std::optional<std::string> code;   // STATION as a code
     std::optional<int> index;          // --index N: STATION as a catalogue position (0-based)
@@ -32,6 +33,14 @@ struct Args {
     Proxy proxy = Proxy::F107;         // --proxy f107|f107a|p
     bool all = false;                  // table --all: every station of the catalogue
     std::optional<std::string> points; // fit --points FILE: the pairs as CSV
+    std::vector<std::string> files;    // import STATION FILE..., flux import FILE... (as given)
+    std::optional<std::string> format; // import --format aswfc|csv
+    int column = 2;                    // import --column N: the value's column of a CSV listing
+    std::optional<std::string> name;   // import --name, --lon, --lat: a new station's record
+    std::optional<float> lon, lat;
+    bool replace = false;              // import --replace: drop the station's years first
+    bool keepQualified = false;        // import --keep-qualified
+    bool adjusted = false;             // flux import --adjusted: F10.7 adjusted to 1 AU
 };
 
 // Options take their value as the next word or after "=" (--month=3). An option

@@ -4,8 +4,11 @@
 
 #include "analysis/latitude.h"
 #include "store/error.h"
+#include "store/format.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace fof2::cli {
 namespace {
@@ -17,6 +20,17 @@ int Number(const char* option, const std::string& text, int low, int high)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
         throw UsageError(std::string(option) + ": ожидается целое число от " + std::to_string(low) + " до " +
                          std::to_string(high) + ", получено «" + text + "»");
+    return value;
+}
+
+float Degrees(const char* option, const std::string& text, float limit)
+{
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::fabs(value) > limit)
+        throw UsageError(std::string(option) + ": ожидается число градусов от " + Format("%g", -limit) + " до " +
+                         Format("%g", limit) + ", получено «" + text + "»");
     return value;
 }
 
@@ -92,6 +106,25 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string&) { a.all = true; }},
         {"--all-months", nullptr, "все месяцы", [](Args& a, const std::string&) { a.allMonths = true; }},
         {"--all-hours", nullptr, "все часы", [](Args& a, const std::string&) { a.allHours = true; }},
+        {"--format", "F", "формат файлов: aswfc или csv (по умолчанию — по содержимому)",
+         [](Args& a, const std::string& v) {
+             if (v != "aswfc" && v != "csv")
+                 throw UsageError("--format: ожидается aswfc или csv, получено «" + v + "»");
+             a.format = v;
+         }},
+        {"--column", "N", "столбец значения в CSV, считая отметку времени первым (по умолчанию 2)",
+         [](Args& a, const std::string& v) { a.column = Number("--column", v, 2, 1000); }},
+        {"--name", "NAME", "название новой станции", [](Args& a, const std::string& v) { a.name = v; }},
+        {"--lon", "LON", "долгота новой станции, градусы (от -360 до 360)",
+         [](Args& a, const std::string& v) { a.lon = Degrees("--lon", v, 360); }},
+        {"--lat", "LAT", "широта новой станции, градусы (от -90 до 90)",
+         [](Args& a, const std::string& v) { a.lat = Degrees("--lat", v, 90); }},
+        {"--replace", nullptr, "сначала убрать все прежние годы станции",
+         [](Args& a, const std::string&) { a.replace = true; }},
+        {"--keep-qualified", nullptr, "брать и значения с оговоркой (буква Q в ASWFC)",
+         [](Args& a, const std::string&) { a.keepQualified = true; }},
+        {"--adjusted", nullptr, "поток, приведённый к 1 а. е. (F10.7adj), вместо наблюдённого",
+         [](Args& a, const std::string&) { a.adjusted = true; }},
     };
     return kOptions;
 }
@@ -110,6 +143,13 @@ const Command* FindCommand(const std::string& name)
         if (name == command.name)
             return &command;
     return nullptr;
+}
+
+void MakePathsAbsolute(Args& args)
+{
+    args.callerDir = std::filesystem::current_path().string();
+    if (args.points)
+        args.points = std::filesystem::absolute(*args.points).string();
 }
 
 std::string ToolHelp()

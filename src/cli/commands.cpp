@@ -4,6 +4,11 @@
 #include "command_table.h"
 
 #include "analysis/fit.h"
+#include "archive/archive_file.h"
+#include "archive/aswfc.h"
+#include "archive/csv_listing.h"
+#include "archive/database_writer.h"
+#include "archive/index_tables.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
@@ -233,68 +238,185 @@ void ExportCheck(const Args& args)
     Require(args, args.hour.has_value() != args.allHours, "ровно одно из --hour H и --all-hours");
 }
 
+void ImportCheck(const Args& args)
+{
+    if (args.index)
+        throw UsageError("import: станцию задаёт её код, а не --index");
+    Require(args, !args.files.empty(), "хотя бы один FILE");
+    const int given = args.name.has_value() + args.lon.has_value() + args.lat.has_value();
+    if (given != 0 && given != 3)
+        throw UsageError("import: --name, --lon и --lat даются вместе");
+}
+
+void FluxCheck(const Args& args)
+{
+    if (args.files.empty() || args.files[0] != "import")
+        throw UsageError("flux: ожидается «flux import FILE...»");
+    Require(args, args.files.size() > 1, "хотя бы один FILE");
+}
+
+// A FILE argument as given, found from the caller's folder.
+std::filesystem::path CallerFile(const Args& args, const std::string& file)
+{
+    return std::filesystem::path(args.callerDir) / file;
+}
+
+void PrintRejected(const ReadLog& log)
+{
+    for (const std::string& line : log.Rejected())
+        PrintNote(line);
+}
+
+std::string SkippedText(const ReadLog& log)
+{
+    std::string text;
+    for (const auto& [kind, count] : log.Skipped())
+        text += (text.empty() ? "" : "; ") + kind + " " + std::to_string(count);
+    return text.empty() ? "нет" : text;
+}
+
+int Import(Store&, const Args& args)
+{
+    ReadLog log;
+    ImportedHours hours;
+    CsvSoundings soundings;
+    std::optional<int> aswfcStation;
+    for (const std::string& file : args.files) {
+        const std::string text = ReadArchiveFile(CallerFile(args, file));
+        std::optional<ArchiveFormat> format = DetectFormat(text);
+        if (args.format)
+            format = *args.format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+        if (!format)
+            throw Fof2Error("Формат файла «" + file + "» не распознан: укажите --format aswfc или --format csv");
+        if (*format == ArchiveFormat::Aswfc)
+            ReadAswfc(text, file, args.keepQualified, aswfcStation, hours, log);
+        else
+            soundings.Read(text, file, args.column, log);
+    }
+    soundings.MoveInto(hours, log);
+    PrintRejected(log);
+    if (hours.Count() == 0)
+        throw Fof2Error("Ни одного часового значения не импортировано (пропущено: " + SkippedText(log) + ")");
+    StationImport options{.replace = args.replace};
+    if (args.name)
+        options.station = NewStation{*args.name, *args.lon, *args.lat};
+    else if (const AswfcStation* known = aswfcStation ? FindAswfcStation(*aswfcStation) : nullptr)
+        options.station = NewStation{known->name, known->longitude, known->latitude};
+    const StationImportResult result = ImportStation(*args.code, hours, options);
+    PrintLine(Format("%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s; пропущено: %s", args.code->c_str(),
+                     result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
+                     result.newStation ? "; станция добавлена в каталог" : "", SkippedText(log).c_str()));
+    return 0;
+}
+
+std::string DateText(int date)
+{
+    return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+}
+
+int FluxImport(Store&, const Args& args)
+{
+    ReadLog log;
+    DailyIndices indices;
+    for (size_t i = 1; i < args.files.size(); ++i)
+        ReadIndexTable(ReadArchiveFile(CallerFile(args, args.files[i])), args.files[i], args.adjusted, indices, log);
+    PrintRejected(log);
+    if (indices.flux.empty() && indices.ap.empty())
+        throw Fof2Error("Ни одного суточного значения не прочитано (пропущено: " + SkippedText(log) + ")");
+    for (const auto& [file, days] : {std::pair{"f107.bin", &indices.flux}, {"ap.bin", &indices.ap}}) {
+        if (days->empty())
+            continue;
+        const IndexFileUpdate update = UpdateIndexFile(file, *days);
+        PrintLine(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file, update.updated, update.added,
+                         DateText(update.first).c_str(), DateText(update.last).c_str()));
+    }
+    PrintLine("Пропущено: " + SkippedText(log));
+    return 0;
+}
+
 } // namespace
 
 const std::vector<Command>& CommandTable()
 {
     static const std::vector<Command> kCommands = {
-        {"stations",
-         "stations",
-         "Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
-         false,
-         {},
-         NoCheck,
-         Stations},
-        {"info", "info STATION", "Строки, которые окно пишет при выборе станции.", true, {}, NoCheck, Info},
-        {"fit",
-         "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
-         "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
-         true,
-         {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"},
-         FitCheck,
-         Fit},
-        {"band",
-         "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
-         "Регрессия по всем станциям полосы широт за месяц и местный час.",
-         false,
-         {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"},
-         BandCheck,
-         Band},
-        {"table",
-         "table (STATION | --all) [--ne] [--proxy P]",
-         "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
-         true,
-         {"--ne", "--proxy", "--all"},
-         TableCheck,
-         Table},
-        {"export",
-         "export STATION (--month M | --all-months) (--hour H | --all-hours)",
-         "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.",
-         true,
-         {"--month", "--all-months", "--hour", "--all-hours"},
-         ExportCheck,
-         Export},
-        {"distribution",
-         "distribution [--step S]",
-         "Число станций в каждой полосе широт: полоса, пробел, число.",
-         false,
-         {"--step"},
-         NoCheck,
-         DistributionOf},
+        {.name = "stations",
+         .usage = "stations",
+         .summary = "Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
+         .check = NoCheck,
+         .run = Stations},
+        {.name = "info",
+         .usage = "info STATION",
+         .summary = "Строки, которые окно пишет при выборе станции.",
+         .station = true,
+         .check = NoCheck,
+         .run = Info},
+        {.name = "fit",
+         .usage = "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
+         .summary = "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
+         .station = true,
+         .options = {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"},
+         .check = FitCheck,
+         .run = Fit},
+        {.name = "band",
+         .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
+         .summary = "Регрессия по всем станциям полосы широт за месяц и местный час.",
+         .options = {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"},
+         .check = BandCheck,
+         .run = Band},
+        {.name = "table",
+         .usage = "table (STATION | --all) [--ne] [--proxy P]",
+         .summary = "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
+         .station = true,
+         .options = {"--ne", "--proxy", "--all"},
+         .check = TableCheck,
+         .run = Table},
+        {.name = "export",
+         .usage = "export STATION (--month M | --all-months) (--hour H | --all-hours)",
+         .summary = "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.",
+         .station = true,
+         .options = {"--month", "--all-months", "--hour", "--all-hours"},
+         .check = ExportCheck,
+         .run = Export},
+        {.name = "distribution",
+         .usage = "distribution [--step S]",
+         .summary = "Число станций в каждой полосе широт: полоса, пробел, число.",
+         .options = {"--step"},
+         .check = NoCheck,
+         .run = DistributionOf},
+        {.name = "import",
+         .usage = "import STATION FILE... [--format aswfc|csv] [--column N] [--name NAME --lon LON --lat LAT] "
+                  "[--replace] [--keep-qualified]",
+         .summary = "Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки CSV; .gz тоже) в станцию базы; "
+                    "новую станцию добавляет в каталог.",
+         .station = true,
+         .files = true,
+         .catalogue = false,
+         .options = {"--format", "--column", "--name", "--lon", "--lat", "--replace", "--keep-qualified"},
+         .check = ImportCheck,
+         .run = Import},
+        {.name = "flux",
+         .usage = "flux import FILE... [--adjusted]",
+         .summary = "Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt или SW-All.csv в f107.bin и ap.bin.",
+         .files = true,
+         .catalogue = false,
+         .options = {"--adjusted"},
+         .check = FluxCheck,
+         .run = FluxImport},
     };
     return kCommands;
 }
 
 int Run(const Args& args)
 {
+    const Command& command = *FindCommand(args.command);
     auto store = std::make_unique<Store>();
-    try {
+    if (command.catalogue) try {
         LoadCatalogue(*store, PrintNote);
     } catch (const Fof2Error& e) {
         throw Fof2Error(std::string(e.what()) + " (искали в папке «" + ShownPath(std::filesystem::current_path()) +
                         "»; папку базы задаёт -C DIR)");
     }
-    return FindCommand(args.command)->run(*store, args);
+    return command.run(*store, args);
 }
 
 } // namespace fof2::cli

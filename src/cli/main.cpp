@@ -36,9 +36,7 @@ int main(int argc, char** argv)
             std::fputs(command ? cli::CommandHelp(*command).c_str() : cli::ToolHelp().c_str(), stdout);
             return 0;
         }
-        // Paths on the command line are the caller's, whatever -C says.
-        if (args.points)
-            args.points = std::filesystem::absolute(*args.points).string();
+        cli::MakePathsAbsolute(args); // paths on the command line are the caller's, whatever -C says
         if (!args.dir.empty()) {
             std::error_code error;
             std::filesystem::current_path(args.dir, error);

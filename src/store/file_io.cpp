@@ -287,6 +287,12 @@ std::string ErrnoReason(int error)
     }
 }
 
+int OpenRegularFile(const std::filesystem::path& file, uint64_t maxBytes)
+{
+    uint64_t size = 0;
+    return OpenForReading(file, size, maxBytes);
+}
+
 std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes)
 {
     uint64_t size = 0;

@@ -23,6 +23,10 @@ std::string ErrnoReason(int error);
 // the file when it cannot be read, is no regular file or is larger.
 std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes);
 
+// Opens a regular file of at most maxBytes for reading, as ReadWholeFile does,
+// for a reader of its own (a decompressor); the caller closes the descriptor.
+int OpenRegularFile(const std::filesystem::path& file, uint64_t maxBytes);
+
 // Reads parts of a file in one opening: each range gets the bytes of the file
 // from its offset, as far as the file reaches (the rest of the range is left as
 // it was). Returns the file's size, which must not exceed maxBytes.

@@ -6,14 +6,18 @@
 
 namespace fof2 {
 
-std::filesystem::path StationFile(const Store& store, int station, std::string_view name)
+std::filesystem::path StationFolder(const std::string& code)
 {
-    CheckStation(store, station);
-    const std::string& code = store.StationCode[station];
     if (code.empty() || code == "." || code == ".." ||
         code.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         throw Fof2Error("Код станции «" + code + "» не годится как имя папки");
-    return std::filesystem::path("../../base58") / code / name;
+    return std::filesystem::path("../../base58") / code;
+}
+
+std::filesystem::path StationFile(const Store& store, int station, std::string_view name)
+{
+    CheckStation(store, station);
+    return StationFolder(store.StationCode[station]) / name;
 }
 
 } // namespace fof2

@@ -3,9 +3,14 @@
 #include "store.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace fof2 {
+
+// A station's folder, ../../base58/<code> from the working directory; a code that
+// is not a plain folder name (empty, "." or "..", with '/', '\\' or NUL) is refused.
+std::filesystem::path StationFolder(const std::string& code);
 
 // A file in a station's folder, reached from the working directory as
 // ../../base58/<code>/<name>. A code that is not a plain folder name is refused.

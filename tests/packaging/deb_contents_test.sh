@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder and checks what it installs.
+# Builds the Debian package from a build folder, checks what it installs, then
+# runs the installed programs from the package extracted into a scratch root.
 set -euo pipefail
 build=$1
 out=$(mktemp -d)
@@ -7,14 +8,25 @@ trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
 deb=$(ls "$out"/fof2db_*_amd64.deb "$out"/fof2db_*.deb 2>/dev/null | head -n 1)
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
-expected=$(printf '%s\n' ./usr/bin/fof2db ./usr/bin/fof2db-cli ./usr/share/applications/fof2db.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/fof2db.svg ./usr/share/doc/fof2db/copyright \
-  ./usr/share/doc/fof2db/changelog.gz ./usr/share/man/man1/fof2db.1.gz ./usr/share/man/man1/fof2db-cli.1.gz | sort)
+expected=$(printf '%s\n' ./usr/bin/fof2db ./usr/bin/fof2db-cli ./usr/bin/fof2db-make-demo-data \
+  ./usr/share/applications/fof2db.desktop ./usr/share/icons/hicolor/scalable/apps/fof2db.svg \
+  ./usr/share/doc/fof2db/copyright ./usr/share/doc/fof2db/changelog.gz ./usr/share/man/man1/fof2db.1.gz \
+  ./usr/share/man/man1/fof2db-cli.1.gz ./usr/share/fof2db/f107.bin ./usr/share/fof2db/ap.bin | sort)
 if [ "$files" != "$expected" ]; then
   echo "package holds:"; echo "$files"; echo "expected:"; echo "$expected"; exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqcustomplot2.1-qt6; do
+for lib in libqt6widgets6 libqcustomplot2.1-qt6 zlib1g; do
   case "$depends" in *"$lib"*) ;; *) echo "Depends lacks $lib: $depends"; exit 1 ;; esac
 done
-echo "package files and dependencies as expected"
+
+root="$out/root"
+dpkg-deb -x "$deb" "$root"
+# The generator finds the bundled data beside itself, in the package's share folder.
+"$root/usr/bin/fof2db-make-demo-data" --small "$out/db" >/dev/null
+cmp "$root/usr/share/fof2db/ap.bin" "$out/db/home/fof2db/ap.bin"
+"$root/usr/bin/fof2db-cli" -C "$out/db/home/fof2db" fit --index 187 --month 3 --hour 12 | grep -q ' M02 LT12 fof2='
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/fof2db" --screenshot "$out/shot.png" "$out/db/home/fof2db" 2>/dev/null
+[ -s "$out/shot.png" ]
+zcat "$root/usr/share/man/man1/fof2db-cli.1.gz" | grep -q '^\.SH EXAMPLE'
+echo "package files, dependencies and installed programs as expected"

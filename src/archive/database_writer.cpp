@@ -1,0 +1,248 @@
+// fof2db — GPL-3.0-or-later
+#include "database_writer.h"
+
+#include "store/calendar.h"
+#include "store/catalogue.h"
+#include "store/error.h"
+#include "store/file_io.h"
+#include "store/flux_file.h"
+#include "store/format.h"
+#include "store/paths.h"
+#include "store/station_files.h"
+#include "store/text_scan.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fof2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An exclusive flock on a lock file, held for the object's life.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& file) : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (fd_ < 0)
+            throw Fof2Error("Не удалось открыть файл блокировки «" + ShownPath(file) + "»: " + ErrnoReason(errno));
+        while (::flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                throw Fof2Error("Не удалось заблокировать «" + ShownPath(file) + "»: " + ErrnoReason(error));
+            }
+    }
+    ~FolderLock() { ::close(fd_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+constexpr const char* kLockName = ".fof2db.lock";
+
+struct YearLine {
+    int year, a, b; // "year a b" as the list holds it
+};
+
+// The year list as the reader takes it (up to 56 triples, years of four digits).
+std::vector<YearLine> ReadYearLines(const fs::path& file)
+{
+    std::vector<YearLine> lines;
+    if (!fs::exists(file))
+        return lines;
+    const std::string text = ReadWholeFile(file, kMaxYearListBytes);
+    TextScanner numbers(text);
+    for (;;) {
+        const auto year = numbers.Integer();
+        const auto a = year ? numbers.Integer() : std::nullopt;
+        const auto b = a ? numbers.Integer() : std::nullopt;
+        if (!b || *year < kEarliestYear || *year > kLatestYear)
+            break;
+        if (lines.size() == kMaxYears)
+            throw Fof2Error("Список лет «" + ShownPath(file) + "» длиннее 56 лет: станция не обновлена");
+        lines.push_back({*year, *a, *b});
+    }
+    return lines;
+}
+
+int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
+
+// Day number within the year of the cube (the system's month lengths).
+int DayOfYear(int year, int m, int d)
+{
+    int day = d;
+    for (int i = 0; i < m; ++i)
+        day += DaysInMonth(year, i);
+    return day;
+}
+
+struct StationYear {
+    YearLine line;
+    std::vector<float> hours; // DaysInYear × 24
+    bool touched = false;
+};
+
+std::string Record(const std::string& code, const NewStation& s)
+{
+    std::string name = s.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return IsBlank(c); }, '_');
+    if (name.empty() || name.size() > kMaxTokenLength)
+        throw Fof2Error("Название станции должно быть непустым и не длиннее 1000 знаков");
+    if (!std::isfinite(s.longitude) || std::fabs(s.longitude) > 360 || !std::isfinite(s.latitude) ||
+        std::fabs(s.latitude) > 90)
+        throw Fof2Error(Format("Координаты станции вне каталога: долгота %g (от -360 до 360), широта %g (от -90 до 90)",
+                               s.longitude, s.latitude));
+    return Format("%s %s %g %g\n", code.c_str(), name.c_str(), s.longitude, s.latitude);
+}
+
+// Appends the station to coord.txt unless it is there; tells whether it was new.
+bool EnsureInCatalogue(const std::string& code, const std::optional<NewStation>& station)
+{
+    const fs::path file = "coord.txt";
+    std::string text = fs::exists(file) ? ReadWholeFile(file, kMaxCatalogueBytes) : std::string();
+    auto store = std::make_unique<Store>();
+    if (!text.empty())
+        LoadCatalogue(*store, kNoEcho, file);
+    for (int i = 0; i < store->StationCount; ++i)
+        if (store->StationCode[i] == code)
+            return false;
+    if (!station)
+        throw Fof2Error("Станции " + code +
+                        " нет в каталоге: для новой станции нужны --name, --lon и --lat (или формат, который их даёт)");
+    if (store->StationCount >= kCatalogueStations)
+        throw Fof2Error(Format("В каталоге уже %d станций, больше он не вмещает: станция %s не добавлена",
+                               kCatalogueStations, code.c_str()));
+    TextScanner tokens(text);
+    int count = 0;
+    while (tokens.Token())
+        ++count;
+    if (count != 4 * store->StationCount)
+        throw Fof2Error(Format("В каталоге после записи %d есть нечитаемые записи: новая станция не была бы "
+                               "прочитана; исправьте coord.txt",
+                               store->StationCount));
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    WriteFileAtomically(file, text + Record(code, *station));
+    return true;
+}
+
+} // namespace
+
+StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options)
+{
+    const fs::path folder = StationFolder(code);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw Fof2Error("Не удалось создать папку «" + ShownPath(folder) + "»: " + ErrnoReason(error.value()));
+    FolderLock databaseLock(kLockName);
+    FolderLock stationLock(folder / kLockName);
+
+    // The station as it is.
+    const fs::path logFile = folder / "fof2.log", cubeFile = folder / "fof2.dat";
+    std::vector<StationYear> years;
+    if (!options.replace) {
+        const std::vector<YearLine> lines = ReadYearLines(logFile);
+        const std::string cube = fs::exists(cubeFile) ? ReadWholeFile(cubeFile, kMaxCubeBytes) : std::string();
+        size_t at = 0;
+        for (const YearLine& line : lines) {
+            StationYear y{line, std::vector<float>(static_cast<size_t>(DaysInYear(line.year)) * 24, 0.0f)};
+            const size_t bytes = y.hours.size() * sizeof(float);
+            if (at < cube.size())
+                std::memcpy(y.hours.data(), cube.data() + at, std::min(bytes, cube.size() - at) / 96 * 96);
+            at += bytes;
+            years.push_back(std::move(y));
+        }
+    }
+
+    // The hours imported.
+    StationImportResult result;
+    for (const auto& [year, imported] : hours.years) {
+        auto it = std::find_if(years.begin(), years.end(), [year](const StationYear& y) { return y.line.year == year; });
+        if (it == years.end()) {
+            years.push_back({{year, 0, 0}, std::vector<float>(static_cast<size_t>(DaysInYear(year)) * 24, 0.0f)});
+            it = years.end() - 1;
+        }
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d)
+                for (int h = 0; h < 24; ++h) {
+                    if (!imported.given[m][d][h])
+                        continue;
+                    float& slot = it->hours[static_cast<size_t>(DayOfYear(year, m, d) * 24 + h)];
+                    result.replaced += IsPresent(slot);
+                    slot = imported.value[m][d][h];
+                    ++result.imported;
+                    it->touched = true;
+                }
+    }
+    if (years.size() > static_cast<size_t>(kMaxYears))
+        throw Fof2Error(Format("У станции %s было бы %zu лет, а список лет вмещает %d: ничего не записано", code.c_str(),
+                               years.size(), kMaxYears));
+
+    std::string log, cube;
+    for (StationYear& y : years) {
+        if (y.touched) { // a year with imported hours gets its counts anew
+            int days = 0, present = 0;
+            for (size_t day = 0; day * 24 < y.hours.size(); ++day) {
+                const int n = static_cast<int>(std::count_if(y.hours.begin() + static_cast<long>(day * 24),
+                                                             y.hours.begin() + static_cast<long>(day * 24 + 24), IsPresent));
+                days += n > 0;
+                present += n;
+            }
+            y.line.a = days, y.line.b = present;
+        }
+        log += Format("%d %d %d\n", y.line.year, y.line.a, y.line.b);
+        cube.append(reinterpret_cast<const char*>(y.hours.data()), y.hours.size() * sizeof(float));
+    }
+    result.newStation = EnsureInCatalogue(code, options.station);
+    // The old list must still read consistently over the new cube until the new list is in place.
+    if (options.replace && fs::exists(logFile))
+        WriteFileAtomically(logFile, "");
+    WriteFilesAtomically({{cubeFile, cube}, {logFile, log}});
+    result.years = static_cast<int>(years.size());
+    for (const StationYear& y : years) {
+        result.firstYear = result.firstYear == 0 ? y.line.year : std::min(result.firstYear, y.line.year);
+        result.lastYear = std::max(result.lastYear, y.line.year);
+    }
+    return result;
+}
+
+IndexFileUpdate UpdateIndexFile(const fs::path& file, const DailyValues& days)
+{
+    FolderLock databaseLock(kLockName);
+    std::map<int, FluxDay> records;
+    if (fs::exists(file)) {
+        const std::string data = ReadWholeFile(file, kMaxFluxBytes);
+        for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
+            FluxDay r;
+            std::memcpy(&r, data.data() + at, sizeof r);
+            records[r.year * 10000 + r.month * 100 + r.day] = r;
+        }
+    }
+    IndexFileUpdate update;
+    for (const auto& [date, value] : days) {
+        const auto [it, added] = records.insert_or_assign(
+            date, FluxDay{static_cast<int16_t>(date / 10000), static_cast<uint8_t>(date / 100 % 100),
+                          static_cast<uint8_t>(date % 100), value});
+        ++(added ? update.added : update.updated);
+    }
+    std::string data;
+    for (const auto& [date, record] : records)
+        data.append(reinterpret_cast<const char*>(&record), sizeof record);
+    WriteFileAtomically(file, data);
+    if (!records.empty())
+        update.first = records.begin()->first, update.last = records.rbegin()->first;
+    return update;
+}
+
+} // namespace fof2

@@ -1,0 +1,62 @@
+// fof2db — GPL-3.0-or-later
+// The one writer of the database layout: a station's year list and cube, its
+// record in the catalogue, and the daily index files. Every file is written
+// through a temporary and renamed; a lock on the working folder and one on the
+// station's folder make concurrent writers wait for each other.
+#pragma once
+#include "imported_hours.h"
+
+#include "store/store.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fof2 {
+
+// The catalogue record of a station that is new to it.
+struct NewStation {
+    std::string name; // blanks become '_', as catalogue tokens hold none
+    float longitude = 0, latitude = 0;
+};
+
+struct StationImport {
+    bool replace = false;              // drop the station's existing years first
+    std::optional<NewStation> station; // needed when the code is not in the catalogue
+};
+
+struct StationImportResult {
+    bool newStation = false;
+    int firstYear = 0, lastYear = 0, years = 0; // the station's year list after the import
+    long imported = 0, replaced = 0;            // hours written, and of them hours that held a value
+};
+
+// Writes the hours into station `code` of the database in the working folder
+// (coord.txt here, ../../base58/<code>/fof2.log and fof2.dat), making the
+// catalogue and the folders when they do not exist yet.
+//   - A new station is appended to the catalogue; a 209th is refused. An
+//     existing record is never changed.
+//   - Existing years keep their place (and their year-list numbers when no hour
+//     of theirs is imported); new years follow in ascending order. A year line
+//     written is "year days hours": days with a present hour, present hours.
+//   - An imported hour replaces that hour's value; other hours keep theirs.
+//   - More than 56 years is refused, and nothing is written.
+// The cube is renamed before the year list, so an interrupted import leaves the
+// old list over a cube that extends it. When --replace changes the layout, an
+// empty year list is written first.
+StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options);
+
+// Daily values of an index file (f107.bin, ap.bin), by date as yyyymmdd.
+using DailyValues = std::map<int, float>;
+
+struct IndexFileUpdate {
+    long updated = 0, added = 0; // days that replaced a record, days new to the file
+    int first = 0, last = 0;     // date range of the file afterwards, yyyymmdd (0 when empty)
+};
+
+// Puts the days into the 8-byte record file (year, month, day, value), keeping
+// every other record, sorted by date; a later record of one date wins, as the reader takes it.
+IndexFileUpdate UpdateIndexFile(const std::filesystem::path& file, const DailyValues& days);
+
+} // namespace fof2

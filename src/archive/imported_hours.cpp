@@ -1,0 +1,40 @@
+// fof2db — GPL-3.0-or-later
+#include "imported_hours.h"
+
+#include "store/format.h"
+
+namespace fof2 {
+
+void ImportedHours::Set(int year, int m, int d, int h, float value)
+{
+    ImportedYear& y = years[year];
+    y.value[m][d][h] = value;
+    y.given[m][d][h] = true;
+}
+
+long ImportedHours::Count() const
+{
+    long n = 0;
+    for (const auto& [year, y] : years)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < 31; ++d)
+                for (int h = 0; h < 24; ++h)
+                    n += y.given[m][d][h];
+    return n;
+}
+
+void ReadLog::Reject(const std::string& file, long line, const std::string& reason)
+{
+    ++rejectedTotal_;
+    if (++rejectedIn_[file] <= kShownPerFile)
+        rejected_.push_back(Format("%s:%ld: %s", file.c_str(), line, reason.c_str()));
+}
+
+void ReadLog::EndFile(const std::string& file)
+{
+    const long count = rejectedIn_[file];
+    if (count > kShownPerFile)
+        rejected_.push_back(Format("%s: ещё %ld отвергнутых строк", file.c_str(), count - kShownPerFile));
+}
+
+} // namespace fof2

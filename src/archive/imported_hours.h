@@ -1,0 +1,41 @@
+// fof2db — GPL-3.0-or-later
+// Hourly foF2 read from archive files, by UT date and hour, on its way into a
+// station of the database, and what the reading met besides values.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fof2 {
+
+struct ImportedYear {
+    float value[12][31][24]{}; // MHz, [month][day][UT hour]
+    bool given[12][31][24]{};
+};
+
+struct ImportedHours {
+    std::map<int, ImportedYear> years; // calendar year → its hours
+    void Set(int year, int m, int d, int h, float value); // a later value of the same hour wins
+    long Count() const;
+};
+
+// Values skipped by kind, and the lines refused, for the report.
+class ReadLog {
+public:
+    static constexpr int kShownPerFile = 20;
+    void Skip(const std::string& kind, long count = 1) { skipped_[kind] += count; }
+    // "FILE:LINE: reason"; after kShownPerFile of a file, only counted.
+    void Reject(const std::string& file, long line, const std::string& reason);
+    void EndFile(const std::string& file); // adds "FILE: ещё N отвергнутых строк" when some were not shown
+    const std::map<std::string, long>& Skipped() const { return skipped_; }
+    const std::vector<std::string>& Rejected() const { return rejected_; }
+    long RejectedCount() const { return rejectedTotal_; }
+
+private:
+    std::map<std::string, long> skipped_;
+    std::vector<std::string> rejected_;
+    std::map<std::string, long> rejectedIn_;
+    long rejectedTotal_ = 0;
+};
+
+} // namespace fof2

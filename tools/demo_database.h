@@ -1,0 +1,19 @@
+// fof2db — GPL-3.0-or-later
+// The demo database: a synthetic 208-station foF2 database around the real daily
+// F10.7 record, in the layout the program reads:
+//   OUT/base58/<CODE>/fof2.log, fof2.dat       station folders
+//   OUT/home/fof2db/coord.txt, f107.bin, ap.bin the working directory
+#pragma once
+#include <filesystem>
+
+namespace fof2::demo {
+
+// Where the bundled f107.bin and ap.bin are: ../share/fof2db beside the running
+// program when it is installed, otherwise the source tree's data folder.
+std::filesystem::path DemoDataDir();
+
+// Writes the database (2 years a station when small) and returns its working folder.
+std::filesystem::path MakeDemoDatabase(const std::filesystem::path& out, bool small,
+                                       const std::filesystem::path& dataDir);
+
+} // namespace fof2::demo
