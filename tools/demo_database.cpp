@@ -235,7 +235,7 @@ void WriteStation(const fs::path& root, const Station& s, int index, const Store
 fs::path DemoDataDir()
 {
     std::error_code ignored;
-    const fs::path installed = fs::read_symlink("/proc/self/exe", ignored).parent_path() / ".." / "share" / "fof2db";
+    fs::path installed = fs::read_symlink("/proc/self/exe", ignored).parent_path() / ".." / "share" / "fof2db";
     if (fs::exists(installed / "f107.bin", ignored))
         return installed;
     return FOF2DB_DATA_DIR;
@@ -245,10 +245,11 @@ fs::path MakeDemoDatabase(const fs::path& out, bool small, const fs::path& dataD
 {
     const fs::path fluxFile = dataDir / "f107.bin";
     auto flux = std::make_unique<Store>();
-    LoadFlux(*flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
+    LoadFlux(
+        *flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
     const std::vector<Station> stations = Catalogue(small);
 
-    const fs::path work = out / "home" / "fof2db";
+    fs::path work = out / "home" / "fof2db";
     fs::create_directories(work);
     std::string coord;
     for (const Station& s : stations) {

@@ -26,8 +26,8 @@ std::string ReadGzip(const std::filesystem::path& file)
         const int got = ::gzread(gz, buffer, sizeof buffer);
         if (got < 0 || text.size() + static_cast<size_t>(std::max(got, 0)) > kMaxArchiveBytes) {
             ::gzclose(gz);
-            throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file) + "»: " +
-                            (got < 0 ? "повреждённый архив gzip" : "распакованный файл больше 1 ГиБ"));
+            throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file) +
+                            "»: " + (got < 0 ? "повреждённый архив gzip" : "распакованный файл больше 1 ГиБ"));
         }
         if (got == 0)
             break;

@@ -61,7 +61,8 @@ void ReadAswfc(std::string_view text, const std::string& file, bool keepQualifie
         if (!stationNumber || !Number(line.substr(4, 2)) || !date)
             return log.Reject(file, number, "в столбцах 1–12 не номер станции, код параметра и дата YYMMDD");
         if (station && *station != *stationNumber)
-            return log.Reject(file, number, Format("запись другой станции (%04d, а не %04d)", *stationNumber, *station));
+            return log.Reject(file, number,
+                              Format("запись другой станции (%04d, а не %04d)", *stationNumber, *station));
         station = *stationNumber;
         if (line.substr(4, 2) != "00")
             return log.Skip("других параметров (не foF2), записей");
@@ -74,9 +75,8 @@ void ReadAswfc(std::string_view text, const std::string& file, bool keepQualifie
         for (int h = 0; h < 24; ++h) {
             const std::string_view field = line.substr(12 + 5 * static_cast<size_t>(h), 5);
             const std::string_view digits = field.substr(1, 3);
-            const auto tenths = Number(digits.substr(digits.find_first_not_of(' ') == std::string_view::npos
-                                                         ? 3
-                                                         : digits.find_first_not_of(' ')));
+            const auto tenths = Number(digits.substr(
+                digits.find_first_not_of(' ') == std::string_view::npos ? 3 : digits.find_first_not_of(' ')));
             if (!tenths)
                 continue; // no value
             if (std::isalpha(static_cast<unsigned char>(field[0])) && !keepQualified) {

@@ -48,10 +48,9 @@ std::optional<Stamp> ParseStamp(std::string_view s)
 {
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
         s.remove_suffix(1);
-    const auto y = Fixed(s, 0, 4), mo = Fixed(s, 5, 2), d = Fixed(s, 8, 2), h = Fixed(s, 11, 2),
-               mi = Fixed(s, 14, 2);
-    if (!y || !mo || !d || !h || !mi || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') ||
-        s[13] != ':' || *h > 23 || *mi > 59)
+    const auto y = Fixed(s, 0, 4), mo = Fixed(s, 5, 2), d = Fixed(s, 8, 2), h = Fixed(s, 11, 2), mi = Fixed(s, 14, 2);
+    if (!y || !mo || !d || !h || !mi || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' ||
+        *h > 23 || *mi > 59)
         return std::nullopt;
     double seconds = *h * 3600.0 + *mi * 60.0;
     if (s.size() > 16) {
@@ -78,8 +77,8 @@ std::vector<std::string_view> Fields(std::string_view line)
     const bool separated = line.find_first_of(",;\t") != std::string_view::npos;
     size_t start = 0;
     for (size_t i = 0; i <= line.size(); ++i) {
-        const bool end = i == line.size() || (separated ? (line[i] == ',' || line[i] == ';' || line[i] == '\t')
-                                                        : line[i] == ' ');
+        const bool end =
+            i == line.size() || (separated ? (line[i] == ',' || line[i] == ';' || line[i] == '\t') : line[i] == ' ');
         if (!end)
             continue;
         if (separated || i > start)
@@ -87,7 +86,8 @@ std::vector<std::string_view> Fields(std::string_view line)
         start = i + 1;
     }
     if (fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 && fields[1][2] == ':')
-        fields[0] = std::string_view(fields[0].data(), static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data())),
+        fields[0] = std::string_view(fields[0].data(),
+                                     static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data())),
         fields.erase(fields.begin() + 1);
     return fields;
 }

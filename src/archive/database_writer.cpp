@@ -95,7 +95,8 @@ struct StationYear {
 std::string Record(const std::string& code, const NewStation& s)
 {
     std::string name = s.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return IsBlank(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return IsBlank(c); }, '_');
     if (name.empty() || name.size() > kMaxTokenLength)
         throw Fof2Error("Название станции должно быть непустым и не длиннее 1000 знаков");
     if (!std::isfinite(s.longitude) || std::fabs(s.longitude) > 360 || !std::isfinite(s.latitude) ||
@@ -105,8 +106,8 @@ std::string Record(const std::string& code, const NewStation& s)
     return Format("%s %s %g %g\n", code.c_str(), name.c_str(), s.longitude, s.latitude);
 }
 
-// Appends the station to coord.txt unless it is there; tells whether it was new.
-bool EnsureInCatalogue(const std::string& code, const std::optional<NewStation>& station)
+// The catalogue with the station appended, or nothing when the station is in it.
+std::optional<std::string> CatalogueWith(const std::string& code, const std::optional<NewStation>& station)
 {
     const fs::path file = "coord.txt";
     std::string text = fs::exists(file) ? ReadWholeFile(file, kMaxCatalogueBytes) : std::string();
@@ -115,7 +116,7 @@ bool EnsureInCatalogue(const std::string& code, const std::optional<NewStation>&
         LoadCatalogue(*store, kNoEcho, file);
     for (int i = 0; i < store->StationCount; ++i)
         if (store->StationCode[i] == code)
-            return false;
+            return std::nullopt;
     if (!station)
         throw Fof2Error("Станции " + code +
                         " нет в каталоге: для новой станции нужны --name, --lon и --lat (или формат, который их даёт)");
@@ -132,8 +133,7 @@ bool EnsureInCatalogue(const std::string& code, const std::optional<NewStation>&
                                store->StationCount));
     if (!text.empty() && text.back() != '\n')
         text += '\n';
-    WriteFileAtomically(file, text + Record(code, *station));
-    return true;
+    return text + Record(code, *station);
 }
 
 } // namespace
@@ -141,11 +141,13 @@ bool EnsureInCatalogue(const std::string& code, const std::optional<NewStation>&
 StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options)
 {
     const fs::path folder = StationFolder(code);
+    FolderLock databaseLock(kLockName);
+    const std::optional<std::string> catalogue =
+        CatalogueWith(code, options.station); // refused before anything is written
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
         throw Fof2Error("Не удалось создать папку «" + ShownPath(folder) + "»: " + ErrnoReason(error.value()));
-    FolderLock databaseLock(kLockName);
     FolderLock stationLock(folder / kLockName);
 
     // The station as it is.
@@ -167,8 +169,11 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
 
     // The hours imported.
     StationImportResult result;
-    for (const auto& [year, imported] : hours.years) {
-        auto it = std::find_if(years.begin(), years.end(), [year](const StationYear& y) { return y.line.year == year; });
+    for (const auto& entry : hours.years) {
+        const int year = entry.first;
+        const ImportedYear& imported = entry.second;
+        auto it =
+            std::find_if(years.begin(), years.end(), [year](const StationYear& y) { return y.line.year == year; });
         if (it == years.end()) {
             years.push_back({{year, 0, 0}, std::vector<float>(static_cast<size_t>(DaysInYear(year)) * 24, 0.0f)});
             it = years.end() - 1;
@@ -178,7 +183,7 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
                 for (int h = 0; h < 24; ++h) {
                     if (!imported.given[m][d][h])
                         continue;
-                    float& slot = it->hours[static_cast<size_t>(DayOfYear(year, m, d) * 24 + h)];
+                    float& slot = it->hours[static_cast<size_t>(DayOfYear(year, m, d)) * 24 + static_cast<size_t>(h)];
                     result.replaced += IsPresent(slot);
                     slot = imported.value[m][d][h];
                     ++result.imported;
@@ -186,16 +191,17 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
                 }
     }
     if (years.size() > static_cast<size_t>(kMaxYears))
-        throw Fof2Error(Format("У станции %s было бы %zu лет, а список лет вмещает %d: ничего не записано", code.c_str(),
-                               years.size(), kMaxYears));
+        throw Fof2Error(Format("У станции %s было бы %zu лет, а список лет вмещает %d: ничего не записано",
+                               code.c_str(), years.size(), kMaxYears));
 
     std::string log, cube;
     for (StationYear& y : years) {
         if (y.touched) { // a year with imported hours gets its counts anew
             int days = 0, present = 0;
             for (size_t day = 0; day * 24 < y.hours.size(); ++day) {
-                const int n = static_cast<int>(std::count_if(y.hours.begin() + static_cast<long>(day * 24),
-                                                             y.hours.begin() + static_cast<long>(day * 24 + 24), IsPresent));
+                const int n =
+                    static_cast<int>(std::count_if(y.hours.begin() + static_cast<long>(day * 24),
+                                                   y.hours.begin() + static_cast<long>(day * 24 + 24), IsPresent));
                 days += n > 0;
                 present += n;
             }
@@ -204,11 +210,13 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
         log += Format("%d %d %d\n", y.line.year, y.line.a, y.line.b);
         cube.append(reinterpret_cast<const char*>(y.hours.data()), y.hours.size() * sizeof(float));
     }
-    result.newStation = EnsureInCatalogue(code, options.station);
     // The old list must still read consistently over the new cube until the new list is in place.
     if (options.replace && fs::exists(logFile))
         WriteFileAtomically(logFile, "");
     WriteFilesAtomically({{cubeFile, cube}, {logFile, log}});
+    if (catalogue) // the station's files first: a catalogue record never names a station without them
+        WriteFileAtomically("coord.txt", *catalogue);
+    result.newStation = catalogue.has_value();
     result.years = static_cast<int>(years.size());
     for (const StationYear& y : years) {
         result.firstYear = result.firstYear == 0 ? y.line.year : std::min(result.firstYear, y.line.year);
@@ -231,9 +239,9 @@ IndexFileUpdate UpdateIndexFile(const fs::path& file, const DailyValues& days)
     }
     IndexFileUpdate update;
     for (const auto& [date, value] : days) {
-        const auto [it, added] = records.insert_or_assign(
-            date, FluxDay{static_cast<int16_t>(date / 10000), static_cast<uint8_t>(date / 100 % 100),
-                          static_cast<uint8_t>(date % 100), value});
+        const auto [it, added] = records.insert_or_assign(date, FluxDay{static_cast<int16_t>(date / 10000),
+                                                                        static_cast<uint8_t>(date / 100 % 100),
+                                                                        static_cast<uint8_t>(date % 100), value});
         ++(added ? update.added : update.updated);
     }
     std::string data;

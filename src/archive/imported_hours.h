@@ -14,7 +14,7 @@ struct ImportedYear {
 };
 
 struct ImportedHours {
-    std::map<int, ImportedYear> years; // calendar year → its hours
+    std::map<int, ImportedYear> years;                    // calendar year → its hours
     void Set(int year, int m, int d, int h, float value); // a later value of the same hour wins
     long Count() const;
 };

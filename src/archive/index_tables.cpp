@@ -82,9 +82,8 @@ void ReadSpaceWeatherTable(std::string_view text, const std::string& file, bool 
         const auto f = Split(line, ',');
         if (date < 0) { // the header names the columns
             for (size_t i = 0; i < f.size(); ++i) {
-                const std::string_view name = f[i].substr(f[i].find_first_not_of(" \"") == std::string_view::npos
-                                                              ? 0
-                                                              : f[i].find_first_not_of(" \""));
+                const std::string_view name = f[i].substr(
+                    f[i].find_first_not_of(" \"") == std::string_view::npos ? 0 : f[i].find_first_not_of(" \""));
                 if (name.rfind("DATE", 0) == 0 && name.size() <= 5)
                     date = static_cast<int>(i);
                 else if (name.rfind("AP_AVG", 0) == 0)

@@ -38,9 +38,9 @@ struct Args {
     int column = 2;                    // import --column N: the value's column of a CSV listing
     std::optional<std::string> name;   // import --name, --lon, --lat: a new station's record
     std::optional<float> lon, lat;
-    bool replace = false;              // import --replace: drop the station's years first
-    bool keepQualified = false;        // import --keep-qualified
-    bool adjusted = false;             // flux import --adjusted: F10.7 adjusted to 1 AU
+    bool replace = false;       // import --replace: drop the station's years first
+    bool keepQualified = false; // import --keep-qualified
+    bool adjusted = false;      // flux import --adjusted: F10.7 adjusted to 1 AU
 };
 
 // Options take their value as the next word or after "=" (--month=3). An option

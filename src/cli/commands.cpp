@@ -410,12 +410,13 @@ int Run(const Args& args)
 {
     const Command& command = *FindCommand(args.command);
     auto store = std::make_unique<Store>();
-    if (command.catalogue) try {
-        LoadCatalogue(*store, PrintNote);
-    } catch (const Fof2Error& e) {
-        throw Fof2Error(std::string(e.what()) + " (искали в папке «" + ShownPath(std::filesystem::current_path()) +
-                        "»; папку базы задаёт -C DIR)");
-    }
+    if (command.catalogue)
+        try {
+            LoadCatalogue(*store, PrintNote);
+        } catch (const Fof2Error& e) {
+            throw Fof2Error(std::string(e.what()) + " (искали в папке «" + ShownPath(std::filesystem::current_path()) +
+                            "»; папку базы задаёт -C DIR)");
+        }
     return command.run(*store, args);
 }
 

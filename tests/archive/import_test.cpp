@@ -1,0 +1,364 @@
+// fof2db — GPL-3.0-or-later
+// Importing archive files into a database, through fof2db-cli as a user runs it.
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include "archive/archive_file.h"
+#include "store/calendar.h"
+#include "store/store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+using namespace fof2;
+using namespace fof2::test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProcessResult Cli(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"-C", fs::current_path().string()});
+    return RunProcess(FOF2DB_CLI, args);
+}
+
+// Values in tenths of a MHz, as the archives hold them; every 11th hour missing,
+// every 29th a bound that the archive marks with a qualifying letter.
+float Tenths(int year, int m, int d, int h)
+{
+    const int k = ((year * 12 + m) * 31 + d) * 24 + h;
+    return k % 11 == 0 ? 0.0f : static_cast<float>(20 + (k * 37) % 120) / 10.0f;
+}
+bool Qualified(int year, int m, int d, int h) { return ((year * 12 + m) * 31 + d) * 24 % 29 == h; }
+
+// The station's values written as ASWFC yearly files: one per year, station 3763.
+std::vector<std::string> WriteAswfc(const std::vector<int>& years, const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (int year : years) {
+        std::string text;
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d) {
+                if (m == 1 && d == 28 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)))
+                    continue;
+                char head[40];
+                std::snprintf(head, sizeof head, "376300%02d%02d%02d", year % 100, m + 1, d + 1);
+                std::string line = head;
+                for (int h = 0; h < 24; ++h) {
+                    const float v = Tenths(year, m, d, h);
+                    char field[24];
+                    if (v > 1.0f)
+                        std::snprintf(field, sizeof field, "%c%3d%c", Qualified(year, m, d, h) ? 'D' : ' ',
+                                      static_cast<int>(std::lround(v * 10)), h % 5 == 0 ? 'A' : ' ');
+                    else
+                        std::snprintf(field, sizeof field, "     ");
+                    line += field;
+                }
+                text += line + "\n";
+            }
+        files.push_back((folder / ("376300." + std::to_string(year % 100))).string());
+        std::ofstream(files.back()) << text;
+    }
+    return files;
+}
+
+struct Import : testing::Test {
+    Database db;
+    std::vector<int> years{1975, 1976, 1978}; // a leap year and a gap year
+    void SetUp() override
+    {
+        db.WriteCatalogue({{"ORIG1", "Original", 149.0f, -35.32f}});
+        db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958); });
+        db.WriteStation("ORIG1", years, Tenths);
+    }
+    std::string Cube(const std::string& code) const { return ReadFile(db.StationDir(code) / "fof2.dat"); }
+};
+
+} // namespace
+
+TEST_F(Import, AswfcFilesGiveBackTheCubeAndTheFits)
+{
+    const auto files = WriteAswfc(years, db.Root());
+    std::vector<std::string> args{"import", "NEW01"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.push_back("--keep-qualified");
+    const auto kept = Cli(args);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_THAT(kept.out, HasSubstr("NEW01 1975–1978 лет 3: часов импортировано"));
+    EXPECT_THAT(kept.out, HasSubstr("станция добавлена в каталог"));
+    EXPECT_EQ(Cube("NEW01"), Cube("ORIG1"));
+    EXPECT_EQ(ReadLines("coord.txt").at(1), "NEW01 Canberra 149 -35.32"); // from the centre's station table
+    for (const char* hour : {"0", "12"}) {
+        const auto a = Cli({"fit", "ORIG1", "--month", "3", "--hour", hour, "--stats"});
+        const auto b = Cli({"fit", "NEW01", "--month", "3", "--hour", hour, "--stats"});
+        ASSERT_EQ(a.status, 0);
+        EXPECT_EQ(b.out.substr(5), a.out.substr(5)); // all but the code
+    }
+
+    // Without --keep-qualified the bounds stay out, and say how many.
+    args.pop_back();
+    args[1] = "NEW02";
+    const auto bounds = Cli(args);
+    ASSERT_EQ(bounds.status, 0) << bounds.err;
+    EXPECT_THAT(bounds.out, HasSubstr("значений с оговоркой (буква Q) "));
+    std::string expected = Cube("ORIG1");
+    size_t at = 0;
+    for (int year : years)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d)
+                for (int h = 0; h < 24; ++h, at += 4)
+                    if (Qualified(year, m, d, h))
+                        std::memset(expected.data() + at, 0, 4);
+    EXPECT_EQ(Cube("NEW02"), expected);
+}
+
+TEST_F(Import, CsvListingOfSoundingsTakesTheNearestToEachHour)
+{
+    // A 15-minute listing; 1975-03-01 12 UT has no sounding at the full hour but
+    // one 7 minutes after; 13 UT has two 5 minutes either side, and the earlier wins;
+    // 14 UT has only one 8 minutes after, too far.
+    std::string csv = "time;foF2;quality\n# a comment\n";
+    for (int year : years)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d) {
+                if (m == 1 && d == 28 && year % 4 != 0)
+                    continue;
+                for (int h = 0; h < 24; ++h)
+                    for (int minute : {0, 15, 30, 45}) {
+                        const float v = minute == 0 ? Tenths(year, m, d, h) : 9.9f;
+                        const bool special = year == 1975 && m == 2 && d == 0 && minute == 0 && (h >= 12 && h <= 14);
+                        char line[64];
+                        std::snprintf(line, sizeof line, "%04d-%02d-%02d%c%02d:%02d:00Z;%.1f;ok\n", year, m + 1, d + 1,
+                                      h % 2 ? 'T' : ' ', h, minute, v > 1.0f ? v : 0.0f);
+                        if (!special)
+                            csv += line;
+                    }
+            }
+    const float v12 = Tenths(1975, 2, 0, 12), v13 = Tenths(1975, 2, 0, 13);
+    char extra[160];
+    std::snprintf(extra, sizeof extra,
+                  "1975-03-01T12:07:00Z;%.1f;ok\n1975-03-01T12:55:00;%.1f;ok\n1975-03-01T13:05:00;7.7;ok\n"
+                  "1975-03-01T14:08:00.5Z;8.8;ok\n",
+                  v12, v13);
+    csv += extra;
+    std::ofstream("listing.csv") << csv;
+    ASSERT_EQ(RunProcess("/bin/gzip", {"-k", "listing.csv"}).status, 0);
+    for (const char* file : {"listing.csv", "listing.csv.gz"}) {
+        const auto result =
+            Cli({"import", "NEW03", file, "--name", "New Station", "--lon", "149", "--lat", "-35.32", "--replace"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string expected = Cube("ORIG1");
+        const size_t hour14 = ((31 + 28) * 24 + 14) * 4; // 1975-03-01 14 UT: no sounding near enough
+        std::memset(expected.data() + hour14, 0, 4);
+        EXPECT_EQ(Cube("NEW03"), expected) << file;
+    }
+    EXPECT_EQ(ReadLines("coord.txt").at(1), "NEW03 New_Station 149 -35.32");
+}
+
+TEST_F(Import, MergingKeepsUntouchedHoursAndReplaceDropsThem)
+{
+    const std::string before = Cube("ORIG1");
+    // 1976 again, and 1980 new: only January 1976 has values in the file.
+    std::string text;
+    for (int d = 0; d < 31; ++d)
+        text += "1976-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1) + "T05:00,12.5\n";
+    text += "1980-06-01T00:00,4.4\n";
+    std::ofstream("more.csv") << text;
+    const auto merged = Cli({"import", "ORIG1", "more.csv"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_THAT(merged.out, HasSubstr("ORIG1 1975–1980 лет 4: часов импортировано 32, заменено "));
+    EXPECT_THAT(ReadLines(db.StationDir("ORIG1") / "fof2.log"),
+                testing::ElementsAre("1975 1 2", testing::StartsWith("1976 "), "1978 1 2", "1980 1 1"));
+    const std::string after = Cube("ORIG1");
+    ASSERT_EQ(after.size(), before.size() + 366 * 96);
+    const size_t start1976 = 365 * 96;
+    for (size_t at = 0; at < before.size(); at += 4) {
+        const bool imported = at >= start1976 && at < start1976 + 31 * 96 && (at - start1976) % 96 == 5 * 4;
+        if (imported)
+            EXPECT_EQ(std::memcmp(after.data() + at, "\0\0\x48\x41", 4), 0) << at; // 12.5f
+        else
+            ASSERT_EQ(std::memcmp(after.data() + at, before.data() + at, 4), 0) << at;
+    }
+
+    const auto replaced = Cli({"import", "ORIG1", "more.csv", "--replace"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_THAT(ReadLines(db.StationDir("ORIG1") / "fof2.log"), testing::ElementsAre("1976 31 31", "1980 1 1"));
+    EXPECT_EQ(Cube("ORIG1").size(), 2 * 366 * 96u);
+}
+
+TEST_F(Import, ConcurrentImportsBothLand)
+{
+    std::ofstream("a.csv") << "1990-01-01T00:00,5.5\n";
+    std::ofstream("b.csv") << "1991-01-01T00:00,6.5\n";
+    for (int round = 0; round < 5; ++round) {
+        ProcessResult a, b;
+        std::thread first([&] { a = Cli({"import", "ORIG1", "a.csv"}); });
+        std::thread second([&] { b = Cli({"import", "ORIG1", "b.csv"}); });
+        first.join();
+        second.join();
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+    }
+    EXPECT_THAT(ReadLines(db.StationDir("ORIG1") / "fof2.log"),
+                testing::ElementsAre("1975 1 2", "1976 1 2", "1978 1 2", testing::StartsWith("199"),
+                                     testing::StartsWith("199")));
+    EXPECT_EQ(Cube("ORIG1").size(), (365 + 366 + 365 + 365 + 365) * 96u);
+}
+
+TEST_F(Import, InterruptedBetweenTheRenamesTheOldListReadsTheNewCube)
+{
+    const std::string log = ReadFile(db.StationDir("ORIG1") / "fof2.log");
+    std::ofstream("more.csv") << "1975-02-03T04:00,7.5\n1999-01-01T00:00,4.4\n";
+    ASSERT_EQ(Cli({"import", "ORIG1", "more.csv"}).status, 0);
+    // As if killed after the cube's rename: the old list over the new cube.
+    std::ofstream(db.StationDir("ORIG1") / "fof2.log", std::ios::trunc) << log;
+    const auto info = Cli({"export", "ORIG1", "--month", "2", "--all-hours"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    const auto rows = ReadLines(db.StationDir("ORIG1") / "fof2_m02.txt");
+    EXPECT_THAT(rows, testing::Contains(testing::StartsWith("03-02-1975 04 7.5 ")));
+    EXPECT_EQ(Cli({"fit", "ORIG1", "--month", "2", "--hour", "4"}).err.find("короче"), std::string::npos);
+}
+
+TEST_F(Import, BadFilesAreToldLineByLine)
+{
+    std::string aswfc;
+    const std::string fields(120, ' ');
+    aswfc += "3763007502"
+             "31" +
+             fields + "\n";                  // 31 February
+    aswfc += "37630075030" + fields + "\n";  // cut short
+    aswfc += "376301750301" + fields + "\n"; // foF1: another parameter
+    aswfc += "376600750301" + fields + "\n"; // another station
+    aswfc += "3763007503"
+             "02" +
+             std::string(" 123 ") + fields.substr(5) + "\n";
+    std::ofstream("bad.75") << aswfc;
+    const auto result = Cli({"import", "NEW04", "bad.75"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("bad.75:1: нет такой даты: 1975-02-31"));
+    EXPECT_THAT(result.err, HasSubstr("bad.75:2: запись короче 132 знаков"));
+    EXPECT_THAT(result.err, HasSubstr("bad.75:4: запись другой станции (3766, а не 3763)"));
+    EXPECT_THAT(result.out, HasSubstr("часов импортировано 1,"));
+    EXPECT_THAT(result.out, HasSubstr("других параметров (не foF2), записей 1"));
+
+    std::string many;
+    for (int i = 0; i < 25; ++i)
+        many += "not a record\n";
+    std::ofstream("many.csv") << "2001-01-01T00:00,5\n" + many;
+    const auto lines = Cli({"import", "NEW04", "many.csv"});
+    EXPECT_EQ(std::count(lines.err.begin(), lines.err.end(), '\n'), 21);
+    EXPECT_THAT(lines.err, HasSubstr("many.csv: ещё 5 отвергнутых строк"));
+
+    std::ofstream("empty.csv") << "time,value\n2001-01-01T00:00,,\n";
+    const auto nothing = Cli({"import", "NEW04", "empty.csv"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_THAT(nothing.err, HasSubstr("Ни одного часового значения не импортировано"));
+    const auto unknown = Cli({"import", "NEW05", "empty.csv"});
+    EXPECT_EQ(unknown.status, 1);
+    const auto unnamed = Cli({"import", "NEW05", "many.csv"});
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_THAT(unnamed.err, HasSubstr("Станции NEW05 нет в каталоге: для новой станции нужны --name, --lon и --lat"));
+    EXPECT_EQ(Cli({"import", "../x", "many.csv", "--name", "X", "--lon", "1", "--lat", "1"}).status, 1);
+    EXPECT_EQ(Cli({"import", "NEW05", "many.csv", "--name", "X"}).status, 2);
+}
+
+TEST(ImportLimits, A209thStationAndA57thYearAreRefused)
+{
+    Database db;
+    db.WriteCatalogue(Stations(208));
+    std::ofstream("one.csv") << "2001-01-01T00:00,5\n";
+    const std::string catalogue = ReadLines("coord.txt").back();
+    const auto full = RunProcess(FOF2DB_CLI, {"-C", fs::current_path().string(), "import", "ZZ999", "one.csv", "--name",
+                                              "Z", "--lon", "1", "--lat", "1"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_THAT(full.err, HasSubstr("В каталоге уже 208 станций"));
+    EXPECT_EQ(ReadLines("coord.txt").size(), 208u);
+    EXPECT_FALSE(fs::exists(db.StationDir("ZZ999") / "fof2.dat"));
+
+    std::string years;
+    for (int y = 1900; y < 1957; ++y)
+        years += std::to_string(y) + "-01-01T00:00,5\n";
+    std::ofstream("years.csv") << years;
+    const auto many = RunProcess(FOF2DB_CLI, {"-C", fs::current_path().string(), "import", "ST000", "years.csv"});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_THAT(many.err, HasSubstr("было бы 57 лет, а список лет вмещает 56: ничего не записано"));
+    EXPECT_FALSE(fs::exists(db.StationDir("ST000") / "fof2.dat"));
+}
+
+TEST(ImportIntoNothing, AnEmptyFolderBecomesADatabase)
+{
+    const fs::path root = MakeTemporaryFolder("fof2db-new");
+    const fs::path work = root / "home" / "fof2db";
+    fs::create_directories(work);
+    std::ofstream(root / "one.csv") << "2001-01-01T00:00,5\n2001-01-01T01:00,6\n";
+    const auto made = RunProcess(FOF2DB_CLI, {"-C", work.string(), "import", "AB123", (root / "one.csv").string(),
+                                              "--name", "Anywhere", "--lon", "10", "--lat", "50"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(ReadLines(work / "coord.txt"), std::vector<std::string>{"AB123 Anywhere 10 50"});
+    EXPECT_EQ(ReadLines(root / "base58" / "AB123" / "fof2.log"), std::vector<std::string>{"2001 1 2"});
+    fs::remove_all(root);
+}
+
+TEST(FluxImport, ANewerTableExtendsTheRecordAndKeepsEveryEarlierDay)
+{
+    Database db;
+    fs::copy_file(FOF2DB_DATA_DIR "/f107.bin", "f107.bin");
+    fs::copy_file(FOF2DB_DATA_DIR "/ap.bin", "ap.bin");
+    const std::string before = ReadFile("f107.bin"), apBefore = ReadFile("ap.bin");
+    // The observatory's table from 2025-04-20 to 2026-01-31, with a missing F10.7 on 1 January.
+    std::string table = "# YYY MM DD days days_m Bsr dB Kp1 ... D\n";
+    int days = 0;
+    for (int y = 2025; y <= 2026; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 31; ++d) {
+                if ((y == 2025 && (m < 4 || (m == 4 && d < 20))) || (y == 2026 && m > 1) || !IsRealDate(y, m, d))
+                    continue;
+                char line[256];
+                const double flux = y == 2026 && d == 1 ? -1.0 : 150.0 + d;
+                std::snprintf(line, sizeof line,
+                              "%04d %02d %02d 12345 12345.5 2600 1 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 4 4 4 4 4 4 4 4 %d "
+                              "100 %.1f %.1f 2\n",
+                              y, m, d, d % 9, flux, flux + 3);
+                table += line;
+                ++days;
+            }
+    std::ofstream("Kp_ap_Ap_SN_F107_since_1932.txt") << table;
+    const auto result = RunProcess(
+        FOF2DB_CLI, {"-C", fs::current_path().string(), "flux", "import", "Kp_ap_Ap_SN_F107_since_1932.txt"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("f107.bin: обновлено дней 6, добавлено " + std::to_string(days - 6 - 1) +
+                                      "; записи с 1958-01-01 по 2026-01-31"));
+    EXPECT_THAT(result.out, HasSubstr("ap.bin: обновлено дней 6, добавлено " + std::to_string(days - 6)));
+    const std::string after = ReadFile("f107.bin");
+    const size_t kept = before.size() - 6 * sizeof(FluxDay); // up to 2025-04-19
+    EXPECT_EQ(after.substr(0, kept), before.substr(0, kept));
+    EXPECT_EQ(ReadFile("ap.bin").substr(0, kept), apBefore.substr(0, kept));
+    FluxDay last{};
+    std::memcpy(&last, after.data() + after.size() - sizeof last, sizeof last);
+    EXPECT_EQ(last.year, 2026);
+    EXPECT_EQ(last.value, 181.0f);
+
+    // SW-All.csv, adjusted flux: a day outside the table's years is only counted.
+    std::ofstream("SW-All.csv") << "DATE,BSRN,ND,KP1,AP_AVG,F10.7_OBS,F10.7_ADJ,F10.7_OBS_CENTER81\n"
+                                   "2040-01-01,1,1,1,5,100.0,101.0,99\n2026-01-15,1,1,1,6,100.0,123.4,99\n";
+    const auto adjusted =
+        RunProcess(FOF2DB_CLI, {"-C", fs::current_path().string(), "flux", "import", "SW-All.csv", "--adjusted"});
+    ASSERT_EQ(adjusted.status, 0) << adjusted.err;
+    EXPECT_THAT(adjusted.out, HasSubstr("f107.bin: обновлено дней 1, добавлено 0"));
+    EXPECT_THAT(adjusted.out, HasSubstr("дней вне таблицы 1958–2037 2"));
+}
