@@ -241,13 +241,13 @@ fs::path DemoDataDir()
     return FOF2DB_DATA_DIR;
 }
 
-fs::path MakeDemoDatabase(const fs::path& out, bool small, const fs::path& dataDir)
+fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDir)
 {
     const fs::path fluxFile = dataDir / "f107.bin";
     auto flux = std::make_unique<Store>();
     LoadFlux(
         *flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
-    const std::vector<Station> stations = Catalogue(small);
+    const std::vector<Station> stations = Catalogue(size == Size::Small);
 
     fs::path work = out / "home" / "fof2db";
     fs::create_directories(work);

@@ -12,8 +12,10 @@ namespace fof2::demo {
 // program when it is installed, otherwise the source tree's data folder.
 std::filesystem::path DemoDataDir();
 
-// Writes the database (2 years a station when small) and returns its working folder.
-std::filesystem::path MakeDemoDatabase(const std::filesystem::path& out, bool small,
+enum class Size { Full, Small }; // small: 2 years a station
+
+// Writes the database and returns its working folder.
+std::filesystem::path MakeDemoDatabase(const std::filesystem::path& out, Size size,
                                        const std::filesystem::path& dataDir);
 
 } // namespace fof2::demo

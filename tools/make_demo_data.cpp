@@ -11,12 +11,12 @@
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    bool small = false;
+    auto size = fof2::demo::Size::Full;
     fs::path data = fof2::demo::DemoDataDir(), out;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--small")
-            small = true;
+            size = fof2::demo::Size::Small;
         else if (word == "--data" && i + 1 < argc)
             data = argv[++i];
         else if (out.empty() && word.rfind("--", 0) != 0)
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        std::printf("%s\n", fof2::demo::MakeDemoDatabase(out, small, data).string().c_str());
+        std::printf("%s\n", fof2::demo::MakeDemoDatabase(out, size, data).string().c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-demo-data: %s\n", e.what());

@@ -30,6 +30,14 @@ void ReadLog::Reject(const std::string& file, long line, const std::string& reas
         rejected_.push_back(Format("%s:%ld: %s", file.c_str(), line, reason.c_str()));
 }
 
+std::string ReadLog::SkippedText() const
+{
+    std::string text;
+    for (const auto& [kind, count] : skipped_)
+        text += (text.empty() ? "" : "; ") + kind + " " + std::to_string(count);
+    return text.empty() ? "нет" : text;
+}
+
 void ReadLog::EndFile(const std::string& file)
 {
     const long count = rejectedIn_[file];

@@ -30,6 +30,7 @@ public:
     const std::map<std::string, long>& Skipped() const { return skipped_; }
     const std::vector<std::string>& Rejected() const { return rejected_; }
     long RejectedCount() const { return rejectedTotal_; }
+    std::string SkippedText() const; // "kind count; kind count", or "нет"
 
 private:
     std::map<std::string, long> skipped_;

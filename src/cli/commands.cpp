@@ -5,10 +5,9 @@
 
 #include "analysis/fit.h"
 #include "archive/archive_file.h"
-#include "archive/aswfc.h"
-#include "archive/csv_listing.h"
 #include "archive/database_writer.h"
 #include "archive/index_tables.h"
+#include "archive/station_import.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
@@ -267,45 +266,20 @@ void PrintRejected(const ReadLog& log)
         PrintNote(line);
 }
 
-std::string SkippedText(const ReadLog& log)
-{
-    std::string text;
-    for (const auto& [kind, count] : log.Skipped())
-        text += (text.empty() ? "" : "; ") + kind + " " + std::to_string(count);
-    return text.empty() ? "нет" : text;
-}
-
 int Import(Store&, const Args& args)
 {
-    ReadLog log;
-    ImportedHours hours;
-    CsvSoundings soundings;
-    std::optional<int> aswfcStation;
-    for (const std::string& file : args.files) {
-        const std::string text = ReadArchiveFile(CallerFile(args, file));
-        std::optional<ArchiveFormat> format = DetectFormat(text);
-        if (args.format)
-            format = *args.format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
-        if (!format)
-            throw Fof2Error("Формат файла «" + file + "» не распознан: укажите --format aswfc или --format csv");
-        if (*format == ArchiveFormat::Aswfc)
-            ReadAswfc(text, file, args.keepQualified, aswfcStation, hours, log);
-        else
-            soundings.Read(text, file, args.column, log);
-    }
-    soundings.MoveInto(hours, log);
-    PrintRejected(log);
-    if (hours.Count() == 0)
-        throw Fof2Error("Ни одного часового значения не импортировано (пропущено: " + SkippedText(log) + ")");
-    StationImport options{.replace = args.replace};
+    ImportRequest request{.code = *args.code, .column = args.column, .keepQualified = args.keepQualified};
+    for (const std::string& file : args.files)
+        request.files.push_back(CallerFile(args, file));
+    if (args.format)
+        request.format = *args.format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+    request.station.replace = args.replace;
     if (args.name)
-        options.station = NewStation{*args.name, *args.lon, *args.lat};
-    else if (const AswfcStation* known = aswfcStation ? FindAswfcStation(*aswfcStation) : nullptr)
-        options.station = NewStation{known->name, known->longitude, known->latitude};
-    const StationImportResult result = ImportStation(*args.code, hours, options);
-    PrintLine(Format("%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s; пропущено: %s", args.code->c_str(),
-                     result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
-                     result.newStation ? "; станция добавлена в каталог" : "", SkippedText(log).c_str()));
+        request.station.station = NewStation{*args.name, *args.lon, *args.lat};
+    const ImportReport report = ImportFiles(request);
+    for (const std::string& line : report.rejected)
+        PrintNote(line);
+    PrintLine(report.summary);
     return 0;
 }
 
@@ -322,7 +296,7 @@ int FluxImport(Store&, const Args& args)
         ReadIndexTable(ReadArchiveFile(CallerFile(args, args.files[i])), args.files[i], args.adjusted, indices, log);
     PrintRejected(log);
     if (indices.flux.empty() && indices.ap.empty())
-        throw Fof2Error("Ни одного суточного значения не прочитано (пропущено: " + SkippedText(log) + ")");
+        throw Fof2Error("Ни одного суточного значения не прочитано (пропущено: " + log.SkippedText() + ")");
     for (const auto& [file, days] : {std::pair{"f107.bin", &indices.flux}, {"ap.bin", &indices.ap}}) {
         if (days->empty())
             continue;
@@ -330,7 +304,7 @@ int FluxImport(Store&, const Args& args)
         PrintLine(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file, update.updated, update.added,
                          DateText(update.first).c_str(), DateText(update.last).c_str()));
     }
-    PrintLine("Пропущено: " + SkippedText(log));
+    PrintLine("Пропущено: " + log.SkippedText());
     return 0;
 }
 

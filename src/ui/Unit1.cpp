@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "import_dialog.h"
 #include "repaint.h"
 
 #include "analysis/latitude.h"
@@ -14,8 +15,12 @@
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/station_load.h"
+#include "demo_database.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QSettings>
+#include <filesystem>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -193,7 +198,16 @@ void TForm1::CreateControls()
     N3 = PopupMenu1->addAction("Регрессия по месяцам и местному времени");
     N4 = PopupMenu1->addAction("Регрессия по всем станциям по широте");
     N5 = PopupMenu1->addAction("Распределение  количества станций по широте");
+    PopupMenu1->addSeparator();
+    OpenAction = PopupMenu1->addAction("Открыть базу…");
+    OpenAction->setShortcut(QKeySequence("Ctrl+O"));
+    DemoAction = PopupMenu1->addAction("Создать демонстрационную базу…");
+    DemoAction->setShortcut(QKeySequence("Ctrl+D"));
+    ImportAction = PopupMenu1->addAction("Импорт станции…");
+    ImportAction->setShortcut(QKeySequence("Ctrl+I"));
+    addActions({OpenAction, DemoAction, ImportAction}); // their shortcuts work anywhere in the window
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    GroupBox1->setToolTip("Команды — в меню правой кнопки мыши над группой «Фильтр»");
 }
 
 void TForm1::SetPointTexts()
@@ -252,6 +266,22 @@ void TForm1::BindHandlers()
     bind(N3, &QAction::triggered, &TForm1::N3Click);
     bind(N4, &QAction::triggered, &TForm1::N4Click);
     bind(N5, &QAction::triggered, &TForm1::N5Click);
+    connect(OpenAction, &QAction::triggered, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, "Открыть базу: рабочая папка с coord.txt", QString::fromStdString(std::filesystem::current_path()));
+        if (!folder.isEmpty())
+            Guarded([&] { OpenDatabase(folder); });
+    });
+    connect(DemoAction, &QAction::triggered, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, "Папка для демонстрационной базы");
+        if (!folder.isEmpty())
+            Guarded([&] { CreateDemoDatabase(folder); });
+    });
+    connect(ImportAction, &QAction::triggered, this, [this] {
+        TImportDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            Guarded([&] { ImportStation(dialog.Request()); });
+    });
     connect(GroupBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(GroupBox1->mapToGlobal(at)); });
 }
@@ -301,6 +331,19 @@ void TForm1::RedrawCharts()
 // the others from the user.
 void TForm1::FormCreate()
 {
+    if (!std::filesystem::exists("coord.txt")) { // no database here: one message, and the ways to one
+        ListBox2->SetItemIndex(0);
+        ListBox3->SetItemIndex(0);
+        if (std::filesystem::exists("f107.bin"))
+            Guarded([this] { LoadAndPlotFlux(); });
+        Guarded([this] { ShowLatitudeDistribution(); });
+        showError_(this, QString::fromStdString(
+                             "В папке «" + fof2::ShownPath(std::filesystem::current_path()) +
+                             "» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» "
+                             "(Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» "
+                             "(Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр»."));
+        return;
+    }
     std::vector<std::string> notes;
     Guarded([&] {
         ListBox1->Clear();
@@ -324,11 +367,55 @@ void TForm1::FormCreate()
         for (const std::string& note : notes) // after the station lines, which clear Memo1
             MemoAdd(note);
     });
-    Guarded([this] {
-        flux_ = fof2::LoadFluxRecord(*store_, [this](const std::string& note) { MemoAdd(note); });
-        PlotFlux();
-    });
+    Guarded([this] { LoadAndPlotFlux(); });
     Guarded([this] { ShowLatitudeDistribution(); });
+}
+
+void TForm1::OpenDatabase(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::current_path(folder.toStdString(), error);
+    if (error)
+        throw fof2::Fof2Error("Не удалось перейти в папку «" + folder.toStdString() +
+                              "»: " + fof2::ErrnoReason(error.value()));
+    store_ = std::make_unique<fof2::Store>();
+    flux_ = {};
+    MemoClear();
+    for (TChart* chart : {Chart1, Chart2, Chart3}) {
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            chart->Series(i).Clear();
+        chart->SetTitle("");
+    }
+    const QString shown = QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()));
+    setWindowTitle("База данных fof2 — " + shown);
+    QSettings().setValue("lastFolder", shown);
+    FormCreate();
+}
+
+QString TForm1::LastFolder() { return QSettings().value("lastFolder").toString(); }
+
+void TForm1::CreateDemoDatabase(const QString& folder, fof2::demo::Size size)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::filesystem::path work;
+    try {
+        work = fof2::demo::MakeDemoDatabase(folder.toStdString(), size, fof2::demo::DemoDataDir());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    OpenDatabase(QString::fromStdString(work.string()));
+}
+
+void TForm1::ImportStation(const fof2::ImportRequest& request)
+{
+    const fof2::ImportReport report = fof2::ImportFiles(request);
+    OpenDatabase(QString::fromStdString(std::filesystem::current_path().string())); // a new station joins the list
+    for (const std::string& line : report.rejected)
+        MemoAdd(line);
+    MemoAdd(report.summary);
+    FlushMemo();
 }
 
 void TForm1::ListBox1Click()
@@ -519,6 +606,12 @@ void TForm1::ShowLatitudeDistribution()
     Chart2->SetTitle("Распределение количества станций по широте");
     chart2Distribution_ = true;
     ListBox4->SetItemIndex(distribution.selected);
+}
+
+void TForm1::LoadAndPlotFlux()
+{
+    flux_ = fof2::LoadFluxRecord(*store_, [this](const std::string& note) { MemoAdd(note); });
+    PlotFlux();
 }
 
 void TForm1::PlotFlux()

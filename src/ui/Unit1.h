@@ -9,6 +9,8 @@
 
 #include "analysis/fit.h"
 #include "analysis/selection.h"
+#include "archive/station_import.h"
+#include "demo_database.h"
 #include "store/sinks.h"
 #include "store/calendar.h"
 #include "store/flux_file.h"
@@ -44,6 +46,12 @@ public:
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
     void RedrawCharts();                                 // draws what the charts hold at once (for a screenshot)
 
+    // The commands of the database, run by their menu items after their dialogs.
+    void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered
+    void CreateDemoDatabase(const QString& folder, fof2::demo::Size size = fof2::demo::Size::Full); // then opened
+    void ImportStation(const fof2::ImportRequest& request); // the import; its report in Memo1
+    static QString LastFolder();                            // the working folder last opened, if any
+
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox1;
@@ -73,6 +81,9 @@ public:
     QAction* N3;
     QAction* N4;
     QAction* N5;
+    QAction* OpenAction;   // "Открыть базу…", Ctrl+O
+    QAction* DemoAction;   // "Создать демонстрационную базу…", Ctrl+D
+    QAction* ImportAction; // "Импорт станции…", Ctrl+I
 
 private:
     void CreateControls();
@@ -106,7 +117,8 @@ private:
     void N5Click();
 
     // Commands.
-    void ViewStation(); // of the current selection, ending with its fit for one month and hour
+    void ViewStation();     // of the current selection, ending with its fit for one month and hour
+    void LoadAndPlotFlux(); // the start-up's flux step
     void PlotFlux();
     void ApplyYearRange(int minYear, int maxYear); // the Chart3 bottom axis (and Chart1's) to minYear … maxYear + 1
     void RegressLatitudeBand();

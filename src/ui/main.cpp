@@ -19,8 +19,8 @@ namespace {
 const char* const kUsage =
     "Использование: fof2db [--screenshot FILE] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
-    "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая); данные станций\n"
-    "лежат в WORKDIR/../../base58/<код>/.\n"
+    "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
+    "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
@@ -78,6 +78,15 @@ int main(int argc, char** argv)
 
         QApplication app(argc, argv);
         QApplication::setApplicationName("fof2db");
+        QApplication::setOrganizationName("fof2db");
+        // Started without a folder where there is no database (as from the desktop
+        // entry): the database opened last, if it is still there.
+        if (workdir.empty() && !std::filesystem::exists("coord.txt")) {
+            const std::filesystem::path last = TForm1::LastFolder().toStdString();
+            std::error_code ignored;
+            if (!last.empty() && std::filesystem::exists(last / "coord.txt", ignored))
+                std::filesystem::current_path(last, ignored);
+        }
         // Lines and files are printed with C patterns; the decimal point must stay a point
         // whatever the user's locale (QApplication takes the locale from the environment).
         std::setlocale(LC_NUMERIC, "C");

@@ -76,7 +76,7 @@ void RunCase(const Case& c)
 
 const Case kCases[] = {
     {"coord.txt missing", [](const Database&) { fs::remove("coord.txt"); }, nullptr,
-     "Не удалось открыть файл «coord.txt»: файл или папка не найдены",
+     "/home/fof2db» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…»",
      [](const Database&, Window& w) {
          EXPECT_EQ(w->ListBox1->count(), 0);
          EXPECT_GT(w->Chart3->Series(0).Count(), 0); // the flux is still drawn

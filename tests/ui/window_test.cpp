@@ -1,10 +1,12 @@
 // fof2db — GPL-3.0-or-later
 #include "window_support.h"
 
+#include "store/error.h"
 #include "support/fixture.h"
 #include "support/process.h"
 
 #include <QImage>
+#include <QSettings>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,7 +141,10 @@ TEST(Window, Layout)
         captions << action->text();
     EXPECT_EQ(captions,
               QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
-                           "Регрессия по всем станциям по широте", "Распределение  количества станций по широте"}));
+                           "Регрессия по всем станциям по широте", "Распределение  количества станций по широте", "",
+                           "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…"}));
+    EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_THAT(w->GroupBox1->toolTip().toStdString(), testing::HasSubstr("меню правой кнопки мыши"));
     EXPECT_EQ(w->PopupMenu1->actions()[0], w->N1);
     EXPECT_EQ(w->PopupMenu1->actions()[4], w->N5);
 
@@ -204,6 +209,46 @@ TEST(Window, ShortCatalogueAndEmptyFluxAreTold)
     EXPECT_EQ(w->Chart3->Maximum(), 25);
 }
 
+TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
+{
+    Database db; // an empty folder: no database
+    Window w;
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_THAT(w.errors[0].toStdString(), testing::HasSubstr("нет базы данных"));
+    const std::filesystem::path demo = db.Root() / "demo";
+    w->CreateDemoDatabase(QString::fromStdString(demo.string()), fof2::demo::Size::Small);
+    const std::string work = std::filesystem::canonical(demo / "home" / "fof2db").string();
+    EXPECT_EQ(w->windowTitle().toStdString(), "База данных fof2 — " + work);
+    EXPECT_EQ(w->ListBox1->count(), 208);
+    EXPECT_EQ(w->StationStore().LoadedStation, 187);
+    EXPECT_GT(w->Chart3->Series(0).Count(), 20000);
+    EXPECT_EQ(TForm1::LastFolder().toStdString(), work);
+
+    std::ofstream(db.Root() / "new.csv") << "2030-03-01T12:00,6.5\n2030-03-02T12:00,7.5\n";
+    const std::string code = w->StationStore().StationCode[5];
+    w.errors.clear();
+    w->ImportStation({.code = code, .files = {db.Root() / "new.csv"}});
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_THAT(
+        MemoLines(*w.form).last().toStdString(),
+        testing::MatchesRegex(code + " [0-9]+–2030 лет [0-9]+: часов импортировано 2, заменено 0; пропущено: нет"));
+    // A 209th station is refused, and the window says so.
+    w.errors.clear();
+    fof2::ImportRequest more{.code = "NEW01", .files = {db.Root() / "new.csv"}};
+    more.station.station = fof2::NewStation{"Somewhere", 10, 20};
+    EXPECT_THROW(w->ImportStation(more), fof2::Fof2Error);
+}
+
+TEST(Program, StartsInTheFolderOpenedLast)
+{
+    QSettings().setValue("lastFolder", QString(FOF2DB_SMALL_DB));
+    QSettings().sync();
+    Database empty;
+    const auto folder = std::filesystem::current_path();
+    const auto shot = RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "shot.png").string()});
+    EXPECT_EQ(shot.status, 0) << shot.err;
+}
+
 TEST(Program, ScreenshotHelpAndVersion)
 {
     const auto folder = fof2::test::MakeTemporaryFolder("fof2db-shot");
@@ -215,7 +260,7 @@ TEST(Program, ScreenshotHelpAndVersion)
     // A start-up that failed still gives its picture, and a status that says so.
     const auto failed = RunProcess(FOF2DB_GUI, {"--screenshot", file.string(), folder.string()});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_THAT(failed.err, testing::HasSubstr("«coord.txt»: файл или папка не найдены"));
+    EXPECT_THAT(failed.err, testing::HasSubstr("» нет базы данных (каталога станций coord.txt)"));
     EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(1006, 627));
     const auto unwritable =
         RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "no" / "shot.png").string(), FOF2DB_SMALL_DB});

@@ -1,0 +1,34 @@
+// fof2db — GPL-3.0-or-later
+// An import of archive files into one station, as the CLI and the window run it:
+// read every file in its format, write the hours, report.
+#pragma once
+#include "archive_file.h"
+#include "database_writer.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fof2 {
+
+struct ImportRequest {
+    std::string code;
+    std::vector<std::filesystem::path> files;
+    std::optional<ArchiveFormat> format; // none: told by each file's content
+    int column = 2;                      // a CSV listing's value column, the time stamp being 1
+    bool keepQualified = false;
+    StationImport station; // --replace, and the record of a new station (else from the ASWFC table)
+};
+
+struct ImportReport {
+    std::string summary; // "CODE Y1–Y2 лет N: часов импортировано …; пропущено: …"
+    std::vector<std::string> rejected; // "FILE:LINE: reason", at most 20 a file, then a count
+};
+
+// A Fof2Error when a file cannot be read or its format not told, when nothing
+// could be imported (the refused lines are in its message's report too), or when
+// the writer refuses; the database is then unchanged.
+ImportReport ImportFiles(const ImportRequest& request);
+
+} // namespace fof2

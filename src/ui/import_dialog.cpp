@@ -1,0 +1,80 @@
+// fof2db — GPL-3.0-or-later
+#include "import_dialog.h"
+
+#include "store/error.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Импорт станции");
+    auto* form = new QFormLayout;
+    Files = new QListWidget(this);
+    auto* add = new QPushButton("Добавить файлы…", this);
+    connect(add, &QPushButton::clicked, this, [this] {
+        Files->addItems(QFileDialog::getOpenFileNames(this, "Файлы станции", QString(),
+                                                      "Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)"));
+    });
+    auto* files = new QVBoxLayout;
+    files->addWidget(Files);
+    files->addWidget(add);
+    form->addRow("Файлы:", files);
+    Format = new QComboBox(this);
+    Format->addItems({"по содержимому", "ASWFC (годовые файлы)", "CSV (отметки времени)"});
+    form->addRow("Формат:", Format);
+    Column = new QSpinBox(this);
+    Column->setRange(2, 1000);
+    Column->setToolTip("Столбец значения foF2 в CSV, считая отметку времени первым");
+    form->addRow("Столбец CSV:", Column);
+    Code = new QLineEdit(this);
+    form->addRow("Код станции:", Code);
+    NewStation = new QCheckBox("новая станция с этими данными (иначе — из таблицы ASWFC)", this);
+    form->addRow(NewStation);
+    Name = new QLineEdit(this);
+    form->addRow("Название:", Name);
+    Longitude = new QDoubleSpinBox(this);
+    Longitude->setRange(-360, 360);
+    Longitude->setDecimals(2);
+    form->addRow("Долгота, °:", Longitude);
+    Latitude = new QDoubleSpinBox(this);
+    Latitude->setRange(-90, 90);
+    Latitude->setDecimals(2);
+    form->addRow("Широта, °:", Latitude);
+    Replace = new QCheckBox("заменить все прежние годы станции", this);
+    form->addRow(Replace);
+    KeepQualified = new QCheckBox("брать и значения с оговоркой (буква Q в ASWFC)", this);
+    form->addRow(KeepQualified);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText("Импорт");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+fof2::ImportRequest TImportDialog::Request() const
+{
+    if (Files->count() == 0)
+        throw fof2::Fof2Error("Не выбраны файлы для импорта");
+    if (Code->text().trimmed().isEmpty())
+        throw fof2::Fof2Error("Не указан код станции");
+    fof2::ImportRequest request{.code = Code->text().trimmed().toStdString(),
+                                .column = Column->value(),
+                                .keepQualified = KeepQualified->isChecked()};
+    for (int i = 0; i < Files->count(); ++i)
+        request.files.emplace_back(Files->item(i)->text().toStdString());
+    if (Format->currentIndex() > 0)
+        request.format = Format->currentIndex() == 1 ? fof2::ArchiveFormat::Aswfc : fof2::ArchiveFormat::Csv;
+    request.station.replace = Replace->isChecked();
+    if (NewStation->isChecked())
+        request.station.station = fof2::NewStation{Name->text().toStdString(), static_cast<float>(Longitude->value()),
+                                                   static_cast<float>(Latitude->value())};
+    return request;
+}
