@@ -3,6 +3,7 @@
 #include "fit_steps.h"
 
 #include "store/calendar.h"
+#include "store/flux_file.h"
 #include "store/error.h"
 #include "store/format.h"
 #include "store/paths.h"
@@ -26,21 +27,57 @@ void FitSums::Add(float x, float q)
 
 Quantity QuantityAt(int index) { return index == 1 ? Quantity::Ne : Quantity::FoF2; }
 
-void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums, FitResult& fit)
+void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
 {
-    if (proxy != Proxy::F107)
+    const int month = request.month;
+    if (request.proxy != Proxy::F107)
         EnsureFluxMean81(store);
+    const FitFilters& f = request.filters;
+    if (f.maxAp || f.minAp)
+        EnsureAp(store);
     const Walk walk{.fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = ut, .lastHour = ut};
     ForEachPresent(store, walk, [&](int y, int, int d, int, float v) {
         const int year = store.Years[y];
-        const float q = quantity == Quantity::FoF2 ? v : NeOf(v);
-        const float x = ProxyValue(store, proxy, year, month, d);
-        if (proxy != Proxy::F107 && std::isnan(x))
+        if (f.years && (year < f.years->first || year > f.years->second))
             return;
-        sums.Add(x, q);
+        if (f.maxAp || f.minAp) {
+            const float ap = store.Ap[year - kFluxFirstYear][month][d];
+            if (std::isnan(ap) || (f.maxAp && !(ap <= *f.maxAp)) || (f.minAp && !(ap >= *f.minAp)))
+                return;
+        }
+        const float q = request.quantity == Quantity::FoF2 ? v : NeOf(v);
+        const float x = ProxyValue(store, request.proxy, year, month, d);
+        if (request.proxy != Proxy::F107 && std::isnan(x))
+            return;
         fit.pairs.push_back({x, q});
         fit.sources.push_back({year, month, d, ut});
     });
+}
+
+FitSums SumsOf(const std::vector<PlotPoint>& pairs)
+{
+    FitSums sums;
+    for (const PlotPoint& p : pairs)
+        sums.Add(static_cast<float>(p.x), static_cast<float>(p.y));
+    return sums;
+}
+
+void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result)
+{
+    if (request.aggregate == Aggregate::MonthlyMedian)
+        MedianByYear(result);
+    Solve(store, SumsOf(result.pairs), request.proxy, result);
+    if (result.outcome == FitResult::Outcome::Made)
+        result.report = ReportLine(prefix, request.month, request.localHour, request.quantity, result.slope,
+                                   result.intercept, request.proxy);
+    AddQuality(result);
+    if (result.outcome != FitResult::Outcome::Made)
+        return;
+    AddUncertainty(result);
+    if (request.model == Model::Quadratic)
+        AddQuadratic(result, request.quantity, request.proxy);
+    if (request.trend)
+        AddTrend(result);
 }
 
 void Solve(Store& store, const FitSums& s, Proxy proxy, FitResult& result)
@@ -117,15 +154,9 @@ FitResult Regress(Store& store, const FitRequest& request, const Progress& progr
     if (request.band)
         return RegressLatitudeBand(store, request, progress, note);
     CheckLoaded(store, request.station);
-    FitSums sums;
     FitResult result;
-    CollectPairs(store, request.month, UtHourOf(store, request.localHour, request.station), request.quantity,
-                 request.proxy, sums, result);
-    Solve(store, sums, request.proxy, result);
-    if (result.outcome == FitResult::Outcome::Made)
-        result.report = ReportLine(store.StationCode[request.station], request.month, request.localHour,
-                                   request.quantity, result.slope, result.intercept, request.proxy);
-    AddQuality(result);
+    CollectPairs(store, request, UtHourOf(store, request.localHour, request.station), result);
+    FinishFit(store, request, store.StationCode[request.station], result);
     return result;
 }
 

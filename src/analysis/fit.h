@@ -25,6 +25,14 @@ struct BandChoice {
     int index = 0;
 };
 
+// Which pairs take part, beyond the month, hour and quantity.
+struct FitFilters {
+    std::optional<std::pair<int, int>> years; // calendar years Y1…Y2, both included
+    std::optional<float> maxAp, minAp;        // the day's Ap ≤ maxAp, ≥ minAp (a day without Ap is left out)
+};
+enum class Aggregate { Daily, MonthlyMedian }; // MonthlyMedian: one pair a year (at least 5 pairs in it)
+enum class Model { Linear, Quadratic };
+
 // What a fit is asked for.
 struct FitRequest {
     int station = -1;               // the station fitted; for a band, the one loaded again afterwards (−1: none)
@@ -33,6 +41,43 @@ struct FitRequest {
     int localHour = 0;              // 0–23 as chosen; each station's UT hour follows from its longitude
     Quantity quantity = Quantity::FoF2;
     Proxy proxy = Proxy::F107;
+    FitFilters filters;
+    Aggregate aggregate = Aggregate::Daily;
+    Model model = Model::Linear; // the quadratic is fitted beside the line, which stays as it is
+    bool trend = false;          // the long-term trend of the residuals about the line
+};
+
+// An interval around an estimate.
+struct Interval {
+    double low = 0, high = 0;
+};
+
+// The line's uncertainty, in double precision from the pairs and the stored
+// float coefficients (residuals eᵢ = yᵢ − (intercept + slope·xᵢ), Sxx = Σ(xᵢ − x̄)²):
+//   se_slope = sd/√Sxx,  se_intercept = sd·√(1/n + x̄²/Sxx),
+//   95 % intervals ± t₀.₉₇₅,ₙ₋₂·se with Student's t quantile (Boost.Math).
+struct LineUncertainty {
+    double seSlope = 0, seIntercept = 0;
+    Interval slopeCi95, interceptCi95;
+};
+
+// y = c0 + c1·x + c2·x², by least squares on centred x (QR, Eigen);
+// sd = √(SSE/(n − 3)); the standard errors from sd²·(XᵀX)⁻¹.
+struct QuadraticFit {
+    double c0 = 0, c1 = 0, c2 = 0;
+    double se[3]{};
+    double sd = 0;
+    std::string report; // the report's prefix, then "fof2=%e*F107^2+%f*F107+%f"
+};
+
+// The residuals about the line fitted against time tᵢ = year + (day of year from 0 + 0.5)/(days in
+// that year), by ordinary least squares; the trend is 10 × that slope, per decade, its se
+// and 95 % interval as for a line (n − 2 degrees of freedom).
+struct TrendFit {
+    double perDecade = 0, se = 0;
+    Interval ci95;
+    int n = 0;
+    double from = 0, to = 0; // the range of tᵢ
 };
 
 // The day and UT hour a pair comes from.
@@ -59,6 +104,12 @@ struct FitResult {
     // station asked for failed, if it did.
     int latLo = 0, latHi = 0;
     std::string reloadError;
+
+    // For a line that was made:
+    LineUncertainty uncertainty;
+    std::optional<QuadraticFit> quadratic; // when asked for and more than ten pairs
+    std::optional<TrendFit> trend;         // when asked for
+    std::vector<double> times;             // tᵢ of each pair (the mean of its year's, for a median)
 };
 
 // The fit asked for, complete: pairs, line, report, quality and outcome. On
@@ -67,6 +118,9 @@ struct FitResult {
 // through progress and note) and then loads the station asked for again.
 FitResult Regress(Store& store, const FitRequest& request, const Progress& progress = kNoProgress,
                   const Echo& note = kNoEcho);
+
+// The median of a year's values over an even count is the mean of the middle two.
+double Median(std::vector<double> values);
 
 // The error of a fit whose pairs admit no line, as a Fof2Error.
 void ThrowIfNoSolution(const FitResult& fit);

@@ -17,10 +17,25 @@ struct FitSums {
     void Add(float x, float q);
 };
 
-// Adds the pairs of the loaded station for one month and UT hour: every present
-// value of a year with flux (1958–2037), with the proxy of its day (F10.7 as
-// stored; a day where another proxy is not defined is left out).
-void CollectPairs(Store& store, int month, int ut, Quantity quantity, Proxy proxy, FitSums& sums, FitResult& fit);
+// Adds the pairs of the loaded station for the request's month at UT hour ut:
+// every present value of a year with flux (1958–2037), with the proxy of its day
+// (F10.7 as stored; a day where another proxy is not defined is left out), that
+// the request's filters keep.
+void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit);
+
+// The sums of the pairs, added in their order.
+FitSums SumsOf(const std::vector<PlotPoint>& pairs);
+
+// From the pairs collected to the complete result: the median aggregate when
+// asked for, the line and its report (with prefix), the quality, the uncertainty,
+// the quadratic and the trend.
+void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result);
+
+// The parts beyond the line (fit_research.cpp).
+void MedianByYear(FitResult& fit);
+void AddUncertainty(FitResult& fit);
+void AddQuadratic(FitResult& fit, Quantity quantity, Proxy proxy);
+void AddTrend(FitResult& fit);
 
 // Solves the fit when there are more than ten pairs; on success Slope and
 // Intercept of the store take the result. The line is drawn at F10.7 = 65 and

@@ -70,7 +70,6 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
         }
     };
     try {
-        FitSums sums;
         for (int s = 0; s < store.StationCount; ++s) {
             const float latitude = store.Latitude[s];
             if (!(static_cast<float>(result.latLo) <= latitude && latitude <= static_cast<float>(result.latHi)))
@@ -82,20 +81,15 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
                 note(Format("Станция %s пропущена: %s", store.StationCode[s].c_str(), e.what()));
                 continue;
             }
-            CollectPairs(store, request.month, UtHourOf(store, request.localHour, s), request.quantity, request.proxy,
-                         sums, result);
+            CollectPairs(store, request, UtHourOf(store, request.localHour, s), result);
         }
         progress(0, store.StationCount);
-        Solve(store, sums, request.proxy, result);
+        FinishFit(store, request, Format("Lat.(%d:%d)", result.latLo, result.latHi), result);
     } catch (...) {
         reloadSelected();
         throw;
     }
     reloadSelected();
-    if (result.outcome == FitResult::Outcome::Made)
-        result.report = ReportLine(Format("Lat.(%d:%d)", result.latLo, result.latHi), request.month, request.localHour,
-                                   request.quantity, result.slope, result.intercept, request.proxy);
-    AddQuality(result);
     return result;
 }
 

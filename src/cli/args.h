@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // The command line of fof2db-cli, parsed by the command table (command_table.h).
 #pragma once
+#include "analysis/fit.h"
 #include "analysis/proxies.h"
 
 #include <optional>
@@ -38,9 +39,14 @@ struct Args {
     int column = 2;                    // import --column N: the value's column of a CSV listing
     std::optional<std::string> name;   // import --name, --lon, --lat: a new station's record
     std::optional<float> lon, lat;
-    bool replace = false;       // import --replace: drop the station's years first
-    bool keepQualified = false; // import --keep-qualified
-    bool adjusted = false;      // flux import --adjusted: F10.7 adjusted to 1 AU
+    bool replace = false;        // import --replace: drop the station's years first
+    bool keepQualified = false;  // import --keep-qualified
+    bool adjusted = false;       // flux import --adjusted: F10.7 adjusted to 1 AU
+    FitFilters filters;          // fit, band: --years Y1:Y2, --max-ap A, --min-ap A
+    bool median = false;         // --median: one pair a year
+    Model model = Model::Linear; // --model linear|quadratic
+    bool trend = false;          // --trend
+    bool json = false;           // --json: the whole result as one JSON object
 };
 
 // Options take their value as the next word or after "=" (--month=3). An option

@@ -123,6 +123,32 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string&) { a.replace = true; }},
         {"--keep-qualified", nullptr, "брать и значения с оговоркой (буква Q в ASWFC)",
          [](Args& a, const std::string&) { a.keepQualified = true; }},
+        {"--years", "Y1:Y2", "только пары лет Y1…Y2 включительно",
+         [](Args& a, const std::string& v) {
+             const size_t colon = v.find(':');
+             const int first = Number("--years", v.substr(0, colon), -9999, 9999);
+             const int last =
+                 colon == std::string::npos ? first - 1 : Number("--years", v.substr(colon + 1), -9999, 9999);
+             if (last < first)
+                 throw UsageError("--years: ожидается Y1:Y2 с Y1 ≤ Y2, получено «" + v + "»");
+             a.filters.years = std::pair{first, last};
+         }},
+        {"--max-ap", "A", "только дни с суточным Ap ≤ A (спокойные; нужен ap.bin)",
+         [](Args& a, const std::string& v) { a.filters.maxAp = Degrees("--max-ap", v, 1000); }},
+        {"--min-ap", "A", "только дни с суточным Ap ≥ A (возмущённые; нужен ap.bin)",
+         [](Args& a, const std::string& v) { a.filters.minAp = Degrees("--min-ap", v, 1000); }},
+        {"--median", nullptr, "одна пара на год: медиана значений против среднего индекса (год — от 5 пар)",
+         [](Args& a, const std::string&) { a.median = true; }},
+        {"--model", "M", "linear (по умолчанию) или quadratic: ещё и парабола c0 + c1·x + c2·x²",
+         [](Args& a, const std::string& v) {
+             if (v != "linear" && v != "quadratic")
+                 throw UsageError("--model: ожидается linear или quadratic, получено «" + v + "»");
+             a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
+         }},
+        {"--trend", nullptr, "долговременный тренд остатков, на десятилетие, с ошибкой и 95 % интервалом",
+         [](Args& a, const std::string&) { a.trend = true; }},
+        {"--json", nullptr, "весь результат одним объектом JSON вместо строк",
+         [](Args& a, const std::string&) { a.json = true; }},
         {"--adjusted", nullptr, "поток, приведённый к 1 а. е. (F10.7adj), вместо наблюдённого",
          [](Args& a, const std::string&) { a.adjusted = true; }},
     };
@@ -157,6 +183,8 @@ std::string ToolHelp()
     std::string text = "Использование:\n";
     for (const Command& c : CommandTable())
         text += std::string("  fof2db-cli [-C DIR] ") + c.usage + "\n";
+    text += "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --median, --model linear|quadratic,\n"
+            "  --trend, --json; подробнее: fof2db-cli fit --help.\n";
     text += "STATION: код станции (без учёта регистра, если он однозначен) или --index N (номер в каталоге с 0).\n"
             "Значение параметра можно дать и через «=»: --month=3. Справка по команде: fof2db-cli КОМАНДА --help.\n"
             "Пути в командной строке — относительно текущей папки, что бы ни задавал -C.\n"

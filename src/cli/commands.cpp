@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "command_table.h"
+#include "fit_json.h"
 
 #include "analysis/fit.h"
 #include "archive/archive_file.h"
@@ -82,15 +83,41 @@ int Prepare(Store& store, const Args& args, bool station)
     return s;
 }
 
+// The fit the options ask for (the station or band set by the caller).
+FitRequest RequestOf(const Args& args)
+{
+    return {.month = *args.month,
+            .localHour = *args.hour,
+            .quantity = QuantityOf(args),
+            .proxy = args.proxy,
+            .filters = args.filters,
+            .aggregate = args.median ? Aggregate::MonthlyMedian : Aggregate::Daily,
+            .model = args.model,
+            .trend = args.trend};
+}
+
 // Prints a fit's report line (and its quality line with --stats); a fit with ten
 // or fewer pairs is exit status 3.
-int Report(const FitResult& fit, const Args& args)
+int Report(const FitRequest& request, const FitResult& fit, const Args& args, const std::optional<std::string>& station,
+           std::optional<int> utHour)
 {
+    if (args.json) {
+        ThrowIfNoSolution(fit);
+        PrintLine(FitJson(request, fit, station, utHour));
+        if (fit.outcome == FitResult::Outcome::Made)
+            return 0;
+    }
     switch (fit.outcome) {
     case FitResult::Outcome::Made:
         PrintLine(fit.report);
         if (args.stats)
             PrintLine(QualityLine(fit));
+        if (fit.quadratic)
+            PrintLine(fit.quadratic->report);
+        if (fit.trend)
+            PrintLine(Format("trend=%f/decade se=%f ci95=[%f, %f] n=%d t=%.3f:%.3f", fit.trend->perDecade,
+                             fit.trend->se, fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from,
+                             fit.trend->to));
         return 0;
     case FitResult::Outcome::TooFewPairs:
         PrintNote(Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size()));
@@ -116,25 +143,20 @@ void WritePoints(const std::string& file, const FitResult& fit)
 int Fit(Store& store, const Args& args)
 {
     const int s = Prepare(store, args, true);
-    const FitResult fit = Regress(store, {.station = s,
-                                          .month = *args.month,
-                                          .localHour = *args.hour,
-                                          .quantity = QuantityOf(args),
-                                          .proxy = args.proxy});
+    FitRequest request = RequestOf(args);
+    request.station = s;
+    const FitResult fit = Regress(store, request);
     if (args.points)
         WritePoints(*args.points, fit);
-    return Report(fit, args);
+    return Report(request, fit, args, store.StationCode[s], UtHourOf(store, *args.hour, s));
 }
 
 int Band(Store& store, const Args& args)
 {
     Prepare(store, args, false);
-    const FitRequest request{.band = BandChoice{*args.step, *args.band},
-                             .month = *args.month,
-                             .localHour = *args.hour,
-                             .quantity = QuantityOf(args),
-                             .proxy = args.proxy};
-    return Report(Regress(store, request, kNoProgress, PrintNote), args);
+    FitRequest request = RequestOf(args);
+    request.band = BandChoice{*args.step, *args.band};
+    return Report(request, Regress(store, request, kNoProgress, PrintNote), args, std::nullopt, std::nullopt);
 }
 
 void TableOf(Store& store, int s, const Args& args)
@@ -325,16 +347,18 @@ const std::vector<Command>& CommandTable()
          .check = NoCheck,
          .run = Info},
         {.name = "fit",
-         .usage = "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE]",
+         .usage = "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE] [FIT OPTIONS]",
          .summary = "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
          .station = true,
-         .options = {"--month", "--hour", "--ne", "--stats", "--proxy", "--points"},
+         .options = {"--month", "--hour", "--ne", "--stats", "--proxy", "--points", "--years", "--max-ap", "--min-ap",
+                     "--median", "--model", "--trend", "--json"},
          .check = FitCheck,
          .run = Fit},
         {.name = "band",
-         .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P]",
+         .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
          .summary = "Регрессия по всем станциям полосы широт за месяц и местный час.",
-         .options = {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy"},
+         .options = {"--step", "--band", "--month", "--hour", "--ne", "--stats", "--proxy", "--years", "--max-ap",
+                     "--min-ap", "--median", "--model", "--trend", "--json"},
          .check = BandCheck,
          .run = Band},
         {.name = "table",

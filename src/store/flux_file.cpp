@@ -1,9 +1,12 @@
 // fof2db — GPL-3.0-or-later
 #include "calendar.h"
+#include "error.h"
 #include "file_io.h"
 #include "format.h"
 #include "flux_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace fof2 {
@@ -32,6 +35,26 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
         note(Format("Файл %s: пропущено записей с датой вне таблицы 1958–2037: %d", ShownPath(file).c_str(),
                     result.Skipped));
     return result;
+}
+
+void EnsureAp(Store& store, const std::filesystem::path& file)
+{
+    if (store.ApLoaded)
+        return;
+    std::string data;
+    try {
+        data = ReadWholeFile(file, kMaxFluxBytes);
+    } catch (const Fof2Error& e) {
+        throw Fof2Error(std::string("Отбор дней по Ap требует суточных Ap (ap.bin; их даёт flux import): ") + e.what());
+    }
+    std::fill_n(&store.Ap[0][0][0], sizeof store.Ap / sizeof(float), NAN);
+    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
+        FluxDay r;
+        std::memcpy(&r, data.data() + at, sizeof r);
+        if (HasFluxSlot(r.year) && r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31)
+            store.Ap[r.year - kFluxFirstYear][r.month - 1][r.day - 1] = r.value;
+    }
+    store.ApLoaded = true;
 }
 
 FluxLoad LoadFluxRecord(Store& store, const Echo& note)

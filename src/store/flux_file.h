@@ -20,6 +20,10 @@ struct FluxLoad {
 // Reads f107.bin (8-byte records) into Flux; a partial last record is ignored.
 FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file = "f107.bin");
 
+// Reads ap.bin (the same 8-byte records, the value the day's Ap) into Ap, with
+// NaN for the days it lacks, unless it was read already.
+void EnsureAp(Store& store, const std::filesystem::path& file = "ap.bin");
+
 // The start-up's flux step, the same in every front end: the month table reset,
 // then f107.bin of the working folder. The 81-day mean waits until a fit asks for it.
 FluxLoad LoadFluxRecord(Store& store, const Echo& note);

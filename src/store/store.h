@@ -43,6 +43,8 @@ struct Store {
 
     float FluxMean81[kFluxYears][12][31]{}; // 81-day centred mean of Flux, NaN where not defined
     bool FluxMean81Ready = false;           // computed since Flux was last read
+    float Ap[kFluxYears][12][31]{};         // daily Ap from ap.bin, NaN where the file has no day
+    bool ApLoaded = false;
 
     int StationCount = 0;   // catalogue records actually loaded
     int LoadedStation = -1; // station whose year list and cube are held, −1: none

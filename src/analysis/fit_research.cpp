@@ -1,0 +1,175 @@
+// fof2db — GPL-3.0-or-later
+// What a researcher judges a fit by: the uncertainty of the line, the quadratic
+// model of saturation, the median aggregate and the long-term trend of the
+// residuals. Everything here is double precision; the line itself is the
+// system's float fit and is taken as it is.
+#include "fit_steps.h"
+
+#include "store/calendar.h"
+#include "store/format.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <map>
+
+namespace fof2 {
+namespace {
+
+// t₀.₉₇₅ of Student's distribution with the degrees of freedom given.
+double T975(int degrees) { return boost::math::quantile(boost::math::students_t(degrees), 0.975); }
+
+Interval Around(double value, double halfWidth) { return {value - halfWidth, value + halfWidth}; }
+
+// tᵢ = year + (day of year from 0 + 0.5) / (days in that year), by the system's calendar.
+double TimeOf(const PairSource& s)
+{
+    int day = s.day;
+    for (int m = 0; m < s.month; ++m)
+        day += DaysInMonth(s.year, m);
+    return s.year + (day + 0.5) / (IsLeapYear(s.year) ? 366 : 365);
+}
+
+// Ordinary least squares of y on x in double precision: slope, its se and the residual deviation.
+struct LineOls {
+    double slope = 0, intercept = 0, se = 0, sd = 0, sxx = 0;
+};
+LineOls Ols(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double n = static_cast<double>(x.size());
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        mx += x[i], my += y[i];
+    mx /= n, my /= n;
+    LineOls fit;
+    double sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        fit.sxx += (x[i] - mx) * (x[i] - mx), sxy += (x[i] - mx) * (y[i] - my);
+    fit.slope = fit.sxx > 0 ? sxy / fit.sxx : 0;
+    fit.intercept = my - fit.slope * mx;
+    double sse = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double e = y[i] - (fit.intercept + fit.slope * x[i]);
+        sse += e * e;
+    }
+    fit.sd = std::sqrt(sse / (n - 2));
+    fit.se = fit.sxx > 0 ? fit.sd / std::sqrt(fit.sxx) : NAN;
+    return fit;
+}
+
+} // namespace
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void MedianByYear(FitResult& fit)
+{
+    constexpr size_t kLeast = 5; // a year with fewer pairs is left out
+    struct Year {
+        std::vector<double> x, y, t;
+    };
+    std::map<int, Year> years;
+    for (size_t i = 0; i < fit.pairs.size(); ++i) {
+        Year& y = years[fit.sources[i].year];
+        y.x.push_back(fit.pairs[i].x);
+        y.y.push_back(fit.pairs[i].y);
+        y.t.push_back(TimeOf(fit.sources[i]));
+    }
+    FitResult aggregated;
+    for (const auto& [year, y] : years) {
+        if (y.x.size() < kLeast)
+            continue;
+        double mx = 0, mt = 0;
+        for (size_t i = 0; i < y.x.size(); ++i)
+            mx += y.x[i], mt += y.t[i];
+        const double n = static_cast<double>(y.x.size());
+        // The pair enters the float sums as floats, as every pair does.
+        aggregated.pairs.push_back({static_cast<float>(mx / n), static_cast<float>(Median(y.y))});
+        aggregated.sources.push_back({year, fit.sources.front().month, 0, fit.sources.front().ut});
+        aggregated.times.push_back(mt / n);
+    }
+    fit.pairs = std::move(aggregated.pairs);
+    fit.sources = std::move(aggregated.sources);
+    fit.times = std::move(aggregated.times);
+}
+
+void AddUncertainty(FitResult& fit)
+{
+    const double n = static_cast<double>(fit.pairs.size());
+    double mx = 0, sxx = 0;
+    for (const PlotPoint& p : fit.pairs)
+        mx += p.x;
+    mx /= n;
+    for (const PlotPoint& p : fit.pairs)
+        sxx += (p.x - mx) * (p.x - mx);
+    const double sd = fit.residualSd, t = T975(static_cast<int>(fit.pairs.size()) - 2);
+    LineUncertainty& u = fit.uncertainty;
+    u.seSlope = sd / std::sqrt(sxx);
+    u.seIntercept = sd * std::sqrt(1 / n + mx * mx / sxx);
+    u.slopeCi95 = Around(fit.slope, t * u.seSlope);
+    u.interceptCi95 = Around(fit.intercept, t * u.seIntercept);
+}
+
+void AddQuadratic(FitResult& fit, Quantity quantity, Proxy proxy)
+{
+    const Eigen::Index n = static_cast<Eigen::Index>(fit.pairs.size());
+    double m = 0;
+    for (const PlotPoint& p : fit.pairs)
+        m += p.x;
+    m /= static_cast<double>(n);
+    Eigen::MatrixXd design(n, 3);
+    Eigen::VectorXd y(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const double u = fit.pairs[static_cast<size_t>(i)].x - m;
+        design(i, 0) = 1, design(i, 1) = u, design(i, 2) = u * u;
+        y(i) = fit.pairs[static_cast<size_t>(i)].y;
+    }
+    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
+    if (qr.rank() < 3)
+        return; // the flux takes fewer than three values: no parabola
+    const Eigen::Vector3d a = qr.solve(y);
+    const double sse = (y - design * a).squaredNorm();
+    QuadraticFit q;
+    q.sd = std::sqrt(sse / static_cast<double>(n - 3));
+    // Back from centred x: c = T·a, and cov(c) = T·cov(a)·Tᵀ, which is sd²·(XᵀX)⁻¹ of the raw design.
+    Eigen::Matrix3d t;
+    t << 1, -m, m * m, 0, 1, -2 * m, 0, 0, 1;
+    const Eigen::Vector3d c = t * a;
+    const Eigen::Matrix3d covA = q.sd * q.sd * (design.transpose() * design).inverse();
+    const Eigen::Matrix3d covC = t * covA * t.transpose();
+    q.c0 = c(0), q.c1 = c(1), q.c2 = c(2);
+    for (int i = 0; i < 3; ++i)
+        q.se[i] = std::sqrt(covC(i, i));
+    // The line's report up to its quantity ("CODE M02 LT12"), then the parabola.
+    const char* symbol = quantity == Quantity::FoF2 ? "fof2" : "Ne";
+    const std::string head = fit.report.substr(0, fit.report.rfind(std::string(" ") + symbol + "="));
+    const char* name = ProxyName(proxy);
+    q.report = Format("%s %s=%e*%s^2+%f*%s+%f", head.c_str(), symbol, q.c2, name, q.c1, name, q.c0);
+    fit.quadratic = q;
+}
+
+void AddTrend(FitResult& fit)
+{
+    if (fit.times.empty())
+        for (const PairSource& s : fit.sources)
+            fit.times.push_back(TimeOf(s));
+    std::vector<double> residuals;
+    for (const PlotPoint& p : fit.pairs)
+        residuals.push_back(p.y - (static_cast<double>(fit.intercept) + static_cast<double>(fit.slope) * p.x));
+    const LineOls ols = Ols(fit.times, residuals);
+    TrendFit trend;
+    trend.n = static_cast<int>(fit.times.size());
+    trend.perDecade = 10 * ols.slope;
+    trend.se = 10 * ols.se;
+    trend.ci95 = Around(trend.perDecade, T975(trend.n - 2) * trend.se);
+    const auto [low, high] = std::minmax_element(fit.times.begin(), fit.times.end());
+    trend.from = *low, trend.to = *high;
+    fit.trend = trend;
+}
+
+} // namespace fof2

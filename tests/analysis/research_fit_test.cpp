@@ -1,0 +1,199 @@
+// fof2db — GPL-3.0-or-later
+// The research parts of a fit: uncertainty, filters, medians, the quadratic and the trend.
+#include "analysis/fit.h"
+#include "analysis/fit_steps.h"
+#include "analysis_fixture.h"
+#include "store/calendar.h"
+#include "support/process.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+using namespace fof2;
+using namespace fof2::test;
+
+namespace {
+
+// A scatter of ±0.3 from integers only.
+float Noise(int year, int m, int d) { return static_cast<float>(((year * 12 + m) * 31 + d) * 7919 % 601 - 300) / 1000; }
+
+struct Research : AnalysisTest {
+    void UseRealIndices()
+    {
+        std::filesystem::copy_file(FOF2DB_DATA_DIR "/f107.bin", "f107.bin");
+        std::filesystem::copy_file(FOF2DB_DATA_DIR "/ap.bin", "ap.bin");
+    }
+    FitResult Fit(FitRequest request)
+    {
+        request.station = 0;
+        request.month = 2;
+        request.localHour = 12;
+        return Regress(*store, request);
+    }
+};
+
+} // namespace
+
+// Five pairs worked by hand: x = 1…5, y = 2, 4, 5, 4, 5. Then x̄ = 3, Sxx = 10,
+// Sxy = 6, slope 0.6, intercept 2.2; residuals −0.8, 0.6, 1.0, −0.6, −0.2, SSE 2.4;
+// sd = √(2.4/3) = 0.894427; se_slope = sd/√10 = 0.282843; se_intercept =
+// sd·√(1/5 + 9/10) = 0.938083; t₀.₉₇₅,₃ = 3.182446, so slope 0.6 ± 0.900132 and
+// intercept 2.2 ± 2.985399.
+TEST(Uncertainty, FivePairsByHand)
+{
+    FitResult fit;
+    fit.pairs = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}};
+    fit.outcome = FitResult::Outcome::Made;
+    fit.slope = 0.6f, fit.intercept = 2.2f;
+    AddQuality(fit);
+    AddUncertainty(fit);
+    EXPECT_NEAR(fit.residualSd, 0.894427, 1e-6);
+    EXPECT_NEAR(fit.uncertainty.seSlope, 0.282843, 1e-6);
+    EXPECT_NEAR(fit.uncertainty.seIntercept, 0.938083, 1e-6);
+    EXPECT_NEAR(fit.uncertainty.slopeCi95.low, 0.6 - 0.900132, 1e-6);
+    EXPECT_NEAR(fit.uncertainty.slopeCi95.high, 0.6 + 0.900132, 1e-6);
+    EXPECT_NEAR(fit.uncertainty.interceptCi95.high, 2.2 + 2.985399, 1e-6);
+}
+
+// A second way to the same standard errors on a real-sized fit: sd²·(XᵀX)⁻¹ of
+// the design [1, x], inverted by hand in long double.
+TEST_F(Research, StandardErrorsAgreeWithTheCovarianceMatrix)
+{
+    UseRealIndices();
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1975, 1979, 1980, 1989, 1990},
+                    [](int y, int m, int d, int) { return 4.0f + 0.1f * static_cast<float>(d % 7) + Noise(y, m, d); });
+    Load(0);
+    const FitResult fit = Fit({});
+    ASSERT_EQ(fit.outcome, FitResult::Outcome::Made);
+    long double n = 0, sx = 0, sxx = 0;
+    for (const PlotPoint& p : fit.pairs)
+        n += 1, sx += p.x, sxx += static_cast<long double>(p.x) * p.x;
+    const long double det = n * sxx - sx * sx, sd2 = fit.residualSd * fit.residualSd;
+    EXPECT_NEAR(fit.uncertainty.seSlope, std::sqrt(static_cast<double>(sd2 * n / det)), 1e-9);
+    EXPECT_NEAR(fit.uncertainty.seIntercept, std::sqrt(static_cast<double>(sd2 * sxx / det)), 1e-9);
+}
+
+TEST_F(Research, TrendOfASyntheticStationIsRecovered)
+{
+    // foF2 = 3 + 0.02·F10.7 + 0.05·(year − 1990) + noise: 0.5 MHz a decade.
+    UseRealIndices();
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    std::vector<int> years;
+    for (int y = 1960; y < 2012; ++y)
+        years.push_back(y);
+    auto flux = std::make_unique<Store>(*store);
+    db.WriteStation("AB123", years, [&flux](int y, int m, int d, int) {
+        const float f = flux->Flux[y - kFluxFirstYear][m][d];
+        return 3.0f + 0.02f * f + 0.05f * static_cast<float>(y - 1990) + Noise(y, m, d);
+    });
+    Load(0);
+    const FitResult fit = Fit({.trend = true});
+    ASSERT_TRUE(fit.trend.has_value());
+    EXPECT_EQ(fit.trend->n, static_cast<int>(fit.pairs.size()));
+    EXPECT_LT(fit.trend->ci95.low, 0.5);
+    EXPECT_GT(fit.trend->ci95.high, 0.5);
+    EXPECT_NEAR(fit.trend->perDecade, 0.5, 0.1);
+    EXPECT_GT(fit.trend->from, 1960.16);
+    EXPECT_LT(fit.trend->to, 2011.25);
+}
+
+TEST_F(Research, FiltersTakeExactlyTheDaysAsked)
+{
+    UseRealIndices();
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1989, 1990, 1991}, [](int, int, int, int) { return 6.0f; });
+    Load(0);
+    const FitResult all = Fit({});
+    // The days over the limit, from ap.bin itself.
+    std::ifstream in("ap.bin", std::ios::binary);
+    int stormy = 0;
+    for (FluxDay r; in.read(reinterpret_cast<char*>(&r), sizeof r);)
+        stormy += r.year >= 1989 && r.year <= 1991 && r.month == 3 && r.value > 15;
+    const FitResult quiet = Fit({.filters = {.maxAp = 15}});
+    EXPECT_EQ(quiet.pairs.size(), all.pairs.size() - static_cast<size_t>(stormy));
+    EXPECT_EQ(Fit({.filters = {.minAp = 15.5f}}).pairs.size(), static_cast<size_t>(stormy));
+    EXPECT_EQ(Fit({.filters = {.years = std::pair{1990, 1991}}}).pairs.size(), 62u); // both ends included
+    EXPECT_EQ(Fit({.filters = {.years = std::pair{1991, 1991}}}).pairs.size(), 31u);
+}
+
+TEST_F(Research, WithoutApTheFilterSaysWhy)
+{
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {1990}, [](int, int, int, int) { return 6.0f; });
+    Load(0);
+    try {
+        Fit({.filters = {.maxAp = 10}});
+        FAIL() << "no error";
+    } catch (const Fof2Error& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("Отбор дней по Ap требует суточных Ap (ap.bin"));
+    }
+}
+
+TEST(Median, MidpointOfAnEvenCount) { EXPECT_EQ(Median({4, 1, 3, 2}), 2.5); }
+
+TEST_F(Research, MedianAggregateGivesOnePairAYear)
+{
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    std::vector<int> years;
+    for (int y = 1960; y < 1975; ++y)
+        years.push_back(y);
+    // 1961 keeps only four March days, too few for a median.
+    db.WriteStation("AB123", years, [](int y, int m, int d, int) {
+        return y == 1961 && (m != 2 || d >= 4) ? 0.0f : 5.0f + 0.1f * static_cast<float>(d % 5);
+    });
+    Load(0);
+    const FitResult fit = Fit({.aggregate = Aggregate::MonthlyMedian});
+    ASSERT_EQ(fit.pairs.size(), years.size() - 1);
+    EXPECT_EQ(fit.sources[1].year, 1962);
+    EXPECT_FLOAT_EQ(static_cast<float>(fit.pairs[0].y), 5.2f); // the 31 values 5.0…5.4 have the median 5.2
+}
+
+TEST(Quadratic, ExactOnAParabola)
+{
+    FitResult fit;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 60 + 7.5 * i;
+        fit.pairs.push_back({x, 2.0 + 0.03 * x - 4e-5 * x * x});
+    }
+    fit.report = "AB123 M02 LT12 fof2=0.1*F107+1";
+    AddQuadratic(fit, Quantity::FoF2, Proxy::F107A);
+    ASSERT_TRUE(fit.quadratic.has_value());
+    EXPECT_NEAR(fit.quadratic->c0, 2.0, 1e-9);
+    EXPECT_NEAR(fit.quadratic->c1, 0.03, 1e-11);
+    EXPECT_NEAR(fit.quadratic->c2, -4e-5, 1e-14);
+    EXPECT_LT(fit.quadratic->sd, 1e-10);
+    EXPECT_EQ(fit.quadratic->report, "AB123 M02 LT12 fof2=-4.000000e-05*F107A^2+0.030000*F107A+2.000000");
+}
+
+TEST(Json, ParsesWithEveryKeyAndNumbersThatReadBack)
+{
+    const auto result = RunProcess(FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "fit", "--index", "187", "--month", "3",
+                                                "--hour", "12", "--json", "--model", "quadratic", "--trend"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json j = nlohmann::json::parse(result.out);
+    for (const char* key :
+         {"station",      "band",       "month",          "local_hour", "ut_hour",   "quantity", "proxy", "aggregate",
+          "filters",      "n",          "report",         "slope",      "intercept", "r",        "sd",    "se_slope",
+          "se_intercept", "slope_ci95", "intercept_ci95", "quadratic",  "trend"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    for (const char* key : {"c0", "c1", "c2", "se", "sd", "report"})
+        EXPECT_TRUE(j["quadratic"].contains(key)) << key;
+    for (const char* key : {"per_decade", "se", "ci95", "n", "t_from", "t_to"})
+        EXPECT_TRUE(j["trend"].contains(key)) << key;
+    const auto text = RunProcess(
+        FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "fit", "--index", "187", "--month", "3", "--hour", "12", "--json"});
+    EXPECT_EQ(j["report"], SplitLines(RunProcess(FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "fit", "--index", "187", "--month",
+                                                              "3", "--hour", "12"})
+                                          .out)
+                               .at(0));
+    // The slope printed with %f is the float the JSON number reads back to.
+    const float slope = static_cast<float>(j["slope"].get<double>());
+    EXPECT_EQ(static_cast<double>(slope), j["slope"].get<double>());
+    EXPECT_EQ(nlohmann::json::parse(j.dump()), j);
+    EXPECT_EQ(j["month"], 3);
+    EXPECT_EQ(nlohmann::json::parse(text.out)["filters"]["years"], nullptr);
+}
