@@ -59,6 +59,7 @@ struct Interval {
 struct LineUncertainty {
     double seSlope = 0, seIntercept = 0;
     Interval slopeCi95, interceptCi95;
+    double meanX = 0, sxx = 0, t975 = 0; // for the band of the line
 };
 
 // y = c0 + c1·x + c2·x², by least squares on centred x (QR, Eigen);
@@ -77,7 +78,8 @@ struct TrendFit {
     double perDecade = 0, se = 0;
     Interval ci95;
     int n = 0;
-    double from = 0, to = 0; // the range of tᵢ
+    double from = 0, to = 0;                                    // the range of tᵢ
+    double intercept = 0, meanT = 0, stt = 0, sd = 0, t975 = 0; // residual = intercept + perDecade/10·t
 };
 
 // The day and UT hour a pair comes from.
@@ -118,6 +120,11 @@ struct FitResult {
 // through progress and note) and then loads the station asked for again.
 FitResult Regress(Store& store, const FitRequest& request, const Progress& progress = kNoProgress,
                   const Echo& note = kNoEcho);
+
+// The 95 % confidence band of a fitted line's mean value at x:
+// ŷ ± t₀.₉₇₅,ₙ₋₂·sd·√(1/n + (x − x̄)²/Sxx); and the same for the trend at time t.
+Interval LineBandAt(const FitResult& fit, double x);
+Interval TrendBandAt(const TrendFit& trend, double t);
 
 // The median of a year's values over an even count is the mean of the middle two.
 double Median(std::vector<double> values);

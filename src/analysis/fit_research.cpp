@@ -113,6 +113,22 @@ void AddUncertainty(FitResult& fit)
     u.seIntercept = sd * std::sqrt(1 / n + mx * mx / sxx);
     u.slopeCi95 = Around(fit.slope, t * u.seSlope);
     u.interceptCi95 = Around(fit.intercept, t * u.seIntercept);
+    u.meanX = mx, u.sxx = sxx, u.t975 = t;
+}
+
+Interval LineBandAt(const FitResult& fit, double x)
+{
+    const LineUncertainty& u = fit.uncertainty;
+    const double y = static_cast<double>(fit.intercept) + static_cast<double>(fit.slope) * x;
+    const double n = static_cast<double>(fit.pairs.size());
+    return Around(y, u.t975 * fit.residualSd * std::sqrt(1 / n + (x - u.meanX) * (x - u.meanX) / u.sxx));
+}
+
+Interval TrendBandAt(const TrendFit& trend, double t)
+{
+    const double y = trend.intercept + trend.perDecade / 10 * t;
+    return Around(y,
+                  trend.t975 * trend.sd * std::sqrt(1.0 / trend.n + (t - trend.meanT) * (t - trend.meanT) / trend.stt));
 }
 
 void AddQuadratic(FitResult& fit, Quantity quantity, Proxy proxy)
@@ -166,7 +182,11 @@ void AddTrend(FitResult& fit)
     trend.n = static_cast<int>(fit.times.size());
     trend.perDecade = 10 * ols.slope;
     trend.se = 10 * ols.se;
-    trend.ci95 = Around(trend.perDecade, T975(trend.n - 2) * trend.se);
+    trend.t975 = T975(trend.n - 2);
+    trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
+    trend.intercept = ols.intercept, trend.sd = ols.sd, trend.stt = ols.sxx;
+    for (double t : fit.times)
+        trend.meanT += t / trend.n;
     const auto [low, high] = std::minmax_element(fit.times.begin(), fit.times.end());
     trend.from = *low, trend.to = *high;
     fit.trend = trend;

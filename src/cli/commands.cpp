@@ -2,7 +2,7 @@
 #include "commands.h"
 
 #include "command_table.h"
-#include "fit_json.h"
+#include "analysis/fit_json.h"
 
 #include "analysis/fit.h"
 #include "archive/archive_file.h"

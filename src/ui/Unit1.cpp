@@ -205,7 +205,10 @@ void TForm1::CreateControls()
     DemoAction->setShortcut(QKeySequence("Ctrl+D"));
     ImportAction = PopupMenu1->addAction("Импорт станции…");
     ImportAction->setShortcut(QKeySequence("Ctrl+I"));
-    addActions({OpenAction, DemoAction, ImportAction}); // their shortcuts work anywhere in the window
+    PopupMenu1->addSeparator();
+    AnalysisAction = PopupMenu1->addAction("Анализ регрессии…");
+    AnalysisAction->setShortcut(QKeySequence("Ctrl+R"));
+    addActions({OpenAction, DemoAction, ImportAction, AnalysisAction}); // their shortcuts work anywhere in the window
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox1->setToolTip("Команды — в меню правой кнопки мыши над группой «Фильтр»");
 }
@@ -277,6 +280,7 @@ void TForm1::BindHandlers()
         if (!folder.isEmpty())
             Guarded([&] { CreateDemoDatabase(folder); });
     });
+    connect(AnalysisAction, &QAction::triggered, this, [this] { Guarded([this] { OpenAnalysis(); }); });
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(this);
         if (dialog.exec() == QDialog::Accepted)
@@ -418,6 +422,32 @@ void TForm1::ImportStation(const fof2::ImportRequest& request)
     FlushMemo();
 }
 
+void TForm1::FollowInAnalysis(const fof2::FitRequest& request)
+{
+    if (analysisWindow_)
+        analysisWindow_->Follow(request);
+}
+
+void TForm1::OpenAnalysis()
+{
+    const fof2::Selection selection = CurrentSelection();
+    fof2::FitRequest request = fof2::FitRequestOf(selection);
+    if (CheckLati->isChecked())
+        request.band = fof2::BandChoice{ComboBox1->currentText().toStdString(), ListBox4->ItemIndex()};
+    else
+        fof2::CheckLoaded(*store_, selection.station);
+    if (!analysisWindow_)
+        analysisWindow_ = new TAnalysisWindow(
+            this,
+            [this](const fof2::FitRequest& r) {
+                return fof2::Regress(*store_, r, progress_, [this](const std::string& note) { MemoAdd(note); });
+            },
+            [this](const std::function<void()>& work) { Guarded(work); });
+    analysisWindow_->show();
+    analysisWindow_->raise();
+    analysisWindow_->Follow(request);
+}
+
 void TForm1::ListBox1Click()
 {
     const int station = ListBox1->ItemIndex();
@@ -518,6 +548,7 @@ void TForm1::ViewStation()
     if (view.fit) {
         ShowFit(*view.fit, selection);
         fof2::ThrowIfNoSolution(*view.fit);
+        FollowInAnalysis(fof2::FitRequestOf(selection));
     }
     if (!view.values.empty())
         ApplyYearRange(view.minYear, view.maxYear);
@@ -550,6 +581,7 @@ void TForm1::RegressLatitudeBand()
         fof2::Regress(*store_, request, progress_, [this](const std::string& note) { MemoAdd(note); });
     ShowFit(fit, selection);
     fof2::ThrowIfNoSolution(fit);
+    FollowInAnalysis(request);
     if (!fit.reloadError.empty())
         throw fof2::Fof2Error("Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: " +
                               fit.reloadError);

@@ -2,6 +2,7 @@
 // The main window: it owns the station store and every control, and binds the
 // controls to the analyses of the core.
 #pragma once
+#include "analysis_window.h"
 #include "chart.h"
 #include "list_box.h"
 #include "map_window.h"
@@ -44,7 +45,9 @@ public:
 
     const fof2::Store& StationStore() const { return *store_; }
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
-    void RedrawCharts();                                 // draws what the charts hold at once (for a screenshot)
+    TAnalysisWindow* AnalysisWindow() const { return analysisWindow_; }
+    void OpenAnalysis(); // the analysis window for the current selection (or band in latitude mode)
+    void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
 
     // The commands of the database, run by their menu items after their dialogs.
     void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered
@@ -81,9 +84,10 @@ public:
     QAction* N3;
     QAction* N4;
     QAction* N5;
-    QAction* OpenAction;   // "Открыть базу…", Ctrl+O
-    QAction* DemoAction;   // "Создать демонстрационную базу…", Ctrl+D
-    QAction* ImportAction; // "Импорт станции…", Ctrl+I
+    QAction* OpenAction;     // "Открыть базу…", Ctrl+O
+    QAction* DemoAction;     // "Создать демонстрационную базу…", Ctrl+D
+    QAction* ImportAction;   // "Импорт станции…", Ctrl+I
+    QAction* AnalysisAction; // "Анализ регрессии…", Ctrl+R
 
 private:
     void CreateControls();
@@ -141,6 +145,8 @@ private:
     bool stepErrorPending_ = false; // the step box holds a wrong step not yet told
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
+    TAnalysisWindow* analysisWindow_ = nullptr;
+    void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit
     // What the charts show now, for their tooltips.
     fof2::Position chart1Positions_ = fof2::Position::Calendar;
     int chart1Month_ = 0;

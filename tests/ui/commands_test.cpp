@@ -5,6 +5,7 @@
 #include "support/process.h"
 
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <cmath>
 #include <fstream>
@@ -200,6 +201,41 @@ TEST_F(Commands, ClickOnTheChosenQuantityRunsNothing)
     w->RadioGroup1->Button(1)->click();
     EXPECT_EQ(MemoLines(*w.form).size(), memo + 1);
     EXPECT_THAT(LastMemoLine(*w.form), testing::HasSubstr(" Ne="));
+}
+
+TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->AnalysisAction->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    TAnalysisWindow* a = w->AnalysisWindow();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), StartsWith(code + " M02 LT12 fof2="));
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("наклон = "));
+    EXPECT_EQ(a->Scatter->xAxis->label(), "F10.7, с.е.п.");
+    EXPECT_EQ(a->Scatter->yAxis->label(), "foF2, МГц");
+    const int graphs = a->Scatter->graphCount();
+    a->ModelChoice->setCurrentIndex(1);
+    EXPECT_EQ(a->Scatter->graphCount(), graphs + 1); // the parabola
+    a->Trend->setChecked(true);
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("тренд = "));
+    ASSERT_TRUE(a->Result().trend.has_value());
+
+    // The main window's next fit is followed, with the options kept.
+    QTest::mouseClick(w->CheckMon, Qt::LeftButton);
+    ClickItem(w->ListBox2, 6);
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), StartsWith(code + " M06 LT12 fof2="));
+    EXPECT_TRUE(a->Result().quadratic.has_value());
+
+    a->SaveNumbers("numbers.json");
+    EXPECT_THAT(ReadLines("numbers.json").at(0), HasSubstr("\"trend\":{"));
+    a->SaveNumbers("numbers.csv");
+    EXPECT_EQ(ReadLines("numbers.csv").size(), a->Result().pairs.size() + 1);
+    a->SaveFigures("figure.png");
+    EXPECT_FALSE(QImage("figure_fit.png").isNull());
+    EXPECT_FALSE(QImage("figure_trend.png").isNull());
 }
 
 TEST_F(Commands, ViewOfEverythingMakesNoFit)

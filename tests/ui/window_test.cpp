@@ -139,10 +139,10 @@ TEST(Window, Layout)
     QStringList captions;
     for (QAction* action : w->PopupMenu1->actions())
         captions << action->text();
-    EXPECT_EQ(captions,
-              QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
-                           "Регрессия по всем станциям по широте", "Распределение  количества станций по широте", "",
-                           "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…"}));
+    EXPECT_EQ(captions, QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
+                                     "Регрессия по всем станциям по широте",
+                                     "Распределение  количества станций по широте", "", "Открыть базу…",
+                                     "Создать демонстрационную базу…", "Импорт станции…", "", "Анализ регрессии…"}));
     EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_THAT(w->GroupBox1->toolTip().toStdString(), testing::HasSubstr("меню правой кнопки мыши"));
     EXPECT_EQ(w->PopupMenu1->actions()[0], w->N1);

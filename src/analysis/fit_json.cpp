@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace fof2::cli {
+namespace fof2 {
 namespace {
 
 using nlohmann::json;
@@ -62,4 +62,4 @@ std::string FitJson(const FitRequest& request, const FitResult& fit, const std::
     return out.dump();
 }
 
-} // namespace fof2::cli
+} // namespace fof2

@@ -2,15 +2,15 @@
 // A fit's whole result as one JSON object (fof2db-cli fit/band --json); numbers
 // are written so that they read back to the same double.
 #pragma once
-#include "analysis/fit.h"
+#include "fit.h"
 
 #include <optional>
 #include <string>
 
-namespace fof2::cli {
+namespace fof2 {
 
 // station: the code, or none for a band; utHour: none for a band.
 std::string FitJson(const FitRequest& request, const FitResult& fit, const std::optional<std::string>& station,
                     std::optional<int> utHour);
 
-} // namespace fof2::cli
+} // namespace fof2

@@ -1,0 +1,57 @@
+// fof2db — GPL-3.0-or-later
+// "Анализ регрессии…": the fit of the main window's selection with the research
+// options (years, Ap limits, model, median, trend), its scatter with the line,
+// the line's 95 % band and the parabola, the residuals over time with the trend
+// and its band, and the numbers. It follows the main window's fit as it reruns.
+#pragma once
+#include "analysis/fit.h"
+
+#include "store/store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QWidget>
+#include <functional>
+#include <qcustomplot.h>
+
+class TAnalysisWindow : public QWidget {
+public:
+    // run(request) makes the fit on the main window's store; guard(work) runs work
+    // as the main window runs its handlers, showing an error and going on.
+    using Run = std::function<fof2::FitResult(const fof2::FitRequest& request)>;
+    using Guard = std::function<void(const std::function<void()>& work)>;
+    TAnalysisWindow(QWidget* owner, Run run, Guard guard);
+
+    void Follow(const fof2::FitRequest& base); // the main window's fit: station or band, month, hour, quantity, index
+    fof2::FitRequest Request() const;          // that fit with this window's options
+    void Recompute();
+
+    QCheckBox* YearsGiven;
+    QSpinBox* FirstYear;
+    QSpinBox* LastYear;
+    QCheckBox* MaxApGiven;
+    QSpinBox* MaxAp;
+    QCheckBox* MinApGiven;
+    QSpinBox* MinAp;
+    QComboBox* ModelChoice; // "линейная", "квадратичная"
+    QCheckBox* Median;
+    QCheckBox* Trend;
+    QCustomPlot* Scatter;
+    QCustomPlot* Residuals;
+    QPlainTextEdit* Numbers;
+    const fof2::FitResult& Result() const { return result_; }
+
+    void SaveNumbers(const QString& file) const; // JSON, or CSV by the extension
+    void SaveFigures(const QString& file) const; // both charts: NAME_fit.EXT and NAME_trend.EXT, PNG or PDF
+
+private:
+    void Show();
+
+    Run run_;
+    Guard guard_;
+    fof2::FitRequest base_;
+    bool haveBase_ = false;
+    fof2::FitResult result_;
+};
