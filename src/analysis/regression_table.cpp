@@ -25,11 +25,18 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     for (int m = 0; m < 12; ++m)
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            FitResult fit =
-                Regress(store, {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy});
+            FitResult fit = Regress(
+                store,
+                {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy, .trend = true});
             eachFit(fit);
-            table.cells.push_back(
-                {fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd});
+            TableCell cell{
+                fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd};
+            if (cell.made) {
+                cell.seSlope = fit.uncertainty.seSlope;
+                cell.trendPerDecade = fit.trend->perDecade;
+                cell.trendIncludesZero = fit.trend->ci95.low <= 0 && 0 <= fit.trend->ci95.high;
+            }
+            table.cells.push_back(cell);
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
             if (fit.outcome == FitResult::Outcome::Made) {
                 text += Format("%2d %2d %f %f\n", m, h, fit.slope, fit.intercept);

@@ -18,6 +18,9 @@ struct TableCell {
     float slope = 0, intercept = 0;
     int n = 0;
     double r = 0, residualSd = 0;
+    double seSlope = 0;            // the slope's standard error
+    double trendPerDecade = 0;     // the residuals' long-term trend, per decade
+    bool trendIncludesZero = true; // its 95 % interval holds 0
 };
 
 struct RegressionTable {

@@ -9,6 +9,7 @@
 #include "store/format.h"
 
 #include <QFileDialog>
+#include <QSvgGenerator>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     });
     connect(saveFigures, &QPushButton::clicked, this, [this] {
         const QString file =
-            QFileDialog::getSaveFileName(this, "Сохранить рисунки", QString(), "PNG (*.png);;PDF (*.pdf)");
+            QFileDialog::getSaveFileName(this, "Сохранить рисунки", QString(), "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
         if (!file.isEmpty())
             guard_([&] { SaveFigures(WithSuffix(file, "png")); });
     });
@@ -253,12 +254,23 @@ void TAnalysisWindow::SaveNumbers(const QString& file) const
 void TAnalysisWindow::SaveFigures(const QString& file) const
 {
     const QFileInfo info(file);
-    const bool pdf = info.suffix().toLower() == "pdf";
+    const QString suffix =
+        info.suffix().toLower() == "pdf" || info.suffix().toLower() == "svg" ? info.suffix().toLower() : QString("png");
     for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}}) {
-        const QString name = info.path() + "/" + info.completeBaseName() + part + "." + (pdf ? "pdf" : "png");
-        fof2::WriteThroughTemporary(name.toStdString(), [plot = plot, pdf](const std::string& temporary) {
+        const QString name = info.path() + "/" + info.completeBaseName() + part + "." + suffix;
+        fof2::WriteThroughTemporary(name.toStdString(), [plot = plot, &suffix](const std::string& temporary) {
             const QString path = QString::fromStdString(temporary);
-            return pdf ? plot->savePdf(path) : plot->savePng(path);
+            if (suffix == "pdf")
+                return plot->savePdf(path);
+            if (suffix == "png")
+                return plot->savePng(path);
+            QSvgGenerator svg; // the chart drawn as vectors
+            svg.setFileName(path);
+            svg.setSize(plot->size());
+            svg.setViewBox(QRect(QPoint(0, 0), plot->size()));
+            QCPPainter painter(&svg);
+            plot->toPainter(&painter, plot->width(), plot->height());
+            return painter.end();
         });
     }
 }

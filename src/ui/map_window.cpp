@@ -14,7 +14,7 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     auto* choice = new QHBoxLayout;
     choice->addWidget(new QLabel("Показать:", this));
     valueChoice_ = new QComboBox(this);
-    valueChoice_->addItems({"Наклон", "r"});
+    valueChoice_->addItems({"Наклон", "r", "Тренд за десятилетие", "Ошибка наклона"});
     choice->addWidget(valueChoice_);
     choice->addStretch();
     layout->addLayout(choice);
@@ -69,20 +69,35 @@ QPoint TMapWindow::PixelOfCell(int month, int hour) const
 
 void TMapWindow::Fill()
 {
-    const bool slope = valueChoice_->currentIndex() == 0;
-    scale_->axis()->setLabel(slope ? "Наклон" : "r");
+    enum Shown { Slope, R, Trend, SlopeError };
+    const int shown = valueChoice_->currentIndex();
+    scale_->axis()->setLabel(valueChoice_->currentText());
     // The scale spans the values of the cells with a fit (the map's own rescaling
-    // would count the blank ones); r keeps within −1…1.
+    // would count the blank ones); r keeps within −1…1. In the trend's view a cell
+    // whose 95 % interval holds 0 is dimmed.
+    plot_->clearItems();
     double low = INFINITY, high = -INFINITY;
     for (size_t i = 0; i < cells_.size(); ++i) {
         const fof2::TableCell& c = cells_[i];
-        const double value = !c.made ? NAN : slope ? c.slope : std::clamp(c.r, -1.0, 1.0);
-        map_->data()->setCell(static_cast<int>(i % 24), static_cast<int>(i / 24), value);
+        const double value = !c.made          ? NAN
+                             : shown == Slope ? c.slope
+                             : shown == R     ? std::clamp(c.r, -1.0, 1.0)
+                             : shown == Trend ? c.trendPerDecade
+                                              : c.seSlope;
+        const int hour = static_cast<int>(i % 24), month = static_cast<int>(i / 24);
+        map_->data()->setCell(hour, month, value);
         if (std::isfinite(value))
             low = std::min(low, value), high = std::max(high, value);
+        if (shown == Trend && c.made && c.trendIncludesZero) {
+            auto* dim = new QCPItemRect(plot_);
+            dim->topLeft->setCoords(hour - 0.5, month + 1.5);
+            dim->bottomRight->setCoords(hour + 0.5, month + 0.5);
+            dim->setPen(Qt::NoPen);
+            dim->setBrush(QColor(255, 255, 255, 170));
+        }
     }
     if (low > high) // no cell has a fit
-        low = slope ? 0 : -1, high = 1;
+        low = shown == R ? -1 : 0, high = 1;
     if (low == high) // one value: a range around it, so the colour is the middle one
         low -= std::max(std::abs(low) * 0.01, 1e-9), high += std::max(std::abs(high) * 0.01, 1e-9);
     map_->setDataRange(QCPRange(low, high));

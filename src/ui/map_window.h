@@ -24,8 +24,9 @@ public:
 
     void SetTable(const Origin& origin, const fof2::RegressionTable& table);
     const Origin& TableOrigin() const { return origin_; }
-    QComboBox* ValueChoice() const { return valueChoice_; } // "Наклон" or "r"
-    double CellValue(int month, int hour) const;            // NaN for a cell without a fit
+    QComboBox* ValueChoice() const { return valueChoice_; } // "Наклон", "r", "Тренд за десятилетие", "Ошибка наклона"
+    double CellValue(int month, int hour) const; // NaN for a cell without a fit
+    const std::vector<fof2::TableCell>& Cells() const { return cells_; }
     QPoint PixelOfCell(int month, int hour) const;
     QCustomPlot* Plot() const { return plot_; }
     QCPColorScale* Scale() const { return scale_; }

@@ -236,6 +236,8 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     a->SaveFigures("figure.png");
     EXPECT_FALSE(QImage("figure_fit.png").isNull());
     EXPECT_FALSE(QImage("figure_trend.png").isNull());
+    a->SaveFigures("figure.svg");
+    EXPECT_THAT(ReadLines("figure_fit.svg").at(0), HasSubstr("<?xml"));
 }
 
 TEST_F(Commands, ViewOfEverythingMakesNoFit)
@@ -447,6 +449,22 @@ TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
         EXPECT_EQ(map->Scale()->gradient().color(low, range),
                   QCPColorGradient(QCPColorGradient::gpJet).color(0, {0, 1}));
     }
+    // The trend per decade: a cell whose interval holds 0 is dimmed, the others drawn as they are.
+    map->ValueChoice()->setCurrentIndex(2);
+    map->Plot()->replot();
+    const QImage trend = map->Plot()->toPixmap().toImage();
+    int dimmed = 0;
+    for (size_t i = 0; i < map->Cells().size(); ++i) {
+        const fof2::TableCell& c = map->Cells()[i];
+        if (!c.made)
+            continue;
+        const int month = static_cast<int>(i / 24), hour = static_cast<int>(i % 24);
+        const QColor full = map->Scale()->gradient().color(c.trendPerDecade, map->Scale()->dataRange());
+        const QColor drawn = trend.pixelColor(map->PixelOfCell(month, hour) + QPoint(4, 4));
+        EXPECT_EQ(drawn == full, !c.trendIncludesZero) << month << " " << hour;
+        dimmed += c.trendIncludesZero;
+    }
+    EXPECT_EQ(map->Plot()->itemCount(), dimmed);
 }
 
 TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
