@@ -50,29 +50,15 @@ private:
 
 constexpr const char* kLockName = ".fof2db.lock";
 
-struct YearLine {
-    int year, a, b; // "year a b" as the list holds it
-};
-
-// The year list as the reader takes it (up to 56 triples, years of four digits).
+// The year list as the reader takes it; one past 56 years is no list to add to.
 std::vector<YearLine> ReadYearLines(const fs::path& file)
 {
-    std::vector<YearLine> lines;
     if (!fs::exists(file))
-        return lines;
-    const std::string text = ReadWholeFile(file, kMaxYearListBytes);
-    TextScanner numbers(text);
-    for (;;) {
-        const auto year = numbers.Integer();
-        const auto a = year ? numbers.Integer() : std::nullopt;
-        const auto b = a ? numbers.Integer() : std::nullopt;
-        if (!b || *year < kEarliestYear || *year > kLatestYear)
-            break;
-        if (lines.size() == kMaxYears)
-            throw Fof2Error("Список лет «" + ShownPath(file) + "» длиннее 56 лет: станция не обновлена");
-        lines.push_back({*year, *a, *b});
-    }
-    return lines;
+        return {};
+    YearListScan scan = ScanYearList(ReadWholeFile(file, kMaxYearListBytes));
+    if (scan.more)
+        throw Fof2Error("Список лет «" + ShownPath(file) + "» длиннее 56 лет: станция не обновлена");
+    return std::move(scan.lines);
 }
 
 int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }

@@ -24,15 +24,9 @@ void NoteShortCube(const std::filesystem::path& file, size_t daysInFile, size_t 
 
 } // namespace
 
-void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo)
+YearListScan ScanYearList(std::string_view text)
 {
-    const auto file = StationFile(store, station, "fof2.log");
-    store.LoadedStation = -1;
-    store.YearCount = 0;
-    const bool quiet = shown == YearListEcho::Quiet;
-    if (!quiet)
-        echo(ShownPath(file));
-    const std::string text = ReadWholeFile(file, kMaxYearListBytes);
+    YearListScan scan;
     TextScanner numbers(text);
     for (;;) {
         const auto year = numbers.Integer();
@@ -41,19 +35,37 @@ void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& ech
         if (!b)
             break;
         if (*year < kEarliestYear || *year > kLatestYear) {
-            echo(Format("В списке лет %s год %d вне диапазона %d…%d: список окончен на нём", ShownPath(file).c_str(),
-                        *year, kEarliestYear, kLatestYear));
+            scan.yearOutOfRange = *year;
             break;
         }
-        if (store.YearCount == kMaxYears) {
-            echo(Format("В списке лет %s больше %d лет: взяты первые %d", ShownPath(file).c_str(), kMaxYears,
-                        kMaxYears));
+        if (scan.lines.size() == kMaxYears) {
+            scan.more = true;
             break;
         }
-        store.Years[store.YearCount++] = *year;
-        if (!quiet)
-            echo(Format("%d %d %d", *year, *a, *b));
+        scan.lines.push_back({*year, *a, *b});
     }
+    return scan;
+}
+
+void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo)
+{
+    const auto file = StationFile(store, station, "fof2.log");
+    store.LoadedStation = -1;
+    store.YearCount = 0;
+    const bool quiet = shown == YearListEcho::Quiet;
+    if (!quiet)
+        echo(ShownPath(file));
+    const YearListScan scan = ScanYearList(ReadWholeFile(file, kMaxYearListBytes));
+    for (const YearLine& line : scan.lines) {
+        store.Years[store.YearCount++] = line.year;
+        if (!quiet)
+            echo(Format("%d %d %d", line.year, line.a, line.b));
+    }
+    if (scan.yearOutOfRange)
+        echo(Format("В списке лет %s год %d вне диапазона %d…%d: список окончен на нём", ShownPath(file).c_str(),
+                    *scan.yearOutOfRange, kEarliestYear, kLatestYear));
+    if (scan.more)
+        echo(Format("В списке лет %s больше %d лет: взяты первые %d", ShownPath(file).c_str(), kMaxYears, kMaxYears));
 }
 
 void ReadHourlyData(Store& store, int station, const Echo& note)

@@ -5,6 +5,9 @@
 #include "store.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace fof2 {
 
@@ -12,6 +15,20 @@ inline constexpr uint64_t kMaxYearListBytes = 1u << 20; // 56 lines of three num
 inline constexpr uint64_t kMaxCubeBytes = uint64_t{kMaxYears} * 366 * 24 * sizeof(float); // 56 leap years
 // Years a year list may name; another number ends the list.
 inline constexpr int kEarliestYear = -9999, kLatestYear = 9999;
+
+// The triples "year a b" of a year list, in file order, as far as the reader
+// takes them: up to the first that is not three integers, or whose year is
+// outside kEarliestYear…kLatestYear (kept in yearOutOfRange), at most kMaxYears
+// (more tells that a further triple follows).
+struct YearLine {
+    int year, a, b;
+};
+struct YearListScan {
+    std::vector<YearLine> lines;
+    std::optional<int> yearOutOfRange;
+    bool more = false;
+};
+YearListScan ScanYearList(std::string_view text);
 
 // Whether reading the year list writes its path and lines.
 enum class YearListEcho { Quiet, Shown };
