@@ -127,6 +127,10 @@ std::optional<std::string> CatalogueWith(const std::string& code, const std::opt
 StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options)
 {
     const fs::path folder = StationFolder(code);
+    // The code is a catalogue token too: no blanks, and no longer than the reader takes.
+    if (std::any_of(code.begin(), code.end(), IsBlank) || code.size() > kMaxTokenLength)
+        throw Fof2Error("Код станции «" + code.substr(0, 40) + "» не годится для каталога: в нём не должно быть " +
+                        "пробелов, и он не длиннее 1000 знаков");
     FolderLock databaseLock(kLockName);
     const std::optional<std::string> catalogue =
         CatalogueWith(code, options.station); // refused before anything is written

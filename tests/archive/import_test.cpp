@@ -274,6 +274,9 @@ TEST_F(Import, BadFilesAreToldLineByLine)
     EXPECT_EQ(unnamed.status, 1);
     EXPECT_THAT(unnamed.err, HasSubstr("Станции NEW05 нет в каталоге: для новой станции нужны --name, --lon и --lat"));
     EXPECT_EQ(Cli({"import", "../x", "many.csv", "--name", "X", "--lon", "1", "--lat", "1"}).status, 1);
+    const auto blank = Cli({"import", "A B", "many.csv", "--name", "X", "--lon", "1", "--lat", "1"});
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_THAT(blank.err, HasSubstr("не годится для каталога"));
     EXPECT_EQ(Cli({"import", "NEW05", "many.csv", "--name", "X"}).status, 2);
 }
 
