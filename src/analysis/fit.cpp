@@ -160,6 +160,11 @@ FitResult Regress(Store& store, const FitRequest& request, const Progress& progr
     return result;
 }
 
+std::string TooFewPairsText(const FitResult& fit)
+{
+    return Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size());
+}
+
 void ThrowIfNoSolution(const FitResult& fit)
 {
     if (fit.outcome == FitResult::Outcome::NoSolution)

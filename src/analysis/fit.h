@@ -129,6 +129,9 @@ Interval TrendBandAt(const TrendFit& trend, double t);
 // The median of a year's values over an even count is the mean of the middle two.
 double Median(std::vector<double> values);
 
+// "Слишком мало пар для регрессии: N (нужно больше 10)".
+std::string TooFewPairsText(const FitResult& fit);
+
 // The error of a fit whose pairs admit no line, as a Fof2Error.
 void ThrowIfNoSolution(const FitResult& fit);
 

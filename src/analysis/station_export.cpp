@@ -21,10 +21,10 @@ std::string FileName(const Selection& s)
 
 } // namespace
 
-std::filesystem::path SaveStationData(Store& store, const Selection& selection)
+StationExport SaveStationData(Store& store, const Selection& selection)
 {
     CheckLoaded(store, selection.station);
-    auto file = StationFile(store, selection.station, FileName(selection));
+    StationExport result{StationFile(store, selection.station, FileName(selection))};
     std::string text;
     ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
@@ -32,9 +32,10 @@ std::filesystem::path SaveStationData(Store& store, const Selection& selection)
         text += selection.allHours
                     ? Format("%02d-%02d-%4d %02d %.1f %.0f %.1f\n", d + 1, m + 1, year, h, v, NeOf(v), flux)
                     : Format("%02d-%02d-%4d %.1f %.0f %.1f\n", d + 1, m + 1, year, v, NeOf(v), flux);
+        ++result.rows;
     });
-    WriteFileAtomically(file, text);
-    return file;
+    WriteFileAtomically(result.file, text);
+    return result;
 }
 
 } // namespace fof2

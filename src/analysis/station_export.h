@@ -8,8 +8,13 @@
 
 namespace fof2 {
 
+struct StationExport {
+    std::filesystem::path file;
+    size_t rows = 0;
+};
+
 // Rows "DD-MM-YYYY [HH] foF2 Ne F10.7" of the selection's station, in year-list
 // order, years with flux only; HH is the UT hour.
-std::filesystem::path SaveStationData(Store& store, const Selection& selection);
+StationExport SaveStationData(Store& store, const Selection& selection);
 
 } // namespace fof2

@@ -119,9 +119,7 @@ int Report(const FitRequest& request, const FitResult& fit, const Args& args, co
                              fit.trend->se, fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from,
                              fit.trend->to));
         return 0;
-    case FitResult::Outcome::TooFewPairs:
-        PrintNote(Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", fit.pairs.size()));
-        return 3;
+    case FitResult::Outcome::TooFewPairs: PrintNote(TooFewPairsText(fit)); return 3;
     case FitResult::Outcome::NoSolution: break;
     }
     ThrowIfNoSolution(fit);
@@ -200,7 +198,7 @@ int Export(Store& store, const Args& args)
                               .localHour = args.hour.value_or(0),
                               .allMonths = args.allMonths,
                               .allHours = args.allHours};
-    PrintLine(ForCaller(args, SaveStationData(store, selection)));
+    PrintLine(ForCaller(args, SaveStationData(store, selection).file));
     return 0;
 }
 

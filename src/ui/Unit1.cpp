@@ -181,8 +181,12 @@ void TForm1::CreateControls()
     Chart3->AddSeries(Kind::Point, Qt::green);
     // The two time charts show the same years at the same x: their plot areas
     // share their left and right edges in the window, and their year ranges agree.
-    for (TChart* chart : {Chart1, Chart3})
+    for (TChart* chart : {Chart1, Chart3}) {
         chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - kTimePlotRight);
+        chart->xAxis->setLabel("Год");
+    }
+    Chart1->yAxis->setLabel("foF2, МГц"); // the view plots foF2 whatever quantity the fits take
+    Chart3->yAxis->setLabel("F10.7, с.е.п.");
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(8, 600, 305, 17);
@@ -352,8 +356,12 @@ void TForm1::FormCreate()
     Guarded([&] {
         ListBox1->Clear();
         fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
-        for (int i = 0; i < store_->StationCount; ++i)
+        for (int i = 0; i < store_->StationCount; ++i) {
             AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
+            ListBox1->item(i)->setToolTip(
+                QString::fromStdString(fof2::Format("%s: долгота %.2f°, широта %.2f°", store_->StationName[i].c_str(),
+                                                    store_->Longitude[i], store_->Latitude[i])));
+        }
     });
     ListBox2->SetItemIndex(0);
     ListBox3->SetItemIndex(0);
@@ -556,10 +564,14 @@ void TForm1::ViewStation()
 
 void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
 {
+    if (fit.outcome == fof2::FitResult::Outcome::TooFewPairs && !tableRunning_) // before the pairs go to the chart
+        MemoAdd(fof2::TooFewPairsText(fit));
     TChartSeries& line = Chart2->Series(1);
     chart2Distribution_ = false;
     chart2Axes_[0] = fof2::ProxyName(selection.proxy);
     chart2Axes_[1] = selection.quantity == fof2::Quantity::FoF2 ? "foF2" : "Ne";
+    Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + ", с.е.п.");
+    Chart2->yAxis->setLabel(selection.quantity == fof2::Quantity::FoF2 ? "foF2, МГц" : "Ne, см⁻³");
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
@@ -591,6 +603,8 @@ void TForm1::SaveRegressionTable()
 {
     const fof2::Selection selection = CurrentSelection();
     const int s = selection.station;
+    tableRunning_ = true; // its cells without a fit are told once, after it
+    const auto done = qScopeGuard([this] { tableRunning_ = false; });
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
         *store_, s, selection.quantity, [&](fof2::FitResult& fit) { ShowFit(fit, selection); }, progress_,
         selection.proxy);
@@ -624,7 +638,11 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
     ViewStation();
 }
 
-void TForm1::SaveStationData() { fof2::SaveStationData(*store_, CurrentSelection()); }
+void TForm1::SaveStationData()
+{
+    const fof2::StationExport exported = fof2::SaveStationData(*store_, CurrentSelection());
+    MemoAdd(fof2::Format("Записано строк %zu в %s", exported.rows, fof2::ShownPath(exported.file).c_str()));
+}
 
 void TForm1::ShowLatitudeDistribution()
 {
@@ -636,6 +654,8 @@ void TForm1::ShowLatitudeDistribution()
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);
     Chart2->SetTitle("Распределение количества станций по широте");
+    Chart2->xAxis->setLabel("Широта, °");
+    Chart2->yAxis->setLabel("Число станций");
     chart2Distribution_ = true;
     ListBox4->SetItemIndex(distribution.selected);
 }

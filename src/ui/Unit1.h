@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -143,6 +144,7 @@ private:
     fof2::Progress progress_;
     QElapsedTimer sinceRepaint_;
     bool stepErrorPending_ = false; // the step box holds a wrong step not yet told
+    bool tableRunning_ = false;     // the regression table shows its cells' fits
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;

@@ -18,7 +18,11 @@ using namespace fof2::test;
 namespace {
 
 // A scatter of ±0.3 from integers only.
-float Noise(int year, int m, int d) { return static_cast<float>(((year * 12 + m) * 31 + d) * 7919 % 601 - 300) / 1000; }
+float Noise(int year, int m, int d)
+{
+    const uint32_t k = static_cast<uint32_t>((year * 12 + m) * 31 + d) * 7919u;
+    return static_cast<float>(static_cast<int>(k % 601) - 300) / 1000;
+}
 
 struct Research : AnalysisTest {
     void UseRealIndices()

@@ -49,7 +49,9 @@ TEST_F(Export, FileNamesFollowTheSelection)
          2 * 30},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SaveStationData(*store, c.selection), c.file);
+        const StationExport exported = SaveStationData(*store, c.selection);
+        EXPECT_EQ(exported.file, c.file);
+        EXPECT_EQ(exported.rows, c.rows) << c.file;
         EXPECT_EQ(ReadLines(c.file).size(), c.rows) << c.file;
     }
 }
@@ -76,7 +78,8 @@ TEST_F(Export, StationWithoutPresentDataGetsAnEmptyFile)
 {
     db.WriteStation("AB123", {1957, 1960}, [](int, int, int, int) { return 1.0f; });
     Load(0);
-    EXPECT_TRUE(ReadLines(SaveStationData(
-                              *store, {.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true}))
-                    .empty());
+    const StationExport empty =
+        SaveStationData(*store, {.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true});
+    EXPECT_EQ(empty.rows, 0u);
+    EXPECT_TRUE(ReadLines(empty.file).empty());
 }

@@ -240,6 +240,20 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     EXPECT_THAT(ReadLines("figure_fit.svg").at(0), HasSubstr("<?xml"));
 }
 
+TEST(CommandsOnOddData, TooFewPairsAreToldInMemo1)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    db.WriteFluxYears(1975, 1975, [](int, int, int d) { return 70.0f + d; });
+    db.WriteStation("ST187", {1975}, [](int, int m, int d, int) { return m == 0 && d < 5 ? 6.0f : 0.0f; });
+    Window w;
+    w->N1->trigger(); // January, local hour 0: five days
+    EXPECT_EQ(LastMemoLine(*w.form), "Слишком мало пар для регрессии: 5 (нужно больше 10)");
+    EXPECT_EQ(w->Chart2->xAxis->label(), "F10.7, с.е.п.");
+    EXPECT_EQ(w->Chart2->yAxis->label(), "foF2, МГц");
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
 TEST_F(Commands, ViewOfEverythingMakesNoFit)
 {
     w->N1->trigger(); // a fit first: its axes must not stay behind
@@ -383,6 +397,8 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     w->N2->trigger();
     const auto exported = folder / "fof2_m02_t07.txt";
     EXPECT_TRUE(std::filesystem::file_size(exported) > 0);
+    EXPECT_EQ(LastMemoLine(*w.form),
+              "Записано строк " + std::to_string(ReadLines(exported).size()) + " в " + exported.generic_string());
     std::filesystem::remove(exported);
     std::filesystem::remove(folder / (code + "fof2_reg.txt"));
 }
