@@ -25,7 +25,6 @@ long ImportedHours::Count() const
 
 void ReadLog::Reject(const std::string& file, long line, const std::string& reason)
 {
-    ++rejectedTotal_;
     if (++rejectedIn_[file] <= kShownPerFile)
         rejected_.push_back(Format("%s:%ld: %s", file.c_str(), line, reason.c_str()));
 }

@@ -29,14 +29,12 @@ public:
     void EndFile(const std::string& file); // adds "FILE: ещё N отвергнутых строк" when some were not shown
     const std::map<std::string, long>& Skipped() const { return skipped_; }
     const std::vector<std::string>& Rejected() const { return rejected_; }
-    long RejectedCount() const { return rejectedTotal_; }
     std::string SkippedText() const; // "kind count; kind count", or "нет"
 
 private:
     std::map<std::string, long> skipped_;
     std::vector<std::string> rejected_;
     std::map<std::string, long> rejectedIn_;
-    long rejectedTotal_ = 0;
 };
 
 } // namespace fof2

@@ -23,7 +23,6 @@ public:
     TMapWindow(QWidget* owner, CellClicked cellClicked);
 
     void SetTable(const Origin& origin, const fof2::RegressionTable& table);
-    const Origin& TableOrigin() const { return origin_; }
     QComboBox* ValueChoice() const { return valueChoice_; } // "Наклон", "r", "Тренд за десятилетие", "Ошибка наклона"
     double CellValue(int month, int hour) const; // NaN for a cell without a fit
     const std::vector<fof2::TableCell>& Cells() const { return cells_; }
