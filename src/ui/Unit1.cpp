@@ -136,6 +136,7 @@ void TForm1::CreateControls()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(80, 8, 225, 537);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     GroupBox1 = new QGroupBox("Фильтр", this);
     GroupBox1->setGeometry(320, 8, 273, 257);
@@ -290,6 +291,18 @@ void TForm1::BindHandlers()
         if (dialog.exec() == QDialog::Accepted)
             Guarded([&] { ImportStation(dialog.Request()); });
     });
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = Memo1->createStandardContextMenu();
+        menu->addSeparator();
+        connect(menu->addAction("Сохранить журнал…"), &QAction::triggered, this, [this] {
+            const QString file =
+                WithSuffix(QFileDialog::getSaveFileName(this, "Сохранить журнал", QString(), "Текст (*.txt)"), "txt");
+            if (!file.isEmpty())
+                Guarded([&] { SaveLog(file); });
+        });
+        menu->exec(Memo1->mapToGlobal(at));
+        delete menu;
+    });
     connect(GroupBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(GroupBox1->mapToGlobal(at)); });
 }
@@ -326,6 +339,12 @@ void TForm1::MemoClear()
 {
     pendingMemo_.clear();
     Memo1->clear();
+}
+
+void TForm1::SaveLog(const QString& file)
+{
+    FlushMemo();
+    fof2::WriteFileAtomically(file.toStdString(), Memo1->toPlainText().toStdString() + "\n");
 }
 
 void TForm1::RedrawCharts()
@@ -469,6 +488,9 @@ void TForm1::ListBox1Click()
     Chart3->Series(1).Clear();
     MemoClear();
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
+    FlushMemo();
+    Memo1->moveCursor(QTextCursor::Start); // the station's lines in view from their top
+    Memo1->ensureCursorVisible();
 }
 
 bool TForm1::RerunBandInLatitudeMode()

@@ -55,6 +55,7 @@ public:
     void CreateDemoDatabase(const QString& folder, fof2::demo::Size size = fof2::demo::Size::Full); // then opened
     void ImportStation(const fof2::ImportRequest& request); // the import; its report in Memo1
     static QString LastFolder();                            // the working folder last opened, if any
+    void SaveLog(const QString& file);                      // "Сохранить журнал…": Memo1's text
 
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;

@@ -6,6 +6,7 @@
 #include "support/process.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSettings>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -213,6 +214,25 @@ TEST(Window, ShortCatalogueAndEmptyFluxAreTold)
     EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), testing::HasSubstr("загружено станций 3 из 208"));
     EXPECT_EQ(w->Chart3->Minimum(), 0); // no positive flux: the design range stays
     EXPECT_EQ(w->Chart3->Maximum(), 25);
+}
+
+TEST(Window, StationLinesInViewAndTheLogSaved)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 100.0f; });
+    std::vector<int> years;
+    for (int y = 1958; y < 2014; ++y)
+        years.push_back(y);
+    db.WriteStation("ST005", years, [](int, int, int, int) { return 0.0f; }); // 56 year lines
+    Window w;
+    ClickItem(w->ListBox1, 5);
+    EXPECT_GT(w->Memo1->verticalScrollBar()->maximum(), 0); // more lines than the pane shows
+    EXPECT_EQ(w->Memo1->verticalScrollBar()->value(), 0);
+    w->SaveLog("journal.txt");
+    const auto lines = ReadLines("journal.txt");
+    EXPECT_EQ(lines.at(0), w->StationStore().StationName[5]);
+    EXPECT_EQ(static_cast<int>(lines.size()), MemoLines(*w.form).size());
 }
 
 TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
