@@ -64,14 +64,6 @@ void WriteGoldenDatabase(const Database& db)
     db.WriteStation("GC303", {1979, 1980}, model(2));
 }
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Compares with the expected file; a difference leaves the output beside the test for reading.
 void ExpectGolden(const std::string& name, const std::string& actual)
 {

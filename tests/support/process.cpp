@@ -13,14 +13,20 @@ extern char** environ;
 
 namespace fof2::test {
 
-namespace {
-std::string Slurp(const std::string& file)
+std::string ReadFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::remove(file.c_str());
     return text.str();
+}
+
+namespace {
+std::string Slurp(const std::string& file)
+{
+    std::string text = ReadFile(file);
+    std::remove(file.c_str());
+    return text;
 }
 } // namespace
 

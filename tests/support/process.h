@@ -16,5 +16,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 std::vector<std::string> SplitLines(const std::string& text);
 std::vector<std::string> ReadLines(const std::filesystem::path& file); // the lines of a text file
+std::string ReadFile(const std::filesystem::path& file);               // the bytes of a file
 
 } // namespace fof2::test
