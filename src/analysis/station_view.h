@@ -15,6 +15,7 @@ namespace fof2 {
 
 struct StationView {
     std::vector<PlotPoint> values;      // foF2 in MHz
+    std::vector<PairSource> sources;    // the day and UT hour of each value
     std::vector<PlotPoint> fluxMarkers; // F10.7 of the plotted days, calendar positions
     Position positions = Position::Calendar;
     // The years of the values, when there are any (also left in MinYear/MaxYear

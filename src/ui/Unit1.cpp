@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "axis_ticks.h"
 #include "import_dialog.h"
 #include "repaint.h"
 
@@ -136,6 +137,7 @@ void TForm1::CreateControls()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(80, 8, 225, 537);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap); // a report line is read whole, never broken inside a number
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     GroupBox1 = new QGroupBox("Фильтр", this);
@@ -172,14 +174,16 @@ void TForm1::CreateControls()
                           "или P = (F10.7 + F10.7A) / 2");
 
     using Kind = TChartSeries::Kind;
-    Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false});
-    Chart1->AddSeries(Kind::Line, Qt::red);
+    Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false, .timeAxis = true});
+    Chart1->AddSeries(Kind::Line, Qt::red, 1, "foF2");
     Chart2 = NewChart(this, {597, 40, 404, 225}, {.titleShown = true});
-    Chart2->AddSeries(Kind::Point, Qt::red);
-    Chart2->AddSeries(Kind::Line, Qt::green, 2);
-    Chart3 = NewChart(this, {317, 472, 676, 153}, {.autoBottomAxis = false});
-    Chart3->AddSeries(Kind::Line, Qt::red);
-    Chart3->AddSeries(Kind::Point, Qt::green);
+    Chart2->AddSeries(Kind::Point, Qt::red, 1, tr("пары"));
+    Chart2->AddSeries(Kind::Line, Qt::green, 2, tr("регрессия"));
+    Chart3 = NewChart(this, {317, 472, 676, 153}, {.autoBottomAxis = false, .timeAxis = true});
+    Chart3->AddSeries(Kind::Line, Qt::red, 1, "F10.7");
+    Chart3->AddSeries(Kind::Point, Qt::green, 1, tr("F10.7 дней выборки"));
+    Chart1->LinkTimeAxis(Chart3);
+    Chart3->LinkTimeAxis(Chart1);
     // The two time charts show the same years at the same x: their plot areas
     // share their left and right edges in the window, and their year ranges agree.
     for (TChart* chart : {Chart1, Chart3}) {
@@ -218,23 +222,53 @@ void TForm1::CreateControls()
     GroupBox1->setToolTip("Команды — в меню правой кнопки мыши над группой «Фильтр»");
 }
 
+// The day a calendar position of the flux chart stands for. A float position is
+// within an hour of its day's start, so half a day on is always inside that day.
+static fof2::PairSource FluxDayAt(double x)
+{
+    const fof2::PlotDate date = fof2::DateOfPosition(x + 0.5 / 366, fof2::Position::Calendar);
+    return {date.year, date.month, date.day, 0};
+}
+
 void TForm1::SetPointTexts()
 {
-    auto date = [](double x, fof2::Position mode, int month) {
-        const fof2::PlotDate d = fof2::DateOfPosition(x, mode, month);
-        return QString::asprintf("%02d.%02d.%d", d.day + 1, d.month + 1, d.year) +
-               (mode == fof2::Position::Calendar && d.hour == 0 ? QString() : QString::asprintf(" %02d ч UT", d.hour));
-    };
-    Chart1->SetPointText([this, date](double x, double y) {
-        return date(x, chart1Positions_, chart1Month_) + QString::asprintf(": foF2 = %.1f МГц", y);
+    Chart1->SetPointText([this](double x, double y) {
+        const fof2::PairSource* source = chart1Values_.Find(x, y);
+        return (source ? DateHourText(*source) : QString()) + tr(": foF2 = %1 МГц").arg(ShortestFloat(y));
     });
-    Chart3->SetPointText([date](double x, double y) {
-        return date(x, fof2::Position::Calendar, 0).section(' ', 0, 0) + QString::asprintf(": F10.7 = %.1f", y);
+    Chart3->SetPointText([](double x, double y) {
+        return DateText(FluxDayAt(x)) + tr(": F10.7 = %1 с.е.п.").arg(ShortestFloat(y));
     });
     Chart2->SetPointText([this](double x, double y) {
         if (chart2Distribution_)
-            return QString::asprintf("от %.0f°: станций %.0f", x, y);
-        return QString("%1 = %2, %3 = %4").arg(chart2Axes_[0]).arg(x, 0, 'f', 1).arg(chart2Axes_[1]).arg(y, 0, 'g', 6);
+            return tr("от %1°: станций %2").arg(x).arg(y);
+        const fof2::PairSource* source = chart2Pairs_.Find(x, y);
+        return (source ? DateHourText(*source) + ": " : QString()) +
+               tr("%1 = %2 с.е.п., %3 = %4 %5")
+                   .arg(chart2Axes_[0], ShortestFloat(x), chart2Axes_[1], ShortestFloat(y),
+                        chart2Axes_[1] == "foF2" ? tr("МГц") : tr("см⁻³"));
+    });
+    Chart1->SetDataText([this] { return chart1Values_.Text({Chart1->yAxis->label()}, false); });
+    Chart2->SetDataText([this] {
+        if (chart2Distribution_)
+            return Chart2->SeriesText();
+        QString text = chart2Pairs_.Text({Chart2->xAxis->label(), Chart2->yAxis->label()}, true);
+        const TChartSeries& line = Chart2->Series(1);
+        if (line.Count() > 0)
+            text += tr("# линия регрессии\t%1\t%2\n").arg(Chart2->xAxis->label(), Chart2->yAxis->label());
+        for (int i = 0; i < line.Count(); ++i)
+            text += ShortestFloat(line.X(i)) + '\t' + ShortestFloat(line.Y(i)) + '\n';
+        return text;
+    });
+    Chart3->SetDataText([this] {
+        QString text;
+        for (int s = 0; s < Chart3->SeriesCount(); ++s) {
+            const TChartSeries& series = Chart3->Series(s);
+            text += "# " + Chart3->graph(s)->name() + tr("\tдата\tF10.7, с.е.п.\n");
+            for (int i = 0; i < series.Count(); ++i)
+                text += DateText(FluxDayAt(series.X(i))) + '\t' + ShortestFloat(series.Y(i)) + '\n';
+        }
+        return text;
     });
 }
 
@@ -417,6 +451,8 @@ void TForm1::OpenDatabase(const QString& folder)
             chart->Series(i).Clear();
         chart->SetTitle("");
     }
+    chart1Values_.Clear();
+    chart2Pairs_.Clear();
     const QString shown = QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()));
     setWindowTitle("База данных fof2 — " + shown);
     QSettings().setValue("lastFolder", shown);
@@ -486,6 +522,8 @@ void TForm1::ListBox1Click()
         Chart2->SetTitle("");
     }
     Chart3->Series(1).Clear();
+    chart1Values_.Clear();
+    chart2Pairs_.Clear();
     MemoClear();
     fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
     FlushMemo();
@@ -566,21 +604,23 @@ void TForm1::ViewStation()
 {
     const fof2::Selection selection = CurrentSelection();
     fof2::StationView view = fof2::ViewPoints(*store_, selection);
-    chart1Positions_ = view.positions;
-    chart1Month_ = selection.month;
+    Chart1->SetTimePositions(view.positions, selection.month);
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
     Chart2->SetTitle("");
+    chart2Pairs_.Clear();
     Chart3->Series(1).Clear();
     Chart1->Series(0).AddXYs(view.values, kBlue);
+    const bool plotted = !view.values.empty();
+    chart1Values_ = {std::move(view.values), std::move(view.sources)};
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
     if (view.fit) {
         ShowFit(*view.fit, selection);
         fof2::ThrowIfNoSolution(*view.fit);
         FollowInAnalysis(fof2::FitRequestOf(selection));
     }
-    if (!view.values.empty())
+    if (plotted)
         ApplyYearRange(view.minYear, view.maxYear);
 }
 
@@ -590,10 +630,12 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
         MemoAdd(fof2::TooFewPairsText(fit));
     TChartSeries& line = Chart2->Series(1);
     chart2Distribution_ = false;
-    chart2Axes_[0] = fof2::ProxyName(selection.proxy);
+    chart2Axes_[0] = fof2::InfoOf(selection.proxy).label;
     chart2Axes_[1] = selection.quantity == fof2::Quantity::FoF2 ? "foF2" : "Ne";
-    Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + ", с.е.п.");
-    Chart2->yAxis->setLabel(selection.quantity == fof2::Quantity::FoF2 ? "foF2, МГц" : "Ne, см⁻³");
+    Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + tr(", с.е.п."));
+    Chart2->yAxis->setLabel(selection.quantity == fof2::Quantity::FoF2 ? tr("foF2, МГц") : tr("Ne, см⁻³"));
+    UseValueTicks(Chart2->yAxis, selection.quantity == fof2::Quantity::Ne);
+    chart2Pairs_ = {fit.pairs, fit.sources};
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
@@ -676,9 +718,11 @@ void TForm1::ShowLatitudeDistribution()
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);
     Chart2->SetTitle("Распределение количества станций по широте");
-    Chart2->xAxis->setLabel("Широта, °");
-    Chart2->yAxis->setLabel("Число станций");
+    Chart2->xAxis->setLabel(tr("Широта, °"));
+    Chart2->yAxis->setLabel(tr("Число станций"));
+    UseCountTicks(Chart2->yAxis);
     chart2Distribution_ = true;
+    chart2Pairs_.Clear();
     ListBox4->SetItemIndex(distribution.selected);
 }
 

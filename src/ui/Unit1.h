@@ -4,6 +4,7 @@
 #pragma once
 #include "analysis_window.h"
 #include "chart.h"
+#include "dated_points.h"
 #include "list_box.h"
 #include "map_window.h"
 #include "radio_group.h"
@@ -35,6 +36,7 @@
 #include <string>
 
 class TForm1 : public QWidget {
+    Q_OBJECT
 public:
     // How an error reaches the user: by default a message box titled with the
     // application's title.
@@ -150,9 +152,9 @@ private:
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit
-    // What the charts show now, for their tooltips.
-    fof2::Position chart1Positions_ = fof2::Position::Calendar;
-    int chart1Month_ = 0;
+    // What the charts show now, for their tooltips and copied data.
+    DatedPoints chart1Values_;
+    DatedPoints chart2Pairs_;
     bool chart2Distribution_ = true;
     QString chart2Axes_[2];
 

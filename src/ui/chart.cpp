@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "chart.h"
 
+#include "axis_ticks.h"
+#include "figure.h"
 #include "repaint.h"
 
 #include "store/error.h"
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QToolTip>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -20,18 +23,26 @@ namespace {
 
 const QCPRange kEmptyRange(0, 5); // the axes of a chart that has never held data
 constexpr int kPointerSize = 7;   // a circle pointer of 3 × 3 on either side of the point
+// From this many points a scatter is drawn with small translucent points, so
+// that where they crowd shows as a darker area.
+constexpr size_t kDenseFrom = 5000;
+constexpr int kDensePointerSize = 3;
+constexpr int kDenseAlpha = 70;
 
 // The circle pointer, drawn once: blitting it is many times faster than drawing
 // thousands of antialiased ellipses on every redraw.
-QCPScatterStyle CirclePointer(const QColor& colour)
+QCPScatterStyle CirclePointer(QColor colour, bool dense)
 {
-    QPixmap circle(kPointerSize, kPointerSize);
+    const int size = dense ? kDensePointerSize : kPointerSize;
+    if (dense)
+        colour.setAlpha(kDenseAlpha);
+    QPixmap circle(size, size);
     circle.fill(Qt::transparent);
     QPainter painter(&circle);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(colour);
+    painter.setPen(dense ? Qt::NoPen : QPen(colour));
     painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0.5, 0.5, kPointerSize - 1, kPointerSize - 1));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
     return QCPScatterStyle(circle);
 }
 
@@ -40,6 +51,13 @@ QCPScatterStyle CirclePointer(const QColor& colour)
 QString WithSuffix(const QString& file, const QString& suffix)
 {
     return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
+}
+
+QString ShortestFloat(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<float>(value)).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 TChartSeries::TChartSeries(TChart* chart, QCPGraph* graph, Kind kind) : chart_(chart), graph_(graph), kind_(kind) { }
@@ -131,17 +149,21 @@ void TChartSeries::Draw()
     graph_->setData(keys, values, true);
     // Every point of a series gets the same colour from the program; the drawn
     // colour is that of the newest run.
-    if (!runs_.empty() && graph_->pen().color().rgb() != runs_.back().colour) {
+    const bool colourChanged = !runs_.empty() && graph_->pen().color().rgb() != runs_.back().colour;
+    if (colourChanged) {
         QPen pen = graph_->pen();
         pen.setColor(QColor::fromRgb(runs_.back().colour));
         graph_->setPen(pen);
-        if (kind_ == Kind::Point)
-            graph_->setScatterStyle(CirclePointer(pen.color()));
     }
+    const bool dense = points.size() >= kDenseFrom;
+    if (kind_ == Kind::Point && (dense != dense_ || colourChanged))
+        graph_->setScatterStyle(CirclePointer(graph_->pen().color(), dense));
+    dense_ = dense;
     drawn_ = true;
 }
 
-TChart::TChart(QWidget* parent, Options options) : QCustomPlot(parent), autoBottomAxis_(options.autoBottomAxis)
+TChart::TChart(QWidget* parent, Options options)
+    : QCustomPlot(parent), autoBottomAxis_(options.autoBottomAxis), timeAxis_(options.timeAxis)
 {
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
@@ -160,20 +182,28 @@ TChart::TChart(QWidget* parent, Options options) : QCustomPlot(parent), autoBott
     if (!autoBottomAxis_)
         xAxis->setRange(bottom_);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    if (timeAxis_) {
+        xAxis->setTicker(QSharedPointer<TimeTicker>::create());
+        axisRect()->setRangeDrag(Qt::Horizontal);
+        axisRect()->setRangeZoom(Qt::Horizontal);
+        connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { FitValueAxis(); });
+    }
     pointText_ = [](double x, double y) { return QString("%1; %2").arg(x, 0, 'g', 7).arg(y, 0, 'g', 7); };
     redrawTimer_.setSingleShot(true);
     connect(&redrawTimer_, &QTimer::timeout, this, &TChart::RedrawNow);
     sinceRedraw_.start();
 }
 
-TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth)
+TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth,
+                                const QString& name)
 {
     QCPGraph* graph = addGraph();
     graph->setPen(QPen(designColour, penWidth));
     graph->setAdaptiveSampling(true);
+    graph->setName(name);
     if (kind == TChartSeries::Kind::Point) {
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(CirclePointer(designColour));
+        graph->setScatterStyle(CirclePointer(designColour, false));
     }
     series_.push_back(std::make_unique<TChartSeries>(this, graph, kind));
     return *series_.back();
@@ -230,6 +260,23 @@ void TChart::SetSideMargins(int left, int right)
     axisRect()->setMargins(QMargins(left, 0, right, 0));
 }
 
+void TChart::LinkTimeAxis(TChart* other)
+{
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), other, [other](const QCPRange& range) {
+        if (other->xAxis->range() == range)
+            return;
+        other->xAxis->setRange(range);
+        other->replot(QCustomPlot::rpQueuedReplot);
+    });
+}
+
+void TChart::SetTimePositions(fof2::Position mode, int month)
+{
+    if (auto ticker = xAxis->ticker().dynamicCast<TimeTicker>())
+        ticker->SetPositions(mode, month);
+    Changed();
+}
+
 void TChart::RestoreView()
 {
     if (!autoBottomAxis_)
@@ -271,29 +318,15 @@ QString TChart::PointTextAt(const QPointF& pixel) const
     return point ? pointText_(point->x, point->y) : QString();
 }
 
-void TChart::SavePng(const QString& file)
-{
-    RedrawNow();
-    fof2::WriteThroughTemporary(file.toStdString(), [this](const std::string& temporary) {
-        return savePng(QString::fromStdString(temporary));
-    });
-}
+QString TChart::DataText() const { return dataText_ ? dataText_() : SeriesText(); }
 
-void TChart::SavePdf(const QString& file)
-{
-    RedrawNow();
-    fof2::WriteThroughTemporary(file.toStdString(), [this](const std::string& temporary) {
-        return savePdf(QString::fromStdString(temporary));
-    });
-}
-
-QString TChart::DataText() const
+QString TChart::SeriesText() const
 {
     QString text;
     for (size_t i = 0; i < series_.size(); ++i) {
-        text += QString("# ряд %1\tx\ty\n").arg(i);
+        text += tr("# ряд %1\t%2\t%3\n").arg(i).arg(xAxis->label(), yAxis->label());
         for (const fof2::PlotPoint& p : series_[i]->Sorted())
-            text += QString("%1\t%2\n").arg(p.x, 0, 'g', 9).arg(p.y, 0, 'g', 9);
+            text += ShortestFloat(p.x) + '\t' + ShortestFloat(p.y) + '\n';
     }
     return text;
 }
@@ -302,26 +335,12 @@ QMenu* TChart::ContextMenu()
 {
     if (!menu_) {
         menu_ = new QMenu(this);
-        connect(menu_->addAction("Сохранить как PNG…"), &QAction::triggered, this,
-                [this] { SaveWithDialog("PNG (*.png)", "png"); });
-        connect(menu_->addAction("Сохранить как PDF…"), &QAction::triggered, this,
-                [this] { SaveWithDialog("PDF (*.pdf)", "pdf"); });
-        connect(menu_->addAction("Копировать данные"), &QAction::triggered, this,
+        connect(menu_->addAction(tr("Сохранить рисунок…")), &QAction::triggered, this,
+                [this] { AskAndSaveFigure(this, window()); });
+        connect(menu_->addAction(tr("Копировать данные")), &QAction::triggered, this,
                 [this] { QGuiApplication::clipboard()->setText(DataText()); });
     }
     return menu_;
-}
-
-void TChart::SaveWithDialog(const QString& filter, const QString& suffix)
-{
-    const QString file = WithSuffix(QFileDialog::getSaveFileName(this, "Сохранить график", QString(), filter), suffix);
-    if (file.isEmpty())
-        return;
-    try {
-        suffix == "png" ? SavePng(file) : SavePdf(file);
-    } catch (const fof2::Fof2Error& e) {
-        QMessageBox::warning(this, QCoreApplication::applicationName(), QString::fromUtf8(e.what()) + ".");
-    }
 }
 
 void TChart::mouseDoubleClickEvent(QMouseEvent* event)
@@ -344,6 +363,33 @@ void TChart::mouseMoveEvent(QMouseEvent* event)
 
 void TChart::contextMenuEvent(QContextMenuEvent* event) { ContextMenu()->popup(event->globalPos()); }
 
+void TChart::wheelEvent(QWheelEvent* event)
+{
+    if (timeAxis_)
+        axisRect()->setRangeZoom(event->modifiers() & Qt::ControlModifier ? Qt::Vertical : Qt::Horizontal);
+    QCustomPlot::wheelEvent(event);
+}
+
+void TChart::FitValueAxis()
+{
+    const QCPRange visible = xAxis->range();
+    double low = qInf(), high = -qInf();
+    for (const auto& series : series_) {
+        const auto& points = series->Sorted();
+        auto it = std::lower_bound(points.begin(), points.end(), visible.lower,
+                                   [](const fof2::PlotPoint& p, double x) { return p.x < x; });
+        for (; it != points.end() && it->x <= visible.upper; ++it)
+            low = std::min(low, it->y), high = std::max(high, it->y);
+    }
+    if (low > high)
+        return; // nothing in sight: the value axis stays as it was
+    QCPRange range(low, high);
+    if (range.size() == 0)
+        range = QCPRange(low - 1, high + 1);
+    yAxis->setRange(range);
+    yAxis->scaleRange(1.1, range.center()); // the same margin as the whole data's
+}
+
 void TChart::Rescale()
 {
     // An empty chart keeps no axes of data it no longer holds.
@@ -353,9 +399,13 @@ void TChart::Rescale()
             xAxis->setRange(kEmptyRange);
         return;
     }
-    yAxis->rescale(true);
     if (autoBottomAxis_)
         xAxis->rescale(true);
+    if (timeAxis_) {
+        FitValueAxis();
+        return;
+    }
+    yAxis->rescale(true);
     // Leave a margin around the data, as the points would touch the frame.
     yAxis->scaleRange(1.1, yAxis->range().center());
     if (autoBottomAxis_)

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "analysis/plot_points.h"
+#include "store/calendar.h"
 
 // A file name chosen in a save dialog: a bare name gets the extension of the format.
 QString WithSuffix(const QString& file, const QString& suffix);
+// The shortest text that reads back to the same float: 5.9, not 5.9000001.
+QString ShortestFloat(double value);
 
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kRed(255, 0, 0);
@@ -63,17 +66,24 @@ private:
     mutable std::vector<ColourRun> runs_;
     mutable bool sorted_ = true;
     bool drawn_ = true;
+    bool dense_ = false; // drawn with the small translucent points
 };
 
 class TChart : public QCustomPlot {
+    Q_OBJECT
 public:
     struct Options {
         bool titleShown = false;    // the title is drawn above the plot
         bool autoBottomAxis = true; // the bottom axis follows the data; otherwise the program sets it
+        // A time chart: the wheel and dragging move time only and the value axis
+        // fits the visible data; Ctrl+wheel zooms the value axis. The bottom axis is in years.
+        bool timeAxis = false;
     };
     TChart(QWidget* parent, Options options);
 
-    TChartSeries& AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth = 1);
+    // The name is the series' legend entry in a saved figure.
+    TChartSeries& AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth = 1,
+                            const QString& name = QString());
     TChartSeries& Series(int index) { return *series_.at(static_cast<size_t>(index)); }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
 
@@ -95,17 +105,23 @@ public:
 
     // Chart tools: the wheel zooms, dragging pans, a double click restores the view;
     // a tooltip names the nearest point; the chart's own menu saves or copies it.
+    // Zooming or panning either of two linked time charts moves the other to the same years.
+    void LinkTimeAxis(TChart* other);
+    void SetTimePositions(fof2::Position mode, int month); // how the time axis labels its ticks
     using PointText = std::function<QString(double x, double y)>;
     void SetPointText(PointText text) { pointText_ = std::move(text); }
     void RestoreView();
     // The point nearest to a pixel position within `radius` pixels, if any.
     std::optional<fof2::PlotPoint> Nearest(const QPointF& pixel, double radius) const;
     QString PointTextAt(const QPointF& pixel) const; // empty when no point is near
-    // Saved through a temporary, so a failure keeps an earlier file; a Fof2Error tells why.
-    void SavePng(const QString& file);
-    void SavePdf(const QString& file);
-    QString DataText() const; // every series: a header line, then "x<TAB>y" per point
-    QMenu* ContextMenu(); // "Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"
+    // "Копировать данные": by default every series, a header line, then "x<TAB>y" per
+    // point, as the shortest text that reads back to the same float; a chart whose
+    // points stand for days says so through its own text.
+    using DataTextOf = std::function<QString()>;
+    void SetDataText(DataTextOf text) { dataText_ = std::move(text); }
+    QString DataText() const;
+    QString SeriesText() const; // the default text
+    QMenu* ContextMenu(); // "Сохранить рисунок…", "Копировать данные"
 
     // Asks for a redraw; redraws come at most every kRepaintIntervalMs, so long
     // commands are not dominated by drawing.
@@ -116,20 +132,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void SaveWithDialog(const QString& filter, const QString& suffix);
     void Rescale();
+    void FitValueAxis(); // the value axis to the data within the bottom axis' range
 
     std::vector<std::unique_ptr<TChartSeries>> series_;
     QCPRange bottom_{0, 25};
     PointText pointText_;
+    DataTextOf dataText_;
     QMenu* menu_ = nullptr;
     QString title_ = "TChart";
     QString subtitle_;
     QCPTextElement* titleElement_ = nullptr;
     QCPTextElement* subtitleElement_ = nullptr;
     bool autoBottomAxis_;
+    bool timeAxis_;
     QTimer redrawTimer_;
     QElapsedTimer sinceRedraw_;
 };

@@ -1,11 +1,16 @@
 // fof2db — GPL-3.0-or-later
+#include "ui/axis_ticks.h"
 #include "ui/chart.h"
+#include "ui/figure.h"
 
 #include "store/error.h"
 #include "support/fixture.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -83,30 +88,70 @@ struct Tools : testing::Test {
 
 } // namespace
 
-TEST_F(Tools, SavedFilesAreImagesOfTheChart)
+TEST_F(Tools, FiguresHaveTheSizeAskedForAndOpen)
 {
     const auto dir = fof2::test::MakeTemporaryFolder("fof2db-chart");
     const QString png = QString::fromStdString((dir / "chart.png").string());
     const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
-    chart.SavePng(png);
+    const QString svg = QString::fromStdString((dir / "chart.svg").string());
+    SaveFigure(&chart, png, {});
     const QImage image(png);
-    EXPECT_EQ(image.size(), QSize(400, 300));
+    EXPECT_EQ(image.size(), QSize(400, 300)); // the chart's own size
     // The blue points are in the picture.
     const QPointF at = PixelOf(1975, 150);
     EXPECT_EQ(image.pixelColor(at.toPoint()), kBlue);
-    chart.SavePdf(pdf);
+
+    SaveFigure(&chart, png, {.width = 1200, .height = 800, .dpi = 300});
+    const QImage large(png);
+    EXPECT_EQ(large.size(), QSize(1200, 800));
+    EXPECT_NEAR(large.dotsPerMeterX(), 300 / 0.0254, 1);
+    EXPECT_EQ(chart.size(), QSize(400, 300)); // the chart on screen keeps its size
+
+    SaveFigure(&chart, pdf, {.width = 800, .height = 600});
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_GT(file.size(), 1000);
 
+    SaveFigure(&chart, svg, {.width = 640, .height = 480});
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 640, 480));
+
     // Saving over an earlier image that cannot be replaced keeps it, and leaves no temporary.
     std::filesystem::permissions(png.toStdString(), std::filesystem::perms::owner_read);
     const auto before = std::filesystem::file_size(png.toStdString());
-    EXPECT_THROW(chart.SavePng(png), fof2::Fof2Error);
+    EXPECT_THROW(SaveFigure(&chart, png, {}), fof2::Fof2Error);
     EXPECT_EQ(std::filesystem::file_size(png.toStdString()), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);
     std::filesystem::permissions(png.toStdString(), std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Tools, LegendIsInTheFigureOnlyWithTwoSeriesOfData)
+{
+    const auto dir = fof2::test::MakeTemporaryFolder("fof2db-legend");
+    const QString one = QString::fromStdString((dir / "one.png").string());
+    const QString two = QString::fromStdString((dir / "two.png").string());
+    chart.graph(0)->setName("foF2");
+    TChartSeries& line = chart.AddSeries(TChartSeries::Kind::Line, Qt::green, 1, "line");
+    SaveFigure(&chart, one, {}); // the second series is empty
+    line.AddXY(1970, 100, kRed);
+    line.AddXY(1979, 190, kRed);
+    SaveFigure(&chart, two, {});
+    EXPECT_FALSE(chart.legend->visible()); // the legend is for the figure only
+    // The legend's frame, top right, is drawn in the second figure alone.
+    const QRect legendArea = chart.axisRect()->rect().adjusted(chart.axisRect()->width() / 2, 0, 0,
+                                                               -chart.axisRect()->height() / 2);
+    auto blackIn = [&](const QImage& image) {
+        int n = 0;
+        for (int x = legendArea.left(); x < legendArea.right(); ++x)
+            for (int y = legendArea.top() + 2; y < legendArea.bottom(); ++y)
+                n += image.pixelColor(x, y) == Qt::black;
+        return n;
+    };
+    EXPECT_EQ(blackIn(QImage(one)), 0);
+    EXPECT_GT(blackIn(QImage(two)), 20);
     std::filesystem::remove_all(dir);
 }
 
@@ -120,14 +165,142 @@ TEST(SaveDialog, BareNameGetsTheFormatsExtension)
 
 TEST_F(Tools, DataTextAndMenu)
 {
+    chart.xAxis->setLabel("Год");
+    chart.yAxis->setLabel("foF2, МГц");
+    series.AddXY(1980, 5.9f, kBlue); // a float's shortest text, not its double's digits
     const QStringList lines = chart.DataText().split('\n');
-    EXPECT_EQ(lines[0], "# ряд 0\tx\ty");
+    EXPECT_EQ(lines[0], "# ряд 0\tГод\tfoF2, МГц");
     EXPECT_EQ(lines[1], "1970\t100");
     EXPECT_EQ(lines[10], "1979\t190");
+    EXPECT_EQ(lines[11], "1980\t5.9");
     QStringList captions;
     for (QAction* action : chart.ContextMenu()->actions())
         captions << action->text();
-    EXPECT_EQ(captions, QStringList({"Сохранить как PNG…", "Сохранить как PDF…", "Копировать данные"}));
+    EXPECT_EQ(captions, QStringList({"Сохранить рисунок…", "Копировать данные"}));
+}
+
+TEST(ShortestFloat, ReadsBackToTheSameFloat)
+{
+    for (float v : {5.9f, 0.1f, 123456.79f, 1e-7f, 3.4028235e38f, 0.0f, -2.5f}) {
+        const QString text = ShortestFloat(v);
+        EXPECT_EQ(std::strtof(text.toLatin1().constData(), nullptr), v) << text.toStdString();
+        EXPECT_LE(text.size(), QString::number(v, 'g', 9).size());
+    }
+    EXPECT_EQ(ShortestFloat(5.9f), "5.9");
+}
+
+namespace {
+
+// A time chart of 1958–2026 with a value a day, the flux chart's shape.
+struct TimeChart : testing::Test {
+    TChart chart{nullptr, {.autoBottomAxis = false, .timeAxis = true}};
+    TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Line, Qt::red);
+    void SetUp() override
+    {
+        chart.resize(600, 200);
+        for (int day = 0; day < 68 * 365; ++day) // 100 in the first year, rising by one a year
+            series.AddXY(1958 + day / 365.0, 100 + day / 365, kBlue);
+        chart.SetRange(1958, 2026);
+        chart.RedrawNow();
+    }
+    QStringList Labels(double from, double to)
+    {
+        chart.xAxis->setRange(from, to);
+        chart.replot();
+        return chart.xAxis->tickVectorLabels().toList();
+    }
+    void Wheel(int steps, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF at = chart.axisRect()->center();
+        QWheelEvent event(at, chart.mapToGlobal(at), {}, QPoint(0, 120 * steps), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&chart, &event);
+    }
+};
+
+} // namespace
+
+TEST_F(TimeChart, TickLabelsAreYearsThenDates)
+{
+    const QRegularExpression year("^\\d{4}$"), date("^\\d\\d\\.\\d\\d\\.\\d{4}$");
+    struct Case {
+        double from, to;
+        fof2::Position mode;
+        int month;
+        QRegularExpression pattern;
+        QString first; // the first label, where it is known
+    };
+    const Case cases[] = {
+        {1958, 2026, fof2::Position::Calendar, 0, year, ""},
+        {1990.2, 1992.9, fof2::Position::Calendar, 0, date, "01.07.1990"}, // below three years: month starts, every sixth
+        {1990, 1990.5, fof2::Position::Calendar, 0, date, "01.01.1990"},
+        {1990 + (2 + 10.0 / 31) / 12, 1990 + (2 + 15.5 / 31) / 12, fof2::Position::Calendar, 0, date, "11.03.1990"},
+        {1990.2, 1991.1, fof2::Position::MonthStretched, 4, date, ""}, // May of 1990 and 1991, stretched
+        {1958, 2026, fof2::Position::MonthStretched, 4, year, ""},
+    };
+    for (const Case& c : cases) {
+        chart.SetTimePositions(c.mode, c.month);
+        const QStringList labels = Labels(c.from, c.to);
+        ASSERT_GE(labels.size(), 2) << c.from;
+        EXPECT_LE(labels.size(), 12) << c.from;
+        for (const QString& label : labels)
+            EXPECT_TRUE(c.pattern.match(label).hasMatch()) << c.from << " " << label.toStdString();
+        if (!c.first.isEmpty()) {
+            EXPECT_EQ(labels.front(), c.first) << c.from;
+        }
+        if (c.mode == fof2::Position::MonthStretched && c.pattern.pattern() == date.pattern()) {
+            for (const QString& label : labels)
+                EXPECT_EQ(label.mid(3, 2), "05") << label.toStdString(); // dates within the chosen month
+        }
+    }
+}
+
+TEST(AxisTicks, CountsAreWholeAndNeHasOneNotation)
+{
+    TChart chart(nullptr, {});
+    chart.resize(400, 300);
+    UseCountTicks(chart.yAxis);
+    chart.yAxis->setRange(0, 3.5);
+    UseValueTicks(chart.xAxis, true);
+    chart.xAxis->setRange(2e5, 2.2e6);
+    chart.replot();
+    EXPECT_EQ(chart.yAxis->tickVectorLabels().toList(), QStringList({"0", "1", "2", "3"}));
+    for (const QString& label : chart.xAxis->tickVectorLabels())
+        EXPECT_TRUE(label.contains('e')) << label.toStdString();
+    UseValueTicks(chart.yAxis, false); // back to the plain ticker
+    chart.yAxis->setRange(0, 1);
+    chart.replot();
+    EXPECT_TRUE(chart.yAxis->tickVectorLabels().contains("0.2"));
+}
+
+TEST_F(TimeChart, WheelZoomsTimeAndTheValueAxisFitsWhatIsInSight)
+{
+    const QCPRange values = chart.yAxis->range();
+    Wheel(5, Qt::NoModifier);
+    const QCPRange time = chart.xAxis->range();
+    EXPECT_LT(time.size(), 68);
+    EXPECT_GT(time.lower, 1958);
+    // The values in sight rise by one a year: the value axis spans about the years shown.
+    EXPECT_LT(chart.yAxis->range().size(), values.size());
+    EXPECT_NEAR(chart.yAxis->range().center(), 100 + (time.center() - 1958), 2);
+    const QCPRange fitted = chart.yAxis->range();
+    Wheel(3, Qt::ControlModifier); // the value axis alone
+    EXPECT_EQ(chart.xAxis->range(), time);
+    EXPECT_LT(chart.yAxis->range().size(), fitted.size());
+    chart.RestoreView();
+    EXPECT_EQ(chart.xAxis->range(), QCPRange(1958, 2026));
+}
+
+TEST(TimeAxes, LinkedChartsShowTheSameYearsEitherWay)
+{
+    TChart first(nullptr, {.autoBottomAxis = false, .timeAxis = true});
+    TChart second(nullptr, {.autoBottomAxis = false, .timeAxis = true});
+    first.LinkTimeAxis(&second);
+    second.LinkTimeAxis(&first);
+    first.xAxis->setRange(1970, 1980);
+    EXPECT_EQ(second.xAxis->range(), QCPRange(1970, 1980));
+    second.xAxis->setRange(1990.5, 1991);
+    EXPECT_EQ(first.xAxis->range(), QCPRange(1990.5, 1991));
 }
 
 TEST_F(Tools, NearestPointAndRestoredView)

@@ -108,6 +108,50 @@ TEST_F(Commands, BrowseModeRedrawsOnMonthClicksOnly)
     EXPECT_EQ(w->Chart1->Series(0).Count(), points);
 }
 
+TEST_F(Commands, CopiedDataAndTooltipsNameTheDayAndKeepTheStoredDigits)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->N1->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const Store& store = w->StationStore();
+    auto yearIndex = [&](int year) { return int(std::find(store.Years, store.Years + store.YearCount, year) - store.Years); };
+
+    // Chart1: date, UT hour and the value as stored, a line per point.
+    const QStringList lines = w->Chart1->DataText().trimmed().split('\n');
+    EXPECT_EQ(lines[0], "# дата\tUT, ч\tfoF2, МГц");
+    ASSERT_EQ(lines.size() - 1, w->Chart1->Series(0).Count());
+    const int ut = UtHourOf(store, 12, 187);
+    for (const QString& line : lines.mid(1)) {
+        const QStringList f = line.split('\t');
+        ASSERT_EQ(f.size(), 3) << line.toStdString();
+        const QStringList dmy = f[0].split('.');
+        ASSERT_EQ(dmy[1], "03");
+        EXPECT_EQ(f[1].toInt(), ut);
+        const float stored = store.Hourly[yearIndex(dmy[2].toInt())][2][dmy[0].toInt() - 1][ut];
+        EXPECT_EQ(f[2], ShortestFloat(stored)) << line.toStdString();
+    }
+
+    // Chart2: the pairs with their days, then the line.
+    const QStringList pairs = w->Chart2->DataText().split('\n');
+    EXPECT_EQ(pairs[0], "# дата\tUT, ч\tF10.7, с.е.п.\tfoF2, МГц");
+    EXPECT_THAT(pairs[1].toStdString(), testing::MatchesRegex("[0-9]{2}\\.03\\.[0-9]{4}\t[0-9]{2}\t[0-9.]+\t[0-9.]+"));
+    EXPECT_TRUE(pairs.contains("# линия регрессии\tF10.7, с.е.п.\tfoF2, МГц"));
+
+    // Chart2's tooltip names the day and both values with their units.
+    w->RedrawCharts();
+    const TChartSeries& scatter = w->Chart2->Series(0);
+    const QPointF at(w->Chart2->xAxis->coordToPixel(scatter.X(0)), w->Chart2->yAxis->coordToPixel(scatter.Y(0)));
+    EXPECT_THAT(w->Chart2->PointTextAt(at).toStdString(),
+                testing::MatchesRegex("[0-9]{2}\\.03\\.[0-9]{4} [0-9]{2} ч UT: F10\\.7 = [0-9.]+ с\\.е\\.п\\., "
+                                      "foF2 = [0-9.]+ МГц"));
+
+    // Chart3: the flux of each day, by its date.
+    const QStringList flux = w->Chart3->DataText().split('\n');
+    EXPECT_EQ(flux[0], "# F10.7\tдата\tF10.7, с.е.п.");
+    EXPECT_THAT(flux[1].toStdString(), testing::MatchesRegex("01\\.01\\.1958\t[0-9.]+"));
+}
+
 TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
 {
     ClickItem(w->ListBox2, 2);
@@ -178,6 +222,13 @@ TEST_F(Commands, TimeChartsShowAYearAtTheSameX)
                         w->Chart3->x() + w->Chart3->xAxis->coordToPixel(year), 0.5)
                 << year;
     }
+    // Zooming either time chart, as the wheel or a drag would, moves the other with it.
+    w->Chart1->xAxis->setRange(1979.5, 1980);
+    EXPECT_EQ(w->Chart3->xAxis->range(), QCPRange(1979.5, 1980));
+    w->Chart3->xAxis->setRange(1980, 1981);
+    EXPECT_EQ(w->Chart1->xAxis->range(), QCPRange(1980, 1981));
+    w->Chart1->RestoreView();
+    EXPECT_EQ(w->Chart3->xAxis->range(), QCPRange(w->Chart3->Minimum(), w->Chart3->Maximum()));
 }
 
 TEST_F(Commands, RightClickOnAListOpensTheMenuAndSelectsNothing)
