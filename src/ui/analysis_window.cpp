@@ -2,6 +2,7 @@
 #include "analysis_window.h"
 
 #include "chart.h"
+#include "figure.h"
 
 #include "analysis/fit_json.h"
 #include "store/error.h"
@@ -9,7 +10,6 @@
 #include "store/format.h"
 
 #include <QFileDialog>
-#include <QSvgGenerator>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -89,6 +89,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     Scatter = new QCustomPlot(this);
     Residuals = new QCustomPlot(this);
     Residuals->xAxis->setLabel("Год");
+    for (QCustomPlot* plot : {Scatter, Residuals})
+        AddFigureMenu(plot);
     Numbers = new QPlainTextEdit(this);
     Numbers->setReadOnly(true);
     Numbers->setMaximumWidth(300);
@@ -256,21 +258,6 @@ void TAnalysisWindow::SaveFigures(const QString& file) const
     const QFileInfo info(file);
     const QString suffix =
         info.suffix().toLower() == "pdf" || info.suffix().toLower() == "svg" ? info.suffix().toLower() : QString("png");
-    for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}}) {
-        const QString name = info.path() + "/" + info.completeBaseName() + part + "." + suffix;
-        fof2::WriteThroughTemporary(name.toStdString(), [plot = plot, &suffix](const std::string& temporary) {
-            const QString path = QString::fromStdString(temporary);
-            if (suffix == "pdf")
-                return plot->savePdf(path);
-            if (suffix == "png")
-                return plot->savePng(path);
-            QSvgGenerator svg; // the chart drawn as vectors
-            svg.setFileName(path);
-            svg.setSize(plot->size());
-            svg.setViewBox(QRect(QPoint(0, 0), plot->size()));
-            QCPPainter painter(&svg);
-            plot->toPainter(&painter, plot->width(), plot->height());
-            return painter.end();
-        });
-    }
+    for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}})
+        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, {});
 }

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -183,4 +184,15 @@ void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)
     } catch (const fof2::Fof2Error& e) {
         QMessageBox::warning(parent, QCoreApplication::applicationName(), QString::fromUtf8(e.what()) + ".");
     }
+}
+
+void AddFigureMenu(QCustomPlot* plot)
+{
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(plot, &QWidget::customContextMenuRequested, plot, [plot](const QPoint& at) {
+        QMenu menu(plot);
+        QObject::connect(menu.addAction(TFigureDialog::tr("Сохранить рисунок…")), &QAction::triggered, plot,
+                         [plot] { AskAndSaveFigure(plot, plot->window()); });
+        menu.exec(plot->mapToGlobal(at));
+    });
 }

@@ -39,3 +39,5 @@ private:
 
 // The dialog, then the save; an error is shown in a message box.
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent);
+// A context menu with "Сохранить рисунок…" on a plot that has no menu of its own.
+void AddFigureMenu(QCustomPlot* plot);

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "map_window.h"
 
+#include "figure.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,7 +46,10 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     map_->setGradient(gradient);
 
     connect(valueChoice_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
+    AddFigureMenu(plot_);
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
+        if (event->button() != Qt::LeftButton)
+            return;
         const int hour = static_cast<int>(std::lround(plot_->xAxis->pixelToCoord(event->position().x())));
         const int month = static_cast<int>(std::lround(plot_->yAxis->pixelToCoord(event->position().y()))) - 1;
         if (hour >= 0 && hour < 24 && month >= 0 && month < 12)
