@@ -47,6 +47,18 @@ YearListScan ScanYearList(std::string_view text)
     return scan;
 }
 
+std::vector<int> ListedYears(const Store& store, int station)
+{
+    std::vector<int> years;
+    try {
+        for (const YearLine& line : ScanYearList(ReadWholeFile(StationFile(store, station, "fof2.log"), kMaxYearListBytes)).lines)
+            years.push_back(line.year);
+    } catch (const Fof2Error&) {
+        years.clear();
+    }
+    return years;
+}
+
 void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo)
 {
     const auto file = StationFile(store, station, "fof2.log");

@@ -30,6 +30,10 @@ struct YearListScan {
 };
 YearListScan ScanYearList(std::string_view text);
 
+// The years a station's list names, for an overview of the catalogue; a list
+// that cannot be read gives none (the station's own load tells why).
+std::vector<int> ListedYears(const Store& store, int station);
+
 // Whether reading the year list writes its path and lines.
 enum class YearListEcho { Quiet, Shown };
 

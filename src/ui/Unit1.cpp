@@ -217,7 +217,11 @@ void TForm1::CreateControls()
     PopupMenu1->addSeparator();
     AnalysisAction = PopupMenu1->addAction("Анализ регрессии…");
     AnalysisAction->setShortcut(QKeySequence("Ctrl+R"));
-    addActions({OpenAction, DemoAction, ImportAction, AnalysisAction}); // their shortcuts work anywhere in the window
+    FindAction = PopupMenu1->addAction("Найти станцию…");
+    FindAction->setShortcut(QKeySequence("Ctrl+F"));
+    StationMapAction = PopupMenu1->addAction("Карта станций…");
+    // Their shortcuts work anywhere in the window.
+    addActions({OpenAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox1->setToolTip("Команды — в меню правой кнопки мыши над группой «Фильтр»");
 }
@@ -320,6 +324,8 @@ void TForm1::BindHandlers()
             Guarded([&] { CreateDemoDatabase(folder); });
     });
     connect(AnalysisAction, &QAction::triggered, this, [this] { Guarded([this] { OpenAnalysis(); }); });
+    connect(FindAction, &QAction::triggered, this, [this] { OpenFinder(); });
+    connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(this);
         if (dialog.exec() == QDialog::Accepted)
@@ -457,6 +463,8 @@ void TForm1::OpenDatabase(const QString& folder)
     setWindowTitle("База данных fof2 — " + shown);
     QSettings().setValue("lastFolder", shown);
     FormCreate();
+    if (stationMap_) // the map shows the new catalogue
+        stationMap_->SetStations(*store_);
 }
 
 QString TForm1::LastFolder() { return QSettings().value("lastFolder").toString(); }
@@ -511,6 +519,33 @@ void TForm1::OpenAnalysis()
     analysisWindow_->Follow(request);
 }
 
+void TForm1::SelectStationAsClicked(int station)
+{
+    Guarded([&] {
+        ListBox1->SetItemIndex(station);
+        ListBox1->scrollToItem(ListBox1->item(station));
+        ListBox1Click();
+    });
+}
+
+TStationFinder* TForm1::OpenFinder()
+{
+    auto* finder = new TStationFinder(this, *store_, [this](int station) { SelectStationAsClicked(station); });
+    finder->setAttribute(Qt::WA_DeleteOnClose);
+    finder->show();
+    return finder;
+}
+
+void TForm1::ShowStationMap()
+{
+    if (!stationMap_)
+        stationMap_ = new TStationMap(this, [this](int station) { SelectStationAsClicked(station); });
+    stationMap_->SetStations(*store_);
+    stationMap_->SetBands(bands_, ListBox4->ItemIndex());
+    stationMap_->show();
+    stationMap_->raise();
+}
+
 void TForm1::ListBox1Click()
 {
     const int station = ListBox1->ItemIndex();
@@ -550,7 +585,12 @@ void TForm1::ListBox3Click()
         ViewStation();
 }
 
-void TForm1::ListBox4Click() { RerunBandInLatitudeMode(); }
+void TForm1::ListBox4Click()
+{
+    if (stationMap_)
+        stationMap_->SetBands(bands_, ListBox4->ItemIndex());
+    RerunBandInLatitudeMode();
+}
 void TForm1::RadioGroup1Click() { RerunBandInLatitudeMode(); }
 
 void TForm1::ComboBox1Change() { ShowLatitudeDistribution(); }
@@ -724,6 +764,9 @@ void TForm1::ShowLatitudeDistribution()
     chart2Distribution_ = true;
     chart2Pairs_.Clear();
     ListBox4->SetItemIndex(distribution.selected);
+    bands_ = distribution;
+    if (stationMap_)
+        stationMap_->SetBands(bands_, distribution.selected);
 }
 
 void TForm1::LoadAndPlotFlux()

@@ -8,6 +8,8 @@
 #include "list_box.h"
 #include "map_window.h"
 #include "radio_group.h"
+#include "station_finder.h"
+#include "station_map.h"
 
 #include "analysis/fit.h"
 #include "analysis/selection.h"
@@ -58,6 +60,10 @@ public:
     void ImportStation(const fof2::ImportRequest& request); // the import; its report in Memo1
     static QString LastFolder();                            // the working folder last opened, if any
     void SaveLog(const QString& file);                      // "Сохранить журнал…": Memo1's text
+    void SelectStationAsClicked(int station);               // as a click on ListBox1 would
+    TStationMap* StationMap() const { return stationMap_; }
+    void ShowStationMap(); // "Карта станций…"
+    TStationFinder* OpenFinder(); // "Найти станцию…", shown and not waited for
 
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;
@@ -92,6 +98,8 @@ public:
     QAction* DemoAction;     // "Создать демонстрационную базу…", Ctrl+D
     QAction* ImportAction;   // "Импорт станции…", Ctrl+I
     QAction* AnalysisAction; // "Анализ регрессии…", Ctrl+R
+    QAction* FindAction;     // "Найти станцию…", Ctrl+F
+    QAction* StationMapAction; // "Карта станций…"
 
 private:
     void CreateControls();
@@ -151,6 +159,8 @@ private:
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;
+    TStationMap* stationMap_ = nullptr;
+    fof2::Distribution bands_; // the latitude bands ListBox4 shows
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit
     // What the charts show now, for their tooltips and copied data.
     DatedPoints chart1Values_;

@@ -1,0 +1,167 @@
+// fof2db — GPL-3.0-or-later
+#include "station_map.h"
+
+#include "figure.h"
+#include "station_finder.h"
+
+#include "store/station_files.h"
+
+#include <QFileInfo>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPickRadius = 8; // pixels
+
+// Classes of a station's number of years: the upper bound of each, and its colour.
+struct YearClass {
+    int upTo;
+    QColor colour;
+    const char* name;
+};
+const YearClass kYearClasses[] = {
+    {0, Qt::gray, QT_TRANSLATE_NOOP("TStationMap", "нет данных")},
+    {10, QColor(255, 255, 80), QT_TRANSLATE_NOOP("TStationMap", "1–10 лет")},
+    {20, QColor(255, 170, 0), QT_TRANSLATE_NOOP("TStationMap", "11–20 лет")},
+    {35, QColor(255, 60, 0), QT_TRANSLATE_NOOP("TStationMap", "21–35 лет")},
+    {10000, QColor(200, 0, 120), QT_TRANSLATE_NOOP("TStationMap", "более 35 лет")},
+};
+
+double EastOf(double longitude) { return longitude > 180 ? longitude - 360 : longitude; } // −180…180
+
+} // namespace
+
+TStationMap::TStationMap(QWidget* parent, Choose choose, const QString& earthImage)
+    : QWidget(parent, Qt::Window), choose_(std::move(choose))
+{
+    setWindowTitle(tr("Карта станций"));
+    resize(1000, 560);
+    Plot = new QCustomPlot(this);
+    ShowBands = new QCheckBox(tr("Полосы широт"), this);
+    Note = new QLabel(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ShowBands);
+    top->addWidget(Note, 1);
+    layout->addLayout(top);
+    layout->addWidget(Plot, 1);
+
+    Plot->xAxis->setRange(-180, 180);
+    Plot->yAxis->setRange(-90, 90);
+    Plot->xAxis->setLabel(tr("Долгота, °"));
+    Plot->yAxis->setLabel(tr("Широта, °"));
+    for (QCPAxis* axis : {Plot->xAxis, Plot->yAxis}) {
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(30);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        axis->setTicker(ticker);
+    }
+    const QPixmap earth = QFileInfo(earthImage).isFile() ? QPixmap(earthImage) : QPixmap();
+    hasEarth_ = !earth.isNull();
+    if (hasEarth_) {
+        Plot->axisRect()->setBackground(earth, true, Qt::IgnoreAspectRatio);
+        for (QCPAxis* axis : {Plot->xAxis, Plot->yAxis})
+            axis->grid()->setPen(QPen(QColor(255, 255, 255, 60), 0, Qt::DotLine));
+    } else {
+        Note->setText(tr("Нет изображения Земли %1 (пакет xplanet-images): показана только сетка")
+                          .arg(earthImage));
+    }
+    for (const YearClass& c : kYearClasses) {
+        QCPGraph* graph = Plot->addGraph();
+        graph->setLineStyle(QCPGraph::lsNone);
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, Qt::black, c.colour, 8));
+        graph->setName(tr(c.name));
+        classes_.push_back(graph);
+    }
+    Plot->legend->setVisible(true);
+    Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+    AddFigureMenu(Plot);
+    Plot->setMouseTracking(true);
+    Plot->installEventFilter(this);
+    connect(ShowBands, &QCheckBox::toggled, this, &TStationMap::DrawBands);
+    connect(Plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
+        const int station = StationAt(event->position());
+        if (event->button() == Qt::LeftButton && station >= 0)
+            choose_(station);
+    });
+}
+
+void TStationMap::SetStations(const fof2::Store& store)
+{
+    stations_.clear();
+    for (QCPGraph* graph : classes_)
+        graph->data()->clear();
+    for (int s = 0; s < store.StationCount; ++s) {
+        const std::vector<int> years = fof2::ListedYears(store, s);
+        QString text = StationLabel(store, s);
+        if (!years.empty()) {
+            const auto [first, last] = std::minmax_element(years.begin(), years.end());
+            text += tr(", годы %1–%2 (%3)").arg(*first).arg(*last).arg(years.size());
+        } else {
+            text += tr(", список лет не прочитан");
+        }
+        stations_.push_back({EastOf(store.Longitude[s]), store.Latitude[s], text});
+        const auto c = std::find_if(std::begin(kYearClasses), std::end(kYearClasses),
+                                    [&](const YearClass& yc) { return static_cast<int>(years.size()) <= yc.upTo; });
+        classes_[static_cast<size_t>(c - std::begin(kYearClasses))]->addData(stations_.back().lon,
+                                                                              stations_.back().lat);
+    }
+    Plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TStationMap::SetBands(const fof2::Distribution& bands, int selected)
+{
+    bands_ = bands;
+    selectedBand_ = selected;
+    DrawBands();
+}
+
+void TStationMap::DrawBands()
+{
+    for (QCPAbstractItem* item : bandItems_)
+        Plot->removeItem(item);
+    bandItems_.clear();
+    if (ShowBands->isChecked()) {
+        for (size_t b = 0; b < bands_.points.size(); ++b) {
+            auto* band = new QCPItemRect(Plot);
+            band->topLeft->setCoords(-180, bands_.points[b].x + bands_.step);
+            band->bottomRight->setCoords(180, bands_.points[b].x);
+            const bool selected = static_cast<int>(b) == selectedBand_;
+            band->setPen(QPen(QColor(0, 0, 255, 120)));
+            band->setBrush(selected ? QBrush(QColor(0, 120, 255, 90)) : QBrush(Qt::NoBrush));
+            bandItems_.push_back(band);
+        }
+    }
+    Plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+int TStationMap::StationAt(const QPointF& pixel) const
+{
+    int best = -1;
+    double bestDistance = kPickRadius;
+    for (size_t s = 0; s < stations_.size(); ++s) {
+        const double distance = std::hypot(Plot->xAxis->coordToPixel(stations_[s].lon) - pixel.x(),
+                                           Plot->yAxis->coordToPixel(stations_[s].lat) - pixel.y());
+        if (distance <= bestDistance)
+            bestDistance = distance, best = static_cast<int>(s);
+    }
+    return best;
+}
+
+QString TStationMap::StationText(int station) const { return stations_.at(static_cast<size_t>(station)).text; }
+
+bool TStationMap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Plot && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const int station = StationAt(move->position());
+        if (station >= 0)
+            QToolTip::showText(move->globalPosition().toPoint(), StationText(station), Plot);
+        else
+            QToolTip::hideText();
+    }
+    return QWidget::eventFilter(watched, event);
+}
