@@ -3,6 +3,7 @@
 
 #include "axis_ticks.h"
 #include "import_dialog.h"
+#include "language.h"
 #include "repaint.h"
 
 #include "analysis/latitude.h"
@@ -125,7 +126,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls()
 {
-    setWindowTitle("База данных fof2");
+    setWindowTitle(tr("База данных fof2"));
     setFixedSize(1006, 627);
     QFont font("Sans Serif");
     font.setPointSize(8);
@@ -140,19 +141,19 @@ void TForm1::CreateControls()
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap); // a report line is read whole, never broken inside a number
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    GroupBox1 = new QGroupBox("Фильтр", this);
+    GroupBox1 = new QGroupBox(tr("Фильтр"), this);
     GroupBox1->setGeometry(320, 8, 273, 257);
     Panel1 = NewPanel(GroupBox1, {8, 24, 81, 225});
-    CheckMon = NewCheck(Panel1, "месяцы", {8, 8, 65, 17});
+    CheckMon = NewCheck(Panel1, tr("месяцы"), {8, 8, 65, 17});
     ListBox2 = NewList(Panel1, {8, 32, 65, 161}, Numbers(1, 12));
-    CheckAllMon = NewCheck(Panel1, "Все", {8, 200, 65, 17});
+    CheckAllMon = NewCheck(Panel1, tr("Все"), {8, 200, 65, 17});
     Panel2 = NewPanel(GroupBox1, {96, 24, 81, 225});
-    CheckTime = NewCheck(Panel2, "время", {8, 8, 65, 17});
+    CheckTime = NewCheck(Panel2, tr("время"), {8, 8, 65, 17});
     ListBox3 = NewList(Panel2, {8, 32, 57, 161}, Numbers(0, 23));
-    CheckAllTime = NewCheck(Panel2, "Все", {8, 200, 65, 17});
+    CheckAllTime = NewCheck(Panel2, tr("Все"), {8, 200, 65, 17});
     Panel3 = NewPanel(GroupBox1, {176, 24, 89, 225});
-    CheckLati = NewCheck(Panel3, "широта", {8, 8, 65, 17});
-    Label4 = new QLabel("Шаг", Panel3);
+    CheckLati = NewCheck(Panel3, tr("широта"), {8, 8, 65, 17});
+    Label4 = new QLabel(tr("Шаг"), Panel3);
     Label4->setGeometry(8, 32, 20, 13);
     Label4->setFont(QFont("Sans Serif", 7)); // the caption fits its 20 pixels as it does in the designer's font
     ComboBox1 = new QComboBox(Panel3);
@@ -170,8 +171,8 @@ void TForm1::CreateControls()
     ComboBox2->setGeometry(728, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
         ComboBox2->addItem(proxy.label);
-    ComboBox2->setToolTip("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
-                          "или P = (F10.7 + F10.7A) / 2");
+    ComboBox2->setToolTip(tr("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
+                             "или P = (F10.7 + F10.7A) / 2"));
 
     using Kind = TChartSeries::Kind;
     Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false, .timeAxis = true});
@@ -188,42 +189,44 @@ void TForm1::CreateControls()
     // share their left and right edges in the window, and their year ranges agree.
     for (TChart* chart : {Chart1, Chart3}) {
         chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - kTimePlotRight);
-        chart->xAxis->setLabel("Год");
+        chart->xAxis->setLabel(tr("Год"));
     }
-    Chart1->yAxis->setLabel("foF2, МГц"); // the view plots foF2 whatever quantity the fits take
-    Chart3->yAxis->setLabel("F10.7, с.е.п.");
+    Chart1->yAxis->setLabel(tr("foF2, МГц")); // the view plots foF2 whatever quantity the fits take
+    Chart3->yAxis->setLabel(tr("F10.7, с.е.п."));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(8, 600, 305, 17);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    Button3 = new QPushButton("Очистить", this);
+    Button3 = new QPushButton(tr("Очистить"), this);
     Button3->setGeometry(168, 560, 75, 25);
 
     PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction("Просмотр");
-    N2 = PopupMenu1->addAction("Сохранить в файле");
-    N3 = PopupMenu1->addAction("Регрессия по месяцам и местному времени");
-    N4 = PopupMenu1->addAction("Регрессия по всем станциям по широте");
-    N5 = PopupMenu1->addAction("Распределение  количества станций по широте");
+    N1 = PopupMenu1->addAction(tr("Просмотр"));
+    N2 = PopupMenu1->addAction(tr("Сохранить в файле"));
+    N3 = PopupMenu1->addAction(tr("Регрессия по месяцам и местному времени"));
+    N4 = PopupMenu1->addAction(tr("Регрессия по всем станциям по широте"));
+    N5 = PopupMenu1->addAction(tr("Распределение  количества станций по широте"));
     PopupMenu1->addSeparator();
-    OpenAction = PopupMenu1->addAction("Открыть базу…");
+    OpenAction = PopupMenu1->addAction(tr("Открыть базу…"));
     OpenAction->setShortcut(QKeySequence("Ctrl+O"));
-    DemoAction = PopupMenu1->addAction("Создать демонстрационную базу…");
+    DemoAction = PopupMenu1->addAction(tr("Создать демонстрационную базу…"));
     DemoAction->setShortcut(QKeySequence("Ctrl+D"));
-    ImportAction = PopupMenu1->addAction("Импорт станции…");
+    ImportAction = PopupMenu1->addAction(tr("Импорт станции…"));
     ImportAction->setShortcut(QKeySequence("Ctrl+I"));
     PopupMenu1->addSeparator();
-    AnalysisAction = PopupMenu1->addAction("Анализ регрессии…");
+    AnalysisAction = PopupMenu1->addAction(tr("Анализ регрессии…"));
     AnalysisAction->setShortcut(QKeySequence("Ctrl+R"));
-    FindAction = PopupMenu1->addAction("Найти станцию…");
+    FindAction = PopupMenu1->addAction(tr("Найти станцию…"));
     FindAction->setShortcut(QKeySequence("Ctrl+F"));
-    StationMapAction = PopupMenu1->addAction("Карта станций…");
+    StationMapAction = PopupMenu1->addAction(tr("Карта станций…"));
+    PopupMenu1->addSeparator();
+    LanguageAction = PopupMenu1->addAction(tr("Язык окна: English"));
     // Their shortcuts work anywhere in the window.
     addActions({OpenAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    GroupBox1->setToolTip("Команды — в меню правой кнопки мыши над группой «Фильтр»");
+    GroupBox1->setToolTip(tr("Команды — в меню правой кнопки мыши над группой «Фильтр»"));
 }
 
 // The day a calendar position of the flux chart stands for. A float position is
@@ -314,17 +317,24 @@ void TForm1::BindHandlers()
     bind(N5, &QAction::triggered, &TForm1::N5Click);
     connect(OpenAction, &QAction::triggered, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(
-            this, "Открыть базу: рабочая папка с coord.txt", QString::fromStdString(std::filesystem::current_path()));
+            this, tr("Открыть базу: рабочая папка с coord.txt"), QString::fromStdString(std::filesystem::current_path()));
         if (!folder.isEmpty())
             Guarded([&] { OpenDatabase(folder); });
     });
     connect(DemoAction, &QAction::triggered, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, "Папка для демонстрационной базы");
+        const QString folder = QFileDialog::getExistingDirectory(this, tr("Папка для демонстрационной базы"));
         if (!folder.isEmpty())
             Guarded([&] { CreateDemoDatabase(folder); });
     });
     connect(AnalysisAction, &QAction::triggered, this, [this] { Guarded([this] { OpenAnalysis(); }); });
     connect(FindAction, &QAction::triggered, this, [this] { OpenFinder(); });
+    connect(LanguageAction, &QAction::triggered, this, [] {
+        // Remembered, and the window is made anew in the other language.
+        const Language other = CurrentLanguage() == Language::Russian ? Language::English : Language::Russian;
+        RememberLanguage(other);
+        ApplyLanguage(other);
+        QCoreApplication::exit(kRestartInNewLanguage);
+    });
     connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(this);
@@ -334,9 +344,9 @@ void TForm1::BindHandlers()
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = Memo1->createStandardContextMenu();
         menu->addSeparator();
-        connect(menu->addAction("Сохранить журнал…"), &QAction::triggered, this, [this] {
+        connect(menu->addAction(tr("Сохранить журнал…")), &QAction::triggered, this, [this] {
             const QString file =
-                WithSuffix(QFileDialog::getSaveFileName(this, "Сохранить журнал", QString(), "Текст (*.txt)"), "txt");
+                WithSuffix(QFileDialog::getSaveFileName(this, tr("Сохранить журнал"), QString(), tr("Текст (*.txt)")), "txt");
             if (!file.isEmpty())
                 Guarded([&] { SaveLog(file); });
         });
@@ -355,7 +365,7 @@ void TForm1::Guarded(const std::function<void()>& handler)
         FlushMemo();
     } catch (const std::exception& e) {
         FlushMemo();
-        QString message = QString::fromUtf8(e.what());
+        QString message = CoreText(e.what());
         if (!message.endsWith('.') && !message.endsWith('!') && !message.endsWith('?'))
             message += '.';
         showError_(this, message);
@@ -363,7 +373,7 @@ void TForm1::Guarded(const std::function<void()>& handler)
 }
 
 // Lines reach Memo1 in batches: one append per line costs more than a fit.
-void TForm1::MemoAdd(const std::string& line) { pendingMemo_ << QString::fromStdString(line); }
+void TForm1::MemoAdd(const std::string& line) { pendingMemo_ << CoreText(line); }
 
 void TForm1::FlushMemo()
 {
@@ -404,11 +414,10 @@ void TForm1::FormCreate()
         if (std::filesystem::exists("f107.bin"))
             Guarded([this] { LoadAndPlotFlux(); });
         Guarded([this] { ShowLatitudeDistribution(); });
-        showError_(this, QString::fromStdString(
-                             "В папке «" + fof2::ShownPath(std::filesystem::current_path()) +
-                             "» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» "
-                             "(Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» "
-                             "(Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр»."));
+        showError_(this, tr("В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой "
+                            "«Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную "
+                            "базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».")
+                             .arg(QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()))));
         return;
     }
     std::vector<std::string> notes;
@@ -417,9 +426,7 @@ void TForm1::FormCreate()
         fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
         for (int i = 0; i < store_->StationCount; ++i) {
             AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
-            ListBox1->item(i)->setToolTip(
-                QString::fromStdString(fof2::Format("%s: долгота %.2f°, широта %.2f°", store_->StationName[i].c_str(),
-                                                    store_->Longitude[i], store_->Latitude[i])));
+            ListBox1->item(i)->setToolTip(StationLabel(*store_, i));
         }
     });
     ListBox2->SetItemIndex(0);
@@ -429,9 +436,9 @@ void TForm1::FormCreate()
             ListBox1->SetItemIndex(kDefaultStation);
             ListBox1Click();
         } else if (store_->StationCount > 0) {
-            notes.push_back(
-                fof2::Format("Станция по умолчанию (номер %d) в каталоге отсутствует: выберите станцию в списке",
-                             kDefaultStation + 1));
+            notes.push_back(tr("Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке")
+                                .arg(kDefaultStation + 1)
+                                .toStdString());
         }
     });
     Guarded([&] {
@@ -447,8 +454,9 @@ void TForm1::OpenDatabase(const QString& folder)
     std::error_code error;
     std::filesystem::current_path(folder.toStdString(), error);
     if (error)
-        throw fof2::Fof2Error("Не удалось перейти в папку «" + folder.toStdString() +
-                              "»: " + fof2::ErrnoReason(error.value()));
+        throw fof2::Fof2Error(tr("Не удалось перейти в папку «%1»: %2")
+                                  .arg(folder, CoreText(fof2::ErrnoReason(error.value())))
+                                  .toStdString());
     store_ = std::make_unique<fof2::Store>();
     flux_ = {};
     MemoClear();
@@ -460,7 +468,7 @@ void TForm1::OpenDatabase(const QString& folder)
     chart1Values_.Clear();
     chart2Pairs_.Clear();
     const QString shown = QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()));
-    setWindowTitle("База данных fof2 — " + shown);
+    setWindowTitle(tr("База данных fof2 — %1").arg(shown));
     QSettings().setValue("lastFolder", shown);
     FormCreate();
     if (stationMap_) // the map shows the new catalogue
@@ -628,9 +636,9 @@ fof2::Proxy TForm1::SelectedProxy() const { return fof2::kProxies[std::max(0, Co
 fof2::Selection TForm1::CurrentSelection() const
 {
     if (ListBox2->ItemIndex() < 0)
-        throw fof2::Fof2Error("Не выбран месяц");
+        throw fof2::Fof2Error(tr("Не выбран месяц").toStdString());
     if (ListBox3->ItemIndex() < 0)
-        throw fof2::Fof2Error("Не выбрано местное время");
+        throw fof2::Fof2Error(tr("Не выбрано местное время").toStdString());
     return {.station = ListBox1->ItemIndex(),
             .month = ListBox2->ItemIndex(),
             .localHour = ListBox3->ItemIndex(),
@@ -699,8 +707,9 @@ void TForm1::RegressLatitudeBand()
     fof2::ThrowIfNoSolution(fit);
     FollowInAnalysis(request);
     if (!fit.reloadError.empty())
-        throw fof2::Fof2Error("Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: " +
-                              fit.reloadError);
+        throw fof2::Fof2Error(tr("Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1")
+                                  .arg(CoreText(fit.reloadError))
+                                  .toStdString());
 }
 
 void TForm1::SaveRegressionTable()
@@ -727,8 +736,9 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
 {
     // The cell is viewed as the table was made: its station, quantity and index are selected first.
     if (origin.station >= store_->StationCount || store_->StationCode[origin.station] != origin.code)
-        throw fof2::Fof2Error("Карта построена для станции " + origin.code +
-                              ", которой в каталоге на прежнем месте больше нет");
+        throw fof2::Fof2Error(tr("Карта построена для станции %1, которой в каталоге на прежнем месте больше нет")
+                                  .arg(QString::fromStdString(origin.code))
+                                  .toStdString());
     if (ListBox1->ItemIndex() != origin.station || store_->LoadedStation != origin.station) {
         ListBox1->SetItemIndex(origin.station);
         ListBox1Click();
@@ -745,7 +755,10 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
 void TForm1::SaveStationData()
 {
     const fof2::StationExport exported = fof2::SaveStationData(*store_, CurrentSelection());
-    MemoAdd(fof2::Format("Записано строк %zu в %s", exported.rows, fof2::ShownPath(exported.file).c_str()));
+    MemoAdd(tr("Записано строк %1 в %2")
+                .arg(exported.rows)
+                .arg(QString::fromStdString(fof2::ShownPath(exported.file)))
+                .toStdString());
 }
 
 void TForm1::ShowLatitudeDistribution()
@@ -757,7 +770,7 @@ void TForm1::ShowLatitudeDistribution()
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);
-    Chart2->SetTitle("Распределение количества станций по широте");
+    Chart2->SetTitle(tr("Распределение количества станций по широте"));
     Chart2->xAxis->setLabel(tr("Широта, °"));
     Chart2->yAxis->setLabel(tr("Число станций"));
     UseCountTicks(Chart2->yAxis);

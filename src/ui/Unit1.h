@@ -100,6 +100,7 @@ public:
     QAction* AnalysisAction; // "Анализ регрессии…", Ctrl+R
     QAction* FindAction;     // "Найти станцию…", Ctrl+F
     QAction* StationMapAction; // "Карта станций…"
+    QAction* LanguageAction;   // "Язык окна: English", or back to Russian in English
 
 private:
     void CreateControls();

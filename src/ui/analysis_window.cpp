@@ -3,6 +3,7 @@
 
 #include "chart.h"
 #include "figure.h"
+#include "language.h"
 
 #include "analysis/fit_json.h"
 #include "store/error.h"
@@ -19,7 +20,10 @@
 
 namespace {
 
-QString QuantityAxis(fof2::Quantity q) { return q == fof2::Quantity::FoF2 ? "foF2, МГц" : "Ne, см⁻³"; }
+QString QuantityAxis(fof2::Quantity q)
+{
+    return QCoreApplication::translate("TAnalysisWindow", q == fof2::Quantity::FoF2 ? "foF2, МГц" : "Ne, см⁻³");
+}
 
 void Clear(QCustomPlot* plot)
 {
@@ -57,7 +61,7 @@ void Band(QCustomPlot* plot, const QVector<double>& x, const QVector<double>& lo
 TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     : QWidget(owner, Qt::Window), run_(std::move(run)), guard_(std::move(guard))
 {
-    setWindowTitle("Анализ регрессии");
+    setWindowTitle(tr("Анализ регрессии"));
     resize(980, 640);
     auto spin = [this](int low, int high, int value) {
         auto* s = new QSpinBox(this);
@@ -65,7 +69,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
         s->setValue(value);
         return s;
     };
-    YearsGiven = new QCheckBox("годы", this);
+    YearsGiven = new QCheckBox(tr("годы"), this);
     FirstYear = spin(1958, 2037, 1958);
     LastYear = spin(1958, 2037, 2037);
     MaxApGiven = new QCheckBox("Ap ≤", this);
@@ -73,22 +77,22 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     MinApGiven = new QCheckBox("Ap ≥", this);
     MinAp = spin(0, 400, 30);
     ModelChoice = new QComboBox(this);
-    ModelChoice->addItems({"линейная", "квадратичная"});
-    Median = new QCheckBox("медиана по годам", this);
-    Trend = new QCheckBox("тренд остатков", this);
+    ModelChoice->addItems({tr("линейная"), tr("квадратичная")});
+    Median = new QCheckBox(tr("медиана по годам"), this);
+    Trend = new QCheckBox(tr("тренд остатков"), this);
     auto* options = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
                                                       MinAp, ModelChoice, Median, Trend})
         options->addWidget(w);
     options->addStretch();
-    auto* saveNumbers = new QPushButton("Сохранить числа…", this);
-    auto* saveFigures = new QPushButton("Сохранить рисунки…", this);
+    auto* saveNumbers = new QPushButton(tr("Сохранить числа…"), this);
+    auto* saveFigures = new QPushButton(tr("Сохранить рисунки…"), this);
     options->addWidget(saveNumbers);
     options->addWidget(saveFigures);
 
     Scatter = new QCustomPlot(this);
     Residuals = new QCustomPlot(this);
-    Residuals->xAxis->setLabel("Год");
+    Residuals->xAxis->setLabel(tr("Год"));
     for (QCustomPlot* plot : {Scatter, Residuals})
         AddFigureMenu(plot);
     Numbers = new QPlainTextEdit(this);
@@ -111,13 +115,13 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     connect(ModelChoice, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::Recompute);
     connect(saveNumbers, &QPushButton::clicked, this, [this] {
         const QString file =
-            QFileDialog::getSaveFileName(this, "Сохранить числа", QString(), "JSON (*.json);;CSV (*.csv)");
+            QFileDialog::getSaveFileName(this, tr("Сохранить числа"), QString(), "JSON (*.json);;CSV (*.csv)");
         if (!file.isEmpty())
             guard_([&] { SaveNumbers(WithSuffix(file, "json")); });
     });
     connect(saveFigures, &QPushButton::clicked, this, [this] {
         const QString file =
-            QFileDialog::getSaveFileName(this, "Сохранить рисунки", QString(), "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
+            QFileDialog::getSaveFileName(this, tr("Сохранить рисунки"), QString(), "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
         if (!file.isEmpty())
             guard_([&] { SaveFigures(WithSuffix(file, "png")); });
     });
@@ -166,9 +170,9 @@ void TAnalysisWindow::Show()
     Clear(Scatter);
     Clear(Residuals);
     const QString proxy = fof2::InfoOf(request.proxy).label;
-    Scatter->xAxis->setLabel(proxy + ", с.е.п.");
+    Scatter->xAxis->setLabel(proxy + tr(", с.е.п."));
     Scatter->yAxis->setLabel(QuantityAxis(request.quantity));
-    Residuals->yAxis->setLabel("Остаток, " + QuantityAxis(request.quantity).section(", ", 1));
+    Residuals->yAxis->setLabel(tr("Остаток, %1").arg(QuantityAxis(request.quantity).section(", ", 1)));
     QVector<double> x, y, t, e;
     for (size_t i = 0; i < result_.pairs.size(); ++i)
         x << result_.pairs[i].x, y << result_.pairs[i].y;
@@ -191,15 +195,17 @@ void TAnalysisWindow::Show()
             Graph(Scatter, QPen(QColor(0, 140, 0), 2), false)->setData(lx, qy, true);
         const fof2::LineUncertainty& u = result_.uncertainty;
         numbers +=
-            fof2::Format("n = %zu\nr = %.4f\nsd = %.6g\nнаклон = %.6g ± %.3g [%.6g; %.6g]\n"
-                         "свободный член = %.6g ± %.3g [%.6g; %.6g]\n",
-                         result_.pairs.size(), result_.r, result_.residualSd, result_.slope, u.seSlope, u.slopeCi95.low,
-                         u.slopeCi95.high, result_.intercept, u.seIntercept, u.interceptCi95.low, u.interceptCi95.high)
+            fof2::Format("n = %zu\nr = %.4f\nsd = %.6g\n%s = %.6g ± %.3g [%.6g; %.6g]\n%s = %.6g ± %.3g [%.6g; %.6g]\n",
+                         result_.pairs.size(), result_.r, result_.residualSd, tr("наклон").toUtf8().constData(),
+                         result_.slope, u.seSlope, u.slopeCi95.low, u.slopeCi95.high,
+                         tr("свободный член").toUtf8().constData(), result_.intercept, u.seIntercept,
+                         u.interceptCi95.low, u.interceptCi95.high)
                 .c_str();
         if (result_.quadratic) {
             const fof2::QuadraticFit& q = *result_.quadratic;
-            numbers += fof2::Format("парабола: c2 = %.4g ± %.2g, c1 = %.4g ± %.2g, c0 = %.4g ± %.2g, sd = %.4g\n", q.c2,
-                                    q.se[2], q.c1, q.se[1], q.c0, q.se[0], q.sd)
+            numbers += fof2::Format("%s: c2 = %.4g ± %.2g, c1 = %.4g ± %.2g, c0 = %.4g ± %.2g, sd = %.4g\n",
+                                    tr("парабола").toUtf8().constData(), q.c2, q.se[2], q.c1, q.se[1], q.c0, q.se[0],
+                                    q.sd)
                            .c_str();
         }
         for (size_t i = 0; i < result_.pairs.size() && i < result_.times.size(); ++i)
@@ -215,14 +221,15 @@ void TAnalysisWindow::Show()
             }
             Band(Residuals, tx, tl, th, Qt::red);
             Graph(Residuals, QPen(Qt::red, 2), false)->setData(tx, ty, true);
-            numbers += fof2::Format("тренд = %.4g ± %.3g за десятилетие [%.4g; %.4g], n = %d\n", trend->perDecade,
-                                    trend->se, trend->ci95.low, trend->ci95.high, trend->n)
+            numbers += fof2::Format("%s = %.4g ± %.3g %s [%.4g; %.4g], n = %d\n", tr("тренд").toUtf8().constData(),
+                                    trend->perDecade, trend->se, tr("за десятилетие").toUtf8().constData(),
+                                    trend->ci95.low, trend->ci95.high, trend->n)
                            .c_str();
         }
     } else if (result_.outcome == fof2::FitResult::Outcome::TooFewPairs) {
-        numbers += fof2::Format("Слишком мало пар для регрессии: %zu (нужно больше 10)", result_.pairs.size()).c_str();
+        numbers += CoreText(fof2::TooFewPairsText(result_));
     } else {
-        numbers += QString::fromStdString(result_.error);
+        numbers += CoreText(result_.error);
     }
     Numbers->setPlainText(numbers);
     for (QCustomPlot* plot : {Scatter, Residuals}) {

@@ -17,6 +17,7 @@
 #include <qcustomplot.h>
 
 class TAnalysisWindow : public QWidget {
+    Q_OBJECT
 public:
     // run(request) makes the fit on the main window's store; guard(work) runs work
     // as the main window runs its handlers, showing an error and going on.

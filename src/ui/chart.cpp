@@ -230,7 +230,7 @@ void TChart::SetSubtitle(const QString& text)
 void TChart::SetMinimum(double value)
 {
     if (value > Maximum())
-        throw fof2::Fof2Error("Минимум оси не может быть больше максимума");
+        throw fof2::Fof2Error(tr("Минимум оси не может быть больше максимума").toStdString());
     bottom_.lower = value;
     xAxis->setRange(bottom_);
     Changed();
@@ -239,7 +239,7 @@ void TChart::SetMinimum(double value)
 void TChart::SetMaximum(double value)
 {
     if (value < Minimum())
-        throw fof2::Fof2Error("Максимум оси не может быть меньше минимума");
+        throw fof2::Fof2Error(tr("Максимум оси не может быть меньше минимума").toStdString());
     bottom_.upper = value;
     xAxis->setRange(bottom_);
     Changed();
@@ -248,7 +248,7 @@ void TChart::SetMaximum(double value)
 void TChart::SetRange(double minimum, double maximum)
 {
     if (minimum > maximum)
-        throw fof2::Fof2Error("Минимум оси не может быть больше максимума");
+        throw fof2::Fof2Error(tr("Минимум оси не может быть больше максимума").toStdString());
     bottom_ = QCPRange(minimum, maximum);
     xAxis->setRange(bottom_);
     Changed();

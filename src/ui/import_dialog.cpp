@@ -12,46 +12,46 @@
 
 TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle("Импорт станции");
+    setWindowTitle(tr("Импорт станции"));
     auto* form = new QFormLayout;
     Files = new QListWidget(this);
-    auto* add = new QPushButton("Добавить файлы…", this);
+    auto* add = new QPushButton(tr("Добавить файлы…"), this);
     connect(add, &QPushButton::clicked, this, [this] {
-        Files->addItems(QFileDialog::getOpenFileNames(this, "Файлы станции", QString(),
-                                                      "Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)"));
+        Files->addItems(QFileDialog::getOpenFileNames(this, tr("Файлы станции"), QString(),
+                                                      tr("Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)")));
     });
     auto* files = new QVBoxLayout;
     files->addWidget(Files);
     files->addWidget(add);
-    form->addRow("Файлы:", files);
+    form->addRow(tr("Файлы:"), files);
     Format = new QComboBox(this);
-    Format->addItems({"по содержимому", "ASWFC (годовые файлы)", "CSV (отметки времени)"});
-    form->addRow("Формат:", Format);
+    Format->addItems({tr("по содержимому"), tr("ASWFC (годовые файлы)"), tr("CSV (отметки времени)")});
+    form->addRow(tr("Формат:"), Format);
     Column = new QSpinBox(this);
     Column->setRange(2, 1000);
-    Column->setToolTip("Столбец значения foF2 в CSV, считая отметку времени первым");
-    form->addRow("Столбец CSV:", Column);
+    Column->setToolTip(tr("Столбец значения foF2 в CSV, считая отметку времени первым"));
+    form->addRow(tr("Столбец CSV:"), Column);
     Code = new QLineEdit(this);
-    form->addRow("Код станции:", Code);
-    NewStation = new QCheckBox("новая станция с этими данными (иначе — из таблицы ASWFC)", this);
+    form->addRow(tr("Код станции:"), Code);
+    NewStation = new QCheckBox(tr("новая станция с этими данными (иначе — из таблицы ASWFC)"), this);
     form->addRow(NewStation);
     Name = new QLineEdit(this);
-    form->addRow("Название:", Name);
+    form->addRow(tr("Название:"), Name);
     Longitude = new QDoubleSpinBox(this);
     Longitude->setRange(-360, 360);
     Longitude->setDecimals(2);
-    form->addRow("Долгота, °:", Longitude);
+    form->addRow(tr("Долгота, °:"), Longitude);
     Latitude = new QDoubleSpinBox(this);
     Latitude->setRange(-90, 90);
     Latitude->setDecimals(2);
-    form->addRow("Широта, °:", Latitude);
-    Replace = new QCheckBox("заменить все прежние годы станции", this);
+    form->addRow(tr("Широта, °:"), Latitude);
+    Replace = new QCheckBox(tr("заменить все прежние годы станции"), this);
     form->addRow(Replace);
-    KeepQualified = new QCheckBox("брать и значения с оговоркой (буква Q в ASWFC)", this);
+    KeepQualified = new QCheckBox(tr("брать и значения с оговоркой (буква Q в ASWFC)"), this);
     form->addRow(KeepQualified);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText("Импорт");
-    buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Импорт"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -62,9 +62,9 @@ TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
 fof2::ImportRequest TImportDialog::Request() const
 {
     if (Files->count() == 0)
-        throw fof2::Fof2Error("Не выбраны файлы для импорта");
+        throw fof2::Fof2Error(tr("Не выбраны файлы для импорта").toStdString());
     if (Code->text().trimmed().isEmpty())
-        throw fof2::Fof2Error("Не указан код станции");
+        throw fof2::Fof2Error(tr("Не указан код станции").toStdString());
     fof2::ImportRequest request{.code = Code->text().trimmed().toStdString(),
                                 .column = Column->value(),
                                 .keepQualified = KeepQualified->isChecked()};

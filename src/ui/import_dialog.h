@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 class TImportDialog : public QDialog {
+    Q_OBJECT
 public:
     explicit TImportDialog(QWidget* parent);
 

@@ -3,6 +3,7 @@
 // fof2db --screenshot FILE [WORKDIR]  runs start-up, saves the window as a PNG, exits
 // fof2db --help | --version
 #include "Unit1.h"
+#include "language.h"
 
 #include "store/error.h"
 #include "store/file_io.h"
@@ -14,13 +15,15 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace {
 const char* const kUsage =
-    "Использование: fof2db [--screenshot FILE] [WORKDIR]\n"
+    "Использование: fof2db [--lang ru|en] [--screenshot FILE] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
+    "  --lang ru|en       язык окна на этот запуск (по умолчанию русский или выбранный в меню)\n"
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
@@ -53,9 +56,12 @@ int main(int argc, char** argv)
     try {
         QString screenshot;
         std::string workdir;
+        std::optional<Language> language;
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
-            if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
+            if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
+                language = LanguageNamed(argv[++i]);
+            else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
                 screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
             else if (workdir.empty() && word.rfind("--", 0) != 0)
                 workdir = word;
@@ -90,11 +96,17 @@ int main(int argc, char** argv)
         // Lines and files are printed with C patterns; the decimal point must stay a point
         // whatever the user's locale (QApplication takes the locale from the environment).
         std::setlocale(LC_NUMERIC, "C");
+        if (!ApplyLanguage(StartLanguage(language)))
+            std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
         if (!screenshot.isEmpty())
             return Screenshot(screenshot);
-        TForm1 form;
-        form.show();
-        return app.exec();
+        for (;;) { // a new window after a change of language, in the same working folder
+            TForm1 form;
+            form.show();
+            const int status = app.exec();
+            if (status != kRestartInNewLanguage)
+                return status;
+        }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "fof2db: недостаточно памяти\n");
     } catch (const std::exception& e) {

@@ -14,9 +14,9 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel("Показать:", this));
+    choice->addWidget(new QLabel(tr("Показать:"), this));
     valueChoice_ = new QComboBox(this);
-    valueChoice_->addItems({"Наклон", "r", "Тренд за десятилетие", "Ошибка наклона"});
+    valueChoice_->addItems({tr("Наклон"), "r", tr("Тренд за десятилетие"), tr("Ошибка наклона")});
     choice->addWidget(valueChoice_);
     choice->addStretch();
     layout->addLayout(choice);
@@ -29,8 +29,8 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
         axis->setTicker(ticker);
     }
-    plot_->xAxis->setLabel("Местное время, ч");
-    plot_->yAxis->setLabel("Месяц");
+    plot_->xAxis->setLabel(tr("Местное время, ч"));
+    plot_->yAxis->setLabel(tr("Месяц"));
     plot_->xAxis->setRange(-0.5, 23.5);
     plot_->yAxis->setRange(0.5, 12.5);
     map_ = new QCPColorMap(plot_->xAxis, plot_->yAxis);
@@ -60,7 +60,7 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
 void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& table)
 {
     origin_ = origin;
-    setWindowTitle("Регрессия по месяцам и местному времени: " + QString::fromStdString(origin.code));
+    setWindowTitle(tr("Регрессия по месяцам и местному времени: %1").arg(QString::fromStdString(origin.code)));
     cells_ = table.cells;
     Fill();
 }

@@ -10,6 +10,7 @@
 #include <qcustomplot.h>
 
 class TMapWindow : public QWidget {
+    Q_OBJECT
 public:
     // What a table was made for: a cell's view is of the same station, quantity and index.
     struct Origin {

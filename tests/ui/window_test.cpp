@@ -143,14 +143,14 @@ TEST(Window, Layout)
     EXPECT_EQ(captions, QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
                                      "Регрессия по всем станциям по широте",
                                      "Распределение  количества станций по широте", "", "Открыть базу…",
-                                     "Создать демонстрационную базу…", "Импорт станции…", "", "Анализ регрессии…", "Найти станцию…", "Карта станций…"}));
+                                     "Создать демонстрационную базу…", "Импорт станции…", "", "Анализ регрессии…", "Найти станцию…", "Карта станций…", "", "Язык окна: English"}));
     EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(w->Chart1->xAxis->label(), "Год");
     EXPECT_EQ(w->Chart1->yAxis->label(), "foF2, МГц");
     EXPECT_EQ(w->Chart3->yAxis->label(), "F10.7, с.е.п.");
     EXPECT_EQ(w->Chart2->xAxis->label(), "Широта, °"); // the distribution of start-up
     EXPECT_THAT(w->ListBox1->item(187)->toolTip().toStdString(),
-                testing::MatchesRegex(".+: долгота 37\\.30°, широта 55\\.50°"));
+                testing::MatchesRegex("RO556 — .+, широта 55\\.50°, долгота 37\\.30°"));
     EXPECT_THAT(w->GroupBox1->toolTip().toStdString(), testing::HasSubstr("меню правой кнопки мыши"));
     EXPECT_EQ(w->PopupMenu1->actions()[0], w->N1);
     EXPECT_EQ(w->PopupMenu1->actions()[4], w->N5);

@@ -1,0 +1,29 @@
+// fof2db — GPL-3.0-or-later
+// The window's language: Russian, whatever the system locale, or English when
+// asked for (--lang en, or the popup menu's choice, which is remembered). Qt's own
+// dialogs and buttons follow it through Qt's translations.
+#pragma once
+#include <QString>
+#include <optional>
+
+enum class Language { Russian, English };
+
+// The language of the command line if given ("ru" or "en"; another is nullopt),
+// else the one remembered, else Russian.
+std::optional<Language> LanguageNamed(const QString& name);
+Language StartLanguage(std::optional<Language> commandLine);
+void RememberLanguage(Language language);
+Language CurrentLanguage();
+
+// Installs the translators of the language in the application, replacing the
+// ones before; false when a translation file is missing (the texts stay Russian).
+bool ApplyLanguage(Language language);
+
+// Exit code of the window's event loop that asks main for a new window, in the
+// language just chosen.
+inline constexpr int kRestartInNewLanguage = 0x4c414e47;
+
+// A core text (a message or a note, written in Russian) in the window's language.
+// Numbers and «quoted» names are kept as they are; the rest is looked up as a
+// pattern with %1, %2 … in their places. A text with no translation stays as it is.
+QString CoreText(const std::string& text);

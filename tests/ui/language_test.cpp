@@ -1,0 +1,118 @@
+// fof2db — GPL-3.0-or-later
+// The window in English, and back in Russian.
+#include "window_support.h"
+
+#include "ui/language.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace fof2::test;
+
+namespace {
+
+// Every text a control of the window shows: captions, items, menus, tooltips, the
+// log, and the charts' titles, axis titles and tick labels.
+QStringList TextsOf(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        texts << w->toolTip();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts << g->title();
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+            texts << e->toPlainText();
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text() << list->item(i)->toolTip();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        if (auto* chart = qobject_cast<TChart*>(w)) {
+            chart->RedrawNow();
+            texts << chart->Title() << chart->Subtitle();
+            for (QCPAxis* axis : {chart->xAxis, chart->yAxis})
+                texts << axis->label() << axis->tickVectorLabels().toList();
+        }
+        for (QAction* a : w->actions())
+            texts << a->text();
+    }
+    return texts;
+}
+
+QStringList Cyrillic(const QStringList& texts)
+{
+    static const QRegularExpression cyrillic("[А-Яа-яЁё]");
+    QStringList found;
+    for (const QString& t : texts)
+        if (t.contains(cyrillic))
+            found << t;
+    return found;
+}
+
+struct Languages : testing::Test {
+    InDirectory in{FOF2DB_SMALL_DB};
+    void TearDown() override { ApplyLanguage(Language::Russian); }
+};
+
+} // namespace
+
+TEST_F(Languages, EnglishShowsNoCyrillicAndRussianIsBackWithout)
+{
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    {
+        Window w;
+        // A view with its fit, the band fit and the distribution put their texts on the charts and in Memo1.
+        w->ListBox2->SetItemIndex(2);
+        w->ListBox3->SetItemIndex(12);
+        w->N1->trigger();
+        w->N2->trigger();
+        w->CheckLati->setChecked(true);
+        w->N4->trigger();
+        w->ShowStationMap();
+        const QStringList texts = TextsOf(w.form.get()) + TextsOf(w->StationMap());
+        EXPECT_TRUE(Cyrillic(texts).isEmpty()) << Cyrillic(texts).join("\n").toStdString();
+        EXPECT_TRUE(Cyrillic(w.errors).isEmpty()) << w.errors.join("\n").toStdString();
+        EXPECT_EQ(w->GroupBox1->title(), "Filter");
+        EXPECT_TRUE(MemoLines(*w.form).join('\n').contains("Longitude"));
+    }
+    ASSERT_TRUE(ApplyLanguage(Language::Russian)); // Qt's own Russian texts are installed
+    QDialogButtonBox qtButtons(QDialogButtonBox::Cancel);
+    EXPECT_TRUE(qtButtons.button(QDialogButtonBox::Cancel)->text().contains("Отмена"));
+    Window w;
+    EXPECT_EQ(w->GroupBox1->title(), "Фильтр");
+    EXPECT_EQ(w->PopupMenu1->actions().first()->text(), "Просмотр");
+}
+
+TEST(LanguageChoice, CommandLineWinsAndTheMenuChoiceIsRemembered)
+{
+    EXPECT_EQ(LanguageNamed("en"), Language::English);
+    EXPECT_EQ(LanguageNamed("de"), std::nullopt);
+    RememberLanguage(Language::English);
+    EXPECT_EQ(StartLanguage(std::nullopt), Language::English);
+    EXPECT_EQ(StartLanguage(Language::Russian), Language::Russian);
+    RememberLanguage(Language::Russian);
+    EXPECT_EQ(StartLanguage(std::nullopt), Language::Russian);
+}
+
+TEST(CoreTexts, NumbersAndQuotedNamesAreKeptAroundTheTranslatedWords)
+{
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    EXPECT_EQ(CoreText("Слишком мало пар для регрессии: 5 (нужно больше 10)"),
+              "Too few pairs for a regression: 5 (more than 10 needed)");
+    EXPECT_EQ(CoreText("Текст, которого нет в переводе: 5"), "Текст, которого нет в переводе: 5");
+    ApplyLanguage(Language::Russian);
+    EXPECT_EQ(CoreText("Слишком мало пар для регрессии: 5 (нужно больше 10)"),
+              "Слишком мало пар для регрессии: 5 (нужно больше 10)");
+}
