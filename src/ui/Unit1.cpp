@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <filesystem>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <exception>
@@ -381,8 +382,9 @@ void TForm1::FlushMemo()
         return;
     Memo1->appendPlainText(pendingMemo_.join('\n'));
     pendingMemo_.clear();
-    Memo1->moveCursor(QTextCursor::End); // the newest line in sight
+    Memo1->moveCursor(QTextCursor::End); // the newest line in sight, from its start
     Memo1->ensureCursorVisible();
+    Memo1->horizontalScrollBar()->setValue(0);
 }
 
 void TForm1::MemoClear()

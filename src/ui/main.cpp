@@ -16,20 +16,24 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace {
 const char* const kUsage =
-    "Использование: fof2db [--lang ru|en] [--screenshot FILE] [WORKDIR]\n"
+    "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map]] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
     "  --lang ru|en       язык окна на этот запуск (по умолчанию русский или выбранный в меню)\n"
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
+    "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
+    "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
 
-// Start-up, then the window as a PNG; errors of the start-up go to stderr and make the status 1.
-int Screenshot(const QString& file)
+// Start-up, then the scene asked for, then its window as a PNG; errors go to
+// stderr and make the status 1.
+int Screenshot(const QString& file, const std::string& scene)
 {
     bool failed = false;
     TForm1 form([&failed](QWidget*, const QString& message) {
@@ -37,9 +41,30 @@ int Screenshot(const QString& file)
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
     form.show();
+    QWidget* shown = &form;
+    if (!scene.empty()) {
+        form.ListBox2->SetItemIndex(2);
+        form.ListBox3->SetItemIndex(12);
+    }
+    if (scene == "month" || scene == "analysis")
+        form.N1->trigger();
+    if (scene == "band") {
+        form.CheckLati->setChecked(true);
+        form.N4->trigger();
+    }
+    if (scene == "analysis") {
+        form.AnalysisAction->trigger();
+        shown = form.AnalysisWindow();
+    }
+    if (scene == "map") {
+        form.StationMapAction->trigger();
+        shown = form.StationMap();
+    }
+    if (!shown)
+        return 1;
     QApplication::processEvents();
     form.RedrawCharts();
-    const QPixmap picture = form.grab();
+    const QPixmap picture = shown->grab();
     fof2::WriteThroughTemporary(file.toStdString(), [&picture](const std::string& temporary) {
         return picture.save(QString::fromStdString(temporary), "PNG");
     });
@@ -57,10 +82,14 @@ int main(int argc, char** argv)
         QString screenshot;
         std::string workdir;
         std::optional<Language> language;
+        std::string scene;
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
                 language = LanguageNamed(argv[++i]);
+            else if (word == "--scene" && i + 1 < argc && scene.empty() &&
+                     std::set<std::string>{"month", "band", "analysis", "map"}.count(argv[i + 1]))
+                scene = argv[++i];
             else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
                 screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
             else if (workdir.empty() && word.rfind("--", 0) != 0)
@@ -69,6 +98,10 @@ int main(int argc, char** argv)
                 std::fputs(kUsage, stderr);
                 return 2;
             }
+        }
+        if (!scene.empty() && screenshot.isEmpty()) {
+            std::fputs(kUsage, stderr);
+            return 2;
         }
         if (!workdir.empty()) {
             std::error_code error;
@@ -99,7 +132,7 @@ int main(int argc, char** argv)
         if (!ApplyLanguage(StartLanguage(language)))
             std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
         if (!screenshot.isEmpty())
-            return Screenshot(screenshot);
+            return Screenshot(screenshot, scene);
         for (;;) { // a new window after a change of language, in the same working folder
             TForm1 form;
             form.show();
