@@ -179,6 +179,30 @@ TEST_F(Tools, DataTextAndMenu)
     EXPECT_EQ(captions, QStringList({"Сохранить рисунок…", "Копировать данные"}));
 }
 
+TEST(Chart, DenseScattersAreDrawnWithSmallTranslucentPoints)
+{
+    TChart chart(nullptr, {});
+    TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Point, Qt::red);
+    auto pointer = [&] { return chart.graph(0)->scatterStyle().pixmap().toImage(); };
+    series.AddXY(1, 1, kBlue);
+    chart.RedrawNow();
+    const QImage sparse = pointer();
+    std::vector<fof2::PlotPoint> many(20000);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = {static_cast<double>(i % 300), static_cast<double>(i % 7)};
+    series.AddXYs(many, kBlue);
+    chart.RedrawNow();
+    const QImage dense = pointer();
+    EXPECT_LT(dense.width(), sparse.width());
+    const QColor centre = dense.pixelColor(dense.width() / 2, dense.height() / 2);
+    EXPECT_LT(centre.alpha(), 128);
+    EXPECT_EQ(sparse.pixelColor(sparse.width() / 2, sparse.height() / 2).alpha(), 255);
+    series.Clear();
+    series.AddXY(1, 1, kBlue);
+    chart.RedrawNow();
+    EXPECT_EQ(pointer().width(), sparse.width()); // back to the plain points
+}
+
 TEST(ShortestFloat, ReadsBackToTheSameFloat)
 {
     for (float v : {5.9f, 0.1f, 123456.79f, 1e-7f, 3.4028235e38f, 0.0f, -2.5f}) {

@@ -2,6 +2,8 @@
 // The window in English, and back in Russian.
 #include "window_support.h"
 
+#include "ui/figure.h"
+#include "ui/import_dialog.h"
 #include "ui/language.h"
 
 #include <QAbstractButton>
@@ -81,7 +83,11 @@ TEST_F(Languages, EnglishShowsNoCyrillicAndRussianIsBackWithout)
         w->CheckLati->setChecked(true);
         w->N4->trigger();
         w->ShowStationMap();
-        const QStringList texts = TextsOf(w.form.get()) + TextsOf(w->StationMap());
+        w->OpenAnalysis();
+        TImportDialog import(w.form.get());
+        TFigureDialog figure(w.form.get(), QSize(400, 300));
+        const QStringList texts = TextsOf(w.form.get()) + TextsOf(w->StationMap()) + TextsOf(w->AnalysisWindow()) +
+                                  TextsOf(&import) + TextsOf(&figure);
         EXPECT_TRUE(Cyrillic(texts).isEmpty()) << Cyrillic(texts).join("\n").toStdString();
         EXPECT_TRUE(Cyrillic(w.errors).isEmpty()) << w.errors.join("\n").toStdString();
         EXPECT_EQ(w->GroupBox1->title(), "Filter");
