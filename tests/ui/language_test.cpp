@@ -6,6 +6,8 @@
 #include "ui/import_dialog.h"
 #include "ui/language.h"
 
+#include "support/fixture.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -64,7 +66,8 @@ QStringList Cyrillic(const QStringList& texts)
 }
 
 struct Languages : testing::Test {
-    InDirectory in{FOF2DB_SMALL_DB};
+    CopiedDatabase db; // the export writes into the station's folder
+    InDirectory in{db.WorkDir()};
     void TearDown() override { ApplyLanguage(Language::Russian); }
 };
 
