@@ -349,6 +349,21 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     WriteFilesAtomically({{file, content}});
 }
 
+struct StreamedFile::Parts {
+    explicit Parts(const std::filesystem::path& file) : temporary(file) { }
+    Temporary temporary;
+};
+
+StreamedFile::StreamedFile(const std::filesystem::path& file) : parts_(std::make_unique<Parts>(file)) { }
+StreamedFile::~StreamedFile() = default;
+void StreamedFile::Append(std::string_view content) { parts_->temporary.Write(content); }
+
+void StreamedFile::Commit()
+{
+    parts_->temporary.Finish();
+    parts_->temporary.Commit();
+}
+
 void WriteFilesAtomically(const std::vector<FileContent>& files)
 {
     std::vector<std::unique_ptr<Temporary>> temporaries;

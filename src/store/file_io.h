@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,23 @@ uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<Fil
 // permissions (and, for root, its owner). Other hard links to the target keep
 // the earlier content, as the target becomes a new file.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+
+// A file written in pieces through its temporary, for content too large to hold
+// whole: Append as often as needed, then Commit. Destroyed before Commit, it
+// leaves the target as it was. The rules of WriteFileAtomically apply.
+class StreamedFile {
+public:
+    explicit StreamedFile(const std::filesystem::path& file);
+    ~StreamedFile();
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+    void Append(std::string_view content);
+    void Commit();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // Several files as a unit: every one is written to its temporary first, and
 // they are renamed only when all are complete.

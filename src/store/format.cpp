@@ -1,7 +1,11 @@
 // fof2db — GPL-3.0-or-later
 #include "format.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace fof2 {
@@ -18,6 +22,66 @@ std::string Format(const char* pattern, ...)
     std::vsnprintf(text.data(), text.size() + 1, pattern, again);
     va_end(again);
     return text;
+}
+
+
+namespace {
+
+constexpr double kExactUpTo = 1e15; // integers printed from an int64 without loss
+
+// Appends the integer r (already rounded) divided by 10^decimals, as printf would
+// show it; false when r is too large or not finite, for printf to do it.
+bool AppendRounded(std::string& text, double r, int decimals)
+{
+    if (!(std::fabs(r) < kExactUpTo))
+        return false;
+    if (std::signbit(r))
+        text += '-';
+    const auto digits = static_cast<uint64_t>(std::fabs(r));
+    char buffer[24];
+    const uint64_t whole = decimals == 1 ? digits / 10 : digits;
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+    if (decimals == 1) {
+        text += '.';
+        text += static_cast<char>('0' + digits % 10);
+    }
+    return true;
+}
+
+void AppendPrintf(std::string& text, const char* pattern, double value)
+{
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, pattern, value);
+    text.append(buffer, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+}
+
+} // namespace
+
+void AppendFixed1(std::string& text, float value)
+{
+    if (!AppendRounded(text, std::nearbyint(10.0 * value), 1))
+        AppendPrintf(text, "%.1f", value);
+}
+
+void AppendFixed0(std::string& text, float value)
+{
+    if (!AppendRounded(text, std::nearbyint(static_cast<double>(value)), 0))
+        AppendPrintf(text, "%.0f", value);
+}
+
+void AppendTwoDigits(std::string& text, int value)
+{
+    text += static_cast<char>('0' + value / 10);
+    text += static_cast<char>('0' + value % 10);
+}
+
+void AppendWidth4(std::string& text, int value)
+{
+    char buffer[16];
+    const auto length = static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+    if (length < 4)
+        text.append(4 - length, ' ');
+    text.append(buffer, length);
 }
 
 } // namespace fof2

@@ -51,7 +51,8 @@ std::vector<int> ListedYears(const Store& store, int station)
 {
     std::vector<int> years;
     try {
-        for (const YearLine& line : ScanYearList(ReadWholeFile(StationFile(store, station, "fof2.log"), kMaxYearListBytes)).lines)
+        for (const YearLine& line :
+             ScanYearList(ReadWholeFile(StationFile(store, station, "fof2.log"), kMaxYearListBytes)).lines)
             years.push_back(line.year);
     } catch (const Fof2Error&) {
         years.clear();

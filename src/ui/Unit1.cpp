@@ -244,9 +244,8 @@ void TForm1::SetPointTexts()
         const fof2::PairSource* source = chart1Values_.Find(x, y);
         return (source ? DateHourText(*source) : QString()) + tr(": foF2 = %1 МГц").arg(ShortestFloat(y));
     });
-    Chart3->SetPointText([](double x, double y) {
-        return DateText(FluxDayAt(x)) + tr(": F10.7 = %1 с.е.п.").arg(ShortestFloat(y));
-    });
+    Chart3->SetPointText(
+        [](double x, double y) { return DateText(FluxDayAt(x)) + tr(": F10.7 = %1 с.е.п.").arg(ShortestFloat(y)); });
     Chart2->SetPointText([this](double x, double y) {
         if (chart2Distribution_)
             return tr("от %1°: станций %2").arg(x).arg(y);
@@ -317,8 +316,9 @@ void TForm1::BindHandlers()
     bind(N4, &QAction::triggered, &TForm1::N4Click);
     bind(N5, &QAction::triggered, &TForm1::N5Click);
     connect(OpenAction, &QAction::triggered, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(
-            this, tr("Открыть базу: рабочая папка с coord.txt"), QString::fromStdString(std::filesystem::current_path()));
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Открыть базу: рабочая папка с coord.txt"),
+                                              QString::fromStdString(std::filesystem::current_path()));
         if (!folder.isEmpty())
             Guarded([&] { OpenDatabase(folder); });
     });
@@ -346,8 +346,8 @@ void TForm1::BindHandlers()
         QMenu* menu = Memo1->createStandardContextMenu();
         menu->addSeparator();
         connect(menu->addAction(tr("Сохранить журнал…")), &QAction::triggered, this, [this] {
-            const QString file =
-                WithSuffix(QFileDialog::getSaveFileName(this, tr("Сохранить журнал"), QString(), tr("Текст (*.txt)")), "txt");
+            const QString file = WithSuffix(
+                QFileDialog::getSaveFileName(this, tr("Сохранить журнал"), QString(), tr("Текст (*.txt)")), "txt");
             if (!file.isEmpty())
                 Guarded([&] { SaveLog(file); });
         });

@@ -62,7 +62,7 @@ public:
     void SaveLog(const QString& file);                      // "Сохранить журнал…": Memo1's text
     void SelectStationAsClicked(int station);               // as a click on ListBox1 would
     TStationMap* StationMap() const { return stationMap_; }
-    void ShowStationMap(); // "Карта станций…"
+    void ShowStationMap();        // "Карта станций…"
     TStationFinder* OpenFinder(); // "Найти станцию…", shown and not waited for
 
     TListBox* ListBox1;
@@ -94,11 +94,11 @@ public:
     QAction* N3;
     QAction* N4;
     QAction* N5;
-    QAction* OpenAction;     // "Открыть базу…", Ctrl+O
-    QAction* DemoAction;     // "Создать демонстрационную базу…", Ctrl+D
-    QAction* ImportAction;   // "Импорт станции…", Ctrl+I
-    QAction* AnalysisAction; // "Анализ регрессии…", Ctrl+R
-    QAction* FindAction;     // "Найти станцию…", Ctrl+F
+    QAction* OpenAction;       // "Открыть базу…", Ctrl+O
+    QAction* DemoAction;       // "Создать демонстрационную базу…", Ctrl+D
+    QAction* ImportAction;     // "Импорт станции…", Ctrl+I
+    QAction* AnalysisAction;   // "Анализ регрессии…", Ctrl+R
+    QAction* FindAction;       // "Найти станцию…", Ctrl+F
     QAction* StationMapAction; // "Карта станций…"
     QAction* LanguageAction;   // "Язык окна: English", or back to Russian in English
 
@@ -161,7 +161,7 @@ private:
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;
     TStationMap* stationMap_ = nullptr;
-    fof2::Distribution bands_; // the latitude bands ListBox4 shows
+    fof2::Distribution bands_;                              // the latitude bands ListBox4 shows
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit
     // What the charts show now, for their tooltips and copied data.
     DatedPoints chart1Values_;

@@ -120,8 +120,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
             guard_([&] { SaveNumbers(WithSuffix(file, "json")); });
     });
     connect(saveFigures, &QPushButton::clicked, this, [this] {
-        const QString file =
-            QFileDialog::getSaveFileName(this, tr("Сохранить рисунки"), QString(), "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
+        const QString file = QFileDialog::getSaveFileName(this, tr("Сохранить рисунки"), QString(),
+                                                          "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
         if (!file.isEmpty())
             guard_([&] { SaveFigures(WithSuffix(file, "png")); });
     });
@@ -203,10 +203,10 @@ void TAnalysisWindow::Show()
                 .c_str();
         if (result_.quadratic) {
             const fof2::QuadraticFit& q = *result_.quadratic;
-            numbers += fof2::Format("%s: c2 = %.4g ± %.2g, c1 = %.4g ± %.2g, c0 = %.4g ± %.2g, sd = %.4g\n",
-                                    tr("парабола").toUtf8().constData(), q.c2, q.se[2], q.c1, q.se[1], q.c0, q.se[0],
-                                    q.sd)
-                           .c_str();
+            numbers +=
+                fof2::Format("%s: c2 = %.4g ± %.2g, c1 = %.4g ± %.2g, c0 = %.4g ± %.2g, sd = %.4g\n",
+                             tr("парабола").toUtf8().constData(), q.c2, q.se[2], q.c1, q.se[1], q.c0, q.se[0], q.sd)
+                    .c_str();
         }
         for (size_t i = 0; i < result_.pairs.size() && i < result_.times.size(); ++i)
             t << result_.times[i],

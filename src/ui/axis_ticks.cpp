@@ -64,10 +64,7 @@ QVector<double> TimeTicker::DateTicks(const QCPRange& range) const
     return ticks;
 }
 
-int TimeTicker::getSubTickCount(double tickStep)
-{
-    return dates_ ? 0 : QCPAxisTicker::getSubTickCount(tickStep);
-}
+int TimeTicker::getSubTickCount(double tickStep) { return dates_ ? 0 : QCPAxisTicker::getSubTickCount(tickStep); }
 
 QString TimeTicker::getTickLabel(double tick, const QLocale&, QChar, int)
 {

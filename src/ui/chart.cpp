@@ -194,8 +194,7 @@ TChart::TChart(QWidget* parent, Options options)
     sinceRedraw_.start();
 }
 
-TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth,
-                                const QString& name)
+TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth, const QString& name)
 {
     QCPGraph* graph = addGraph();
     graph->setPen(QPen(designColour, penWidth));

@@ -121,7 +121,7 @@ public:
     void SetDataText(DataTextOf text) { dataText_ = std::move(text); }
     QString DataText() const;
     QString SeriesText() const; // the default text
-    QMenu* ContextMenu(); // "Сохранить рисунок…", "Копировать данные"
+    QMenu* ContextMenu();       // "Сохранить рисунок…", "Копировать данные"
 
     // Asks for a redraw; redraws come at most every kRepaintIntervalMs, so long
     // commands are not dominated by drawing.

@@ -15,8 +15,8 @@ const fof2::PairSource* DatedPoints::Find(double x, double y) const
 
 QString DatedPoints::Text(const QStringList& valueColumns, bool withX) const
 {
-    QString text = "# " + QCoreApplication::translate("DatedPoints", "дата\tUT, ч") + '\t' + valueColumns.join('\t') +
-                   '\n';
+    QString text =
+        "# " + QCoreApplication::translate("DatedPoints", "дата\tUT, ч") + '\t' + valueColumns.join('\t') + '\n';
     for (size_t i = 0; i < sources.size(); ++i) {
         text += DateText(sources[i]) + QString::asprintf("\t%02d\t", sources[i].ut);
         if (withX)

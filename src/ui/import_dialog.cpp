@@ -17,8 +17,8 @@ TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
     Files = new QListWidget(this);
     auto* add = new QPushButton(tr("Добавить файлы…"), this);
     connect(add, &QPushButton::clicked, this, [this] {
-        Files->addItems(QFileDialog::getOpenFileNames(this, tr("Файлы станции"), QString(),
-                                                      tr("Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)")));
+        Files->addItems(QFileDialog::getOpenFileNames(
+            this, tr("Файлы станции"), QString(), tr("Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)")));
     });
     auto* files = new QVBoxLayout;
     files->addWidget(Files);

@@ -74,8 +74,9 @@ static std::optional<QString> Translated(const QString& text)
 {
     // Kept as they are: «quoted» names, paths, and numbers that stand alone (not
     // the digits of a code such as AB123).
-    static const QRegularExpression kept("«[^»]*»|[^\\s«»]*/[^\\s«»:,]*|(?<![\\w.])[-+]?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?(?![\\w])",
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression kept(
+        "«[^»]*»|[^\\s«»]*/[^\\s«»:,]*|(?<![\\w.])[-+]?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?(?![\\w])",
+        QRegularExpression::UseUnicodePropertiesOption);
     QString pattern;
     QStringList values;
     qsizetype from = 0;

@@ -66,8 +66,7 @@ TStationMap::TStationMap(QWidget* parent, Choose choose, const QString& earthIma
         for (QCPAxis* axis : {Plot->xAxis, Plot->yAxis})
             axis->grid()->setPen(QPen(QColor(255, 255, 255, 60), 0, Qt::DotLine));
     } else {
-        Note->setText(tr("Нет изображения Земли %1 (пакет xplanet-images): показана только сетка")
-                          .arg(earthImage));
+        Note->setText(tr("Нет изображения Земли %1 (пакет xplanet-images): показана только сетка").arg(earthImage));
     }
     for (const YearClass& c : kYearClasses) {
         QCPGraph* graph = Plot->addGraph();
@@ -107,7 +106,7 @@ void TStationMap::SetStations(const fof2::Store& store)
         const auto c = std::find_if(std::begin(kYearClasses), std::end(kYearClasses),
                                     [&](const YearClass& yc) { return static_cast<int>(years.size()) <= yc.upTo; });
         classes_[static_cast<size_t>(c - std::begin(kYearClasses))]->addData(stations_.back().lon,
-                                                                              stations_.back().lat);
+                                                                             stations_.back().lat);
     }
     Plot->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -146,6 +146,26 @@ TEST_F(FileIo, FilesOfAUnitAreRenamedOnlyWhenAllAreComplete)
     EXPECT_EQ(Read(third), "later too\n");
 }
 
+TEST_F(FileIo, StreamedFileReplacesTheTargetOnlyWhenCommitted)
+{
+    const fs::path file = dir / "rows.txt";
+    WriteFileAtomically(file, "earlier\n");
+    {
+        StreamedFile streamed(file);
+        streamed.Append("first piece\n");
+        streamed.Append("second piece\n");
+        EXPECT_EQ(Read(file), "earlier\n"); // an export that fails midway keeps the earlier file
+    }
+    EXPECT_EQ(Read(file), "earlier\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"rows.txt"}));
+    StreamedFile streamed(file);
+    streamed.Append("first piece\n");
+    streamed.Append("second piece\n");
+    streamed.Commit();
+    EXPECT_EQ(Read(file), "first piece\nsecond piece\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"rows.txt"}));
+}
+
 TEST_F(FileIo, ImageWriterThatFailsKeepsTheEarlierFile)
 {
     const fs::path image = dir / "chart.png";

@@ -141,8 +141,8 @@ TEST_F(Tools, LegendIsInTheFigureOnlyWithTwoSeriesOfData)
     SaveFigure(&chart, two, {});
     EXPECT_FALSE(chart.legend->visible()); // the legend is for the figure only
     // The legend's frame, top right, is drawn in the second figure alone.
-    const QRect legendArea = chart.axisRect()->rect().adjusted(chart.axisRect()->width() / 2, 0, 0,
-                                                               -chart.axisRect()->height() / 2);
+    const QRect legendArea =
+        chart.axisRect()->rect().adjusted(chart.axisRect()->width() / 2, 0, 0, -chart.axisRect()->height() / 2);
     auto blackIn = [&](const QImage& image) {
         int n = 0;
         for (int x = legendArea.left(); x < legendArea.right(); ++x)
@@ -256,7 +256,8 @@ TEST_F(TimeChart, TickLabelsAreYearsThenDates)
     };
     const Case cases[] = {
         {1958, 2026, fof2::Position::Calendar, 0, year, ""},
-        {1990.2, 1992.9, fof2::Position::Calendar, 0, date, "01.07.1990"}, // below three years: month starts, every sixth
+        {1990.2, 1992.9, fof2::Position::Calendar, 0, date,
+         "01.07.1990"}, // below three years: month starts, every sixth
         {1990, 1990.5, fof2::Position::Calendar, 0, date, "01.01.1990"},
         {1990 + (2 + 10.0 / 31) / 12, 1990 + (2 + 15.5 / 31) / 12, fof2::Position::Calendar, 0, date, "11.03.1990"},
         {1990.2, 1991.1, fof2::Position::MonthStretched, 4, date, ""}, // May of 1990 and 1991, stretched

@@ -115,7 +115,9 @@ TEST_F(Commands, CopiedDataAndTooltipsNameTheDayAndKeepTheStoredDigits)
     w->N1->trigger();
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     const Store& store = w->StationStore();
-    auto yearIndex = [&](int year) { return int(std::find(store.Years, store.Years + store.YearCount, year) - store.Years); };
+    auto yearIndex = [&](int year) {
+        return int(std::find(store.Years, store.Years + store.YearCount, year) - store.Years);
+    };
 
     // Chart1: date, UT hour and the value as stored, a line per point.
     const QStringList lines = w->Chart1->DataText().trimmed().split('\n');

@@ -89,7 +89,8 @@ TEST_F(Stations, MapShowsEveryStationAndAClickSelectsIt)
 
 TEST(StationMap, WithoutTheEarthImageOnlyTheGridAndWhy)
 {
-    TStationMap map(nullptr, [](int) {}, "/nonexistent/earth.jpg");
+    TStationMap map(
+        nullptr, [](int) {}, "/nonexistent/earth.jpg");
     EXPECT_FALSE(map.HasEarth());
     EXPECT_TRUE(map.Note->text().contains("xplanet-images"));
     if (QFileInfo::exists(kEarthImage)) {
