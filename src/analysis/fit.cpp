@@ -27,7 +27,10 @@ void FitSums::Add(float x, float q)
 
 Quantity QuantityAt(int index) { return index == 1 ? Quantity::Ne : Quantity::FoF2; }
 
-void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
+// The walk behind CollectPairs over UT hours firstUt…lastUt of the request's
+// month; each pair goes to fitOf(ut).
+template <class FitOf>
+static void CollectPairsOfHours(Store& store, const FitRequest& request, int firstUt, int lastUt, FitOf&& fitOf)
 {
     const int month = request.month;
     if (request.proxy != Proxy::F107)
@@ -35,8 +38,9 @@ void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fi
     const FitFilters& f = request.filters;
     if (f.maxAp || f.minAp)
         EnsureAp(store);
-    const Walk walk{.fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = ut, .lastHour = ut};
-    ForEachPresent(store, walk, [&](int y, int, int d, int, float v) {
+    const Walk walk{
+        .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
+    ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (f.years && (year < f.years->first || year > f.years->second))
             return;
@@ -49,9 +53,20 @@ void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fi
         const float x = ProxyValue(store, request.proxy, year, month, d);
         if (request.proxy != Proxy::F107 && std::isnan(x))
             return;
+        FitResult& fit = fitOf(ut);
         fit.pairs.push_back({x, q});
         fit.sources.push_back({year, month, d, ut});
     });
+}
+
+void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
+{
+    CollectPairsOfHours(store, request, ut, ut, [&](int) -> FitResult& { return fit; });
+}
+
+void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits)
+{
+    CollectPairsOfHours(store, request, 0, 23, [&](int ut) -> FitResult& { return fits[static_cast<size_t>(ut)]; });
 }
 
 FitSums SumsOf(const std::vector<PlotPoint>& pairs)

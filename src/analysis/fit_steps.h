@@ -4,6 +4,8 @@
 #pragma once
 #include "fit.h"
 
+#include <array>
+
 namespace fof2 {
 
 // The sums of a fit. Each is a 32-bit float, updated in extended precision and
@@ -22,6 +24,9 @@ struct FitSums {
 // (F10.7 as stored; a day where another proxy is not defined is left out), that
 // the request's filters keep.
 void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit);
+// The same for every UT hour of the month in one walk: fits[ut] gets the pairs
+// CollectPairs would give for ut, in the same order.
+void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits);
 
 // The sums of the pairs, added in their order.
 FitSums SumsOf(const std::vector<PlotPoint>& pairs);

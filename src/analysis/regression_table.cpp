@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "regression_table.h"
 
+#include "fit_steps.h"
+
 #include "store/calendar.h"
 #include "store/file_io.h"
 #include "store/format.h"
@@ -22,12 +24,16 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
     std::string text, stats;
-    for (int m = 0; m < 12; ++m)
+    for (int m = 0; m < 12; ++m) {
+        // The month is walked once for its 24 hours; each cell then is the fit Regress would make.
+        std::array<FitResult, 24> byUt;
+        CollectPairsOfEveryHour(store, {.station = station, .month = m, .quantity = quantity, .proxy = proxy}, byUt);
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            FitResult fit = Regress(
-                store,
-                {.station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy, .trend = true});
+            const FitRequest request{
+                .station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy, .trend = true};
+            FitResult fit = std::move(byUt[static_cast<size_t>(UtHourOf(store, h, station))]);
+            FinishFit(store, request, code, fit);
             eachFit(fit);
             TableCell cell{
                 fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd};
@@ -48,6 +54,7 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
                 ++(fit.outcome == FitResult::Outcome::TooFewPairs ? table.cellsWithTooFewPairs : table.cellsDegenerate);
             }
         }
+    }
     progress(0, 288);
     WriteFilesAtomically({{table.file, text}, {table.statsFile, stats}});
     return table;
