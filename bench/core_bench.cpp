@@ -1,13 +1,15 @@
 // fof2db — GPL-3.0-or-later
-// The core on the full demo database: the band fit over all stations against
-// reading every cube whole (what cat of all fof2.dat does), and the other
-// analyses of the largest station.
+// The core on the full demo database, in the process: the band fit over all
+// stations against reading every cube whole, and the table, the view and the
+// export of the largest station.
 #include "bench_db.h"
 
 #include "analysis/fit_steps.h"
 #include "analysis/latitude.h"
 #include "analysis/plot_points.h"
 #include "analysis/regression_table.h"
+#include "analysis/station_export.h"
+#include "analysis/station_view.h"
 #include "store/calendar.h"
 #include "store/file_io.h"
 #include "store/paths.h"
@@ -56,23 +58,6 @@ void BM_BandFitAllStations(benchmark::State& state)
 }
 BENCHMARK(BM_BandFitAllStations)->Unit(benchmark::kMillisecond);
 
-// The same fit with every station's whole cube loaded, as a reference.
-void BM_BandFitLoadingWholeCubes(benchmark::State& state)
-{
-    auto store = OpenStore();
-    for (auto _ : state) {
-        FitSums sums;
-        FitResult pairs;
-        for (int s = 0; s < store->StationCount; ++s) {
-            LoadStationQuietly(*store, s, kIgnore);
-            CollectPairs(*store, 0, UtHourOf(*store, 12, s), Quantity::FoF2, Proxy::F107, sums, pairs);
-        }
-        benchmark::DoNotOptimize(sums.Sxy);
-        benchmark::DoNotOptimize(pairs.pairs.size());
-    }
-}
-BENCHMARK(BM_BandFitLoadingWholeCubes)->Unit(benchmark::kMillisecond);
-
 void BM_RegressionTable(benchmark::State& state)
 {
     auto store = OpenStore();
@@ -88,9 +73,20 @@ void BM_ViewEverything(benchmark::State& state)
     auto store = OpenStore();
     LoadStationQuietly(*store, kLargestStation, kIgnore);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ViewPoints(*store, kLargestStation, 0, 0, true, true).values.size());
+        benchmark::DoNotOptimize(
+            ViewPoints(*store, {.station = kLargestStation, .allMonths = true, .allHours = true}).values.size());
 }
 BENCHMARK(BM_ViewEverything)->Unit(benchmark::kMillisecond);
+
+void BM_ExportEverything(benchmark::State& state)
+{
+    auto store = OpenStore();
+    LoadStationQuietly(*store, kLargestStation, kIgnore);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            SaveStationData(*store, {.station = kLargestStation, .allMonths = true, .allHours = true}).rows);
+}
+BENCHMARK(BM_ExportEverything)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

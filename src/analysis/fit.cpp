@@ -66,6 +66,10 @@ void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fi
 
 void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits)
 {
+    for (FitResult& fit : fits) { // at most a value a day of the month
+        fit.pairs.reserve(static_cast<size_t>(store.YearCount) * 31);
+        fit.sources.reserve(fit.pairs.capacity());
+    }
     CollectPairsOfHours(store, request, 0, 23, [&](int ut) -> FitResult& { return fits[static_cast<size_t>(ut)]; });
 }
 
@@ -164,15 +168,27 @@ std::string ReportLine(const std::string& prefix, int month, int lt, Quantity qu
     return Format(pattern, prefix.c_str(), month, lt, slope, ProxyName(proxy), intercept);
 }
 
+// The fit of a station whose data for the request's month are held.
+static FitResult RegressHeldMonth(Store& store, const FitRequest& request)
+{
+    FitResult result;
+    CollectPairs(store, request, UtHourOf(store, request.localHour, request.station), result);
+    FinishFit(store, request, store.StationCode[request.station], result);
+    return result;
+}
+
 FitResult Regress(Store& store, const FitRequest& request, const Progress& progress, const Echo& note)
 {
     if (request.band)
         return RegressLatitudeBand(store, request, progress, note);
     CheckLoaded(store, request.station);
-    FitResult result;
-    CollectPairs(store, request, UtHourOf(store, request.localHour, request.station), result);
-    FinishFit(store, request, store.StationCode[request.station], result);
-    return result;
+    return RegressHeldMonth(store, request);
+}
+
+FitResult RegressReadingMonth(Store& store, const FitRequest& request, const Echo& note)
+{
+    LoadStationMonth(store, request.station, request.month, note);
+    return RegressHeldMonth(store, request);
 }
 
 std::string TooFewPairsText(const FitResult& fit)

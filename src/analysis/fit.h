@@ -114,6 +114,10 @@ struct FitResult {
     std::vector<double> times;             // tᵢ of each pair (the mean of its year's, for a median)
 };
 
+// The fit of one station that reads only the request's month of its cube, as
+// the band does for each of its stations; the station is not loaded after it.
+FitResult RegressReadingMonth(Store& store, const FitRequest& request, const Echo& note);
+
 // The fit asked for, complete: pairs, line, report, quality and outcome. On
 // success Slope and Intercept of the store take the result. A station's fit
 // needs that station loaded; a band loads its stations month by month (told

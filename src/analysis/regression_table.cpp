@@ -13,7 +13,7 @@ namespace fof2 {
 
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
-                                    Proxy proxy)
+                                    Proxy proxy, CellDetail detail)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
@@ -30,14 +30,18 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
         CollectPairsOfEveryHour(store, {.station = station, .month = m, .quantity = quantity, .proxy = proxy}, byUt);
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            const FitRequest request{
-                .station = station, .month = m, .localHour = h, .quantity = quantity, .proxy = proxy, .trend = true};
+            const FitRequest request{.station = station,
+                                     .month = m,
+                                     .localHour = h,
+                                     .quantity = quantity,
+                                     .proxy = proxy,
+                                     .trend = detail == CellDetail::ForMap};
             FitResult fit = std::move(byUt[static_cast<size_t>(UtHourOf(store, h, station))]);
             FinishFit(store, request, code, fit);
             eachFit(fit);
             TableCell cell{
                 fit.outcome == FitResult::Outcome::Made, fit.slope, fit.intercept, fit.n, fit.r, fit.residualSd};
-            if (cell.made) {
+            if (cell.made && fit.trend) {
                 cell.seSlope = fit.uncertainty.seSlope;
                 cell.trendPerDecade = fit.trend->perDecade;
                 cell.trendIncludesZero = fit.trend->ci95.low <= 0 && 0 <= fit.trend->ci95.high;

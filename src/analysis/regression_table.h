@@ -18,10 +18,15 @@ struct TableCell {
     float slope = 0, intercept = 0;
     int n = 0;
     double r = 0, residualSd = 0;
+    // With CellDetail::ForMap:
     double seSlope = 0;            // the slope's standard error
     double trendPerDecade = 0;     // the residuals' long-term trend, per decade
     bool trendIncludesZero = true; // its 95 % interval holds 0
 };
+
+// What a cell holds besides the numbers of the files: the map shows each cell's
+// trend and slope error; the files alone do not need them.
+enum class CellDetail { FilesOnly, ForMap };
 
 struct RegressionTable {
     std::vector<TableCell> cells; // 288, months outer, hours inner
@@ -41,6 +46,6 @@ struct RegressionTable {
 // Both files are written as a unit: replaced together or not at all.
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
-                                    Proxy proxy = Proxy::F107);
+                                    Proxy proxy = Proxy::F107, CellDetail detail = CellDetail::ForMap);
 
 } // namespace fof2

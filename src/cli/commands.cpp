@@ -140,10 +140,11 @@ void WritePoints(const std::string& file, const FitResult& fit)
 
 int Fit(Store& store, const Args& args)
 {
-    const int s = Prepare(store, args, true);
+    Prepare(store, args, false);
+    const int s = StationOf(store, args);
     FitRequest request = RequestOf(args);
     request.station = s;
-    const FitResult fit = Regress(store, request);
+    const FitResult fit = RegressReadingMonth(store, request, PrintNote); // one month of the cube is enough
     if (args.points)
         WritePoints(*args.points, fit);
     return Report(request, fit, args, store.StationCode[s], UtHourOf(store, *args.hour, s));
@@ -160,7 +161,7 @@ int Band(Store& store, const Args& args)
 void TableOf(Store& store, int s, const Args& args)
 {
     const RegressionTable table = SaveRegressionTable(
-        store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy);
+        store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy, CellDetail::FilesOnly);
     if (table.CellsWithoutFit() > 0)
         PrintNote(table.Note(ForCaller(args, table.file)));
     PrintLine(ForCaller(args, table.file));
@@ -405,7 +406,7 @@ const std::vector<Command>& CommandTable()
 int Run(const Args& args)
 {
     const Command& command = *FindCommand(args.command);
-    auto store = std::make_unique<Store>();
+    const StorePtr store = NewStore();
     if (command.catalogue)
         try {
             LoadCatalogue(*store, PrintNote);

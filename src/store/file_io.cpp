@@ -322,6 +322,12 @@ uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<Fil
 {
     uint64_t size = 0;
     const int fd = OpenForReading(file, size, maxBytes);
+    // Every range is announced first, so that a cold disk reads them together
+    // rather than one at a time as each read waits.
+    for (const FileRange& range : ranges)
+        if (range.offset < size)
+            ::posix_fadvise(fd, static_cast<off_t>(range.offset), static_cast<off_t>(range.length),
+                            POSIX_FADV_WILLNEED);
     int error = 0;
     for (const FileRange& range : ranges) {
         if (error || range.offset >= size)

@@ -1,6 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace fof2 {
@@ -22,14 +25,16 @@ struct FluxDay {
 };
 static_assert(sizeof(FluxDay) == 8);
 
-// The in-memory station store. Zero-filled when created; only one station's
-// Years/YearCount/Hourly are held at a time.
+// The in-memory station store. Zero-filled when created (by NewStore, or
+// value-initialised as Store()); only one station's Years/YearCount/Hourly are
+// held at a time. The large tables have no initialisers of their own, so that
+// NewStore can take them from the allocator's zero pages untouched.
 struct Store {
-    float Longitude[kStationSlots]{};       // degrees east
-    float Latitude[kStationSlots]{};        // degrees, −90…90
-    float Hourly[kYearSlots][12][31][24]{}; // foF2, MHz: [year index][month][day][UT hour]
-    float Flux[kFluxYears][12][31]{};       // F10.7: [year − 1958][month][day]
-    int32_t Years[kMaxYears]{};             // calendar years, in year-list order
+    float Longitude[kStationSlots]{};     // degrees east
+    float Latitude[kStationSlots]{};      // degrees, −90…90
+    float Hourly[kYearSlots][12][31][24]; // foF2, MHz: [year index][month][day][UT hour]
+    float Flux[kFluxYears][12][31];       // F10.7: [year − 1958][month][day]
+    int32_t Years[kMaxYears]{};           // calendar years, in year-list order
     int32_t YearCount = 0;
     int32_t MaxYear = 0; // year range of the last plotted points
     int32_t MinYear = 0;
@@ -41,13 +46,31 @@ struct Store {
     float Slope = 0; // last successful fit: value = Slope·F10.7 + Intercept
     float Intercept = 0;
 
-    float FluxMean81[kFluxYears][12][31]{}; // 81-day centred mean of Flux, NaN where not defined
-    bool FluxMean81Ready = false;           // computed since Flux was last read
-    float Ap[kFluxYears][12][31]{};         // daily Ap from ap.bin, NaN where the file has no day
+    float FluxMean81[kFluxYears][12][31]; // 81-day centred mean of Flux, NaN where not defined
+    bool FluxMean81Ready = false;         // computed since Flux was last read
+    float Ap[kFluxYears][12][31];         // daily Ap from ap.bin, NaN where the file has no day
     bool ApLoaded = false;
 
     int StationCount = 0;   // catalogue records actually loaded
     int LoadedStation = -1; // station whose year list and cube are held, −1: none
 };
+
+// A store in zeroed memory from calloc: its pages cost nothing until a reader
+// writes them, where value-initialising would write all of its megabytes first.
+struct StoreDeleter {
+    void operator()(Store* store) const
+    {
+        store->~Store();
+        std::free(store);
+    }
+};
+using StorePtr = std::unique_ptr<Store, StoreDeleter>;
+inline StorePtr NewStore()
+{
+    void* memory = std::calloc(1, sizeof(Store));
+    if (!memory)
+        throw std::bad_alloc();
+    return StorePtr(new (memory) Store); // default-initialised: the tables keep calloc's zeros
+}
 
 } // namespace fof2

@@ -100,7 +100,7 @@ void TForm1::ShowErrorBox(QWidget* window, const QString& message)
 TForm1::TForm1(ErrorSink showError, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      store_(std::make_unique<fof2::Store>()),
+      store_(fof2::NewStore()),
       showError_(std::move(showError))
 {
     // The bar repaints itself on each new value, so the bar and the window move
@@ -459,7 +459,7 @@ void TForm1::OpenDatabase(const QString& folder)
         throw fof2::Fof2Error(tr("Не удалось перейти в папку «%1»: %2")
                                   .arg(folder, CoreText(fof2::ErrnoReason(error.value())))
                                   .toStdString());
-    store_ = std::make_unique<fof2::Store>();
+    store_ = fof2::NewStore();
     flux_ = {};
     MemoClear();
     for (TChart* chart : {Chart1, Chart2, Chart3}) {

@@ -169,7 +169,7 @@ private:
     bool chart2Distribution_ = true;
     QString chart2Axes_[2];
 
-    std::unique_ptr<fof2::Store> store_;
+    fof2::StorePtr store_;
     fof2::FluxLoad flux_;
     ErrorSink showError_;
 };

@@ -1,0 +1,27 @@
+// fof2db — GPL-3.0-or-later
+// The yardstick of the window's start-up: an empty Qt window of the main
+// window's size, shown and drawn once, then closed; with --screenshot FILE it is
+// saved as a PNG, as fof2db --screenshot saves its window.
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    const char* screenshot = argc == 3 && std::strcmp(argv[1], "--screenshot") == 0 ? argv[2] : nullptr;
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(1006, 627);
+    window.show();
+    if (screenshot)
+        return window.grab().save(screenshot, "PNG") ? 0 : 1;
+    QTimer::singleShot(0, &app, [&] { // after the first paint
+        window.repaint();
+        app.quit();
+    });
+    return app.exec();
+}

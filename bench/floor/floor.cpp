@@ -1,0 +1,310 @@
+// fof2db — GPL-3.0-or-later
+// The floor programs: the fewest steps that write the same bytes as fof2db-cli
+// for an export, a table and a band fit, with none of the program's checks,
+// messages or options. bench/run compares their output with the program's, byte
+// for byte, and times both.
+//   floor export STATION_DIR F107_BIN          -> STATION_DIR/floor_all.txt
+//   floor table STATION_DIR F107_BIN LON       -> STATION_DIR/floor_reg.txt, floor_reg_stats.txt
+//   floor table-all WORKDIR                    -> the same for every station of the catalogue
+//   floor band WORKDIR STEP BAND MONTH LT      -> the report and stats lines on stdout
+//   floor read-month WORKDIR MONTH             -> reads just the bytes of that month of every cube
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstYear = 1958, kYears = 80;
+constexpr size_t kDay = 24 * sizeof(float);
+float flux[kYears][12][31];
+
+int DaysIn(int year, int m)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 1 && (year / 4) * 4 == year ? 29 : days[m];
+}
+
+std::string Slurp(const std::string& file)
+{
+    std::string data;
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return data;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        data.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return data;
+}
+
+void ReadFlux(const std::string& file)
+{
+    const std::string data = Slurp(file);
+    for (size_t at = 0; at + 8 <= data.size(); at += 8) {
+        int16_t year;
+        std::memcpy(&year, data.data() + at, 2);
+        const int m = static_cast<uint8_t>(data[at + 2]), d = static_cast<uint8_t>(data[at + 3]);
+        if (year >= kFirstYear && year < kFirstYear + kYears && m >= 1 && m <= 12 && d >= 1 && d <= 31)
+            std::memcpy(&flux[year - kFirstYear][m - 1][d - 1], data.data() + at + 4, 4);
+    }
+}
+
+std::vector<int> Years(const std::string& dir)
+{
+    std::vector<int> years;
+    const std::string text = Slurp(dir + "/fof2.log");
+    const char* p = text.c_str();
+    for (int year, a, b, used; std::sscanf(p, "%d %d %d%n", &year, &a, &b, &used) == 3 && years.size() < 56; p += used)
+        years.push_back(year);
+    return years;
+}
+
+// The whole cube, day by day of the years of the list.
+std::vector<float> Cube(const std::string& dir, size_t days)
+{
+    std::vector<float> cube(days * 24);
+    const std::string data = Slurp(dir + "/fof2.dat");
+    std::memcpy(cube.data(), data.data(), std::min(data.size(), cube.size() * sizeof(float)));
+    return cube;
+}
+
+void Fixed(std::string& out, double rounded, bool tenths)
+{
+    if (std::signbit(rounded))
+        out += '-';
+    const auto u = static_cast<uint64_t>(std::fabs(rounded));
+    char b[24];
+    out.append(b, std::to_chars(b, b + 24, tenths ? u / 10 : u).ptr);
+    if (tenths)
+        out += '.', out += static_cast<char>('0' + u % 10);
+}
+
+void Two(std::string& out, int v) { out += static_cast<char>('0' + v / 10), out += static_cast<char>('0' + v % 10); }
+
+int Export(const std::string& dir)
+{
+    const std::vector<int> years = Years(dir);
+    size_t days = 0;
+    for (int y : years)
+        for (int m = 0; m < 12; ++m)
+            days += static_cast<size_t>(DaysIn(y, m));
+    const std::vector<float> cube = Cube(dir, days);
+    std::FILE* file = std::fopen((dir + "/floor_all.txt").c_str(), "w");
+    std::string out;
+    size_t day = 0;
+    for (int year : years)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysIn(year, m); ++d, ++day) {
+                if (year < kFirstYear || year >= kFirstYear + kYears)
+                    continue;
+                for (int h = 0; h < 24; ++h) {
+                    const float v = cube[day * 24 + static_cast<size_t>(h)];
+                    if (!(v > 1.0f))
+                        continue;
+                    Two(out, d + 1), out += '-', Two(out, m + 1), out += '-';
+                    char y[8];
+                    out.append(y, std::to_chars(y, y + 8, year).ptr);
+                    out += ' ', Two(out, h), out += ' ';
+                    Fixed(out, std::nearbyint(10.0 * v), true), out += ' ';
+                    Fixed(out, std::nearbyint(double(float(static_cast<long double>(v) * v * (1.0L / 81) * 1000000))),
+                          false),
+                        out += ' ';
+                    Fixed(out, std::nearbyint(10.0 * flux[year - kFirstYear][m][d]), true), out += '\n';
+                }
+                if (out.size() > (1 << 20))
+                    std::fwrite(out.data(), 1, out.size(), file), out.clear();
+            }
+    std::fwrite(out.data(), 1, out.size(), file);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
+// The fit of the program: float sums updated in long double, the line solved in
+// long double, r and sd in double.
+struct Fit {
+    float sx = 0, sxx = 0, sy = 0, sxy = 0, n = 0;
+    std::vector<float> x, y;
+    void Add(float fx, float fy)
+    {
+        using L = long double;
+        sx = float(L(sx) + fx), sxx = float(L(sxx) + L(fx) * fx), sy = float(L(sy) + fy);
+        sxy = float(L(sxy) + L(fx) * fy), n = float(L(n) + 1);
+        x.push_back(fx), y.push_back(fy);
+    }
+    bool Solve(float& slope, float& intercept, double& r, double& sd) const
+    {
+        using L = long double;
+        if (!(n > 10) || !std::isfinite(sx) || !std::isfinite(sxx) || !std::isfinite(sy) || !std::isfinite(sxy))
+            return false;
+        const L den = L(n) * sxx - L(sx) * sx;
+        if (den == 0)
+            return false;
+        slope = float((L(n) * sxy - L(sx) * sy) / den);
+        intercept = float((L(sy) - L(slope) * sx) / n);
+        if (!std::isfinite(slope) || !std::isfinite(intercept))
+            return false;
+        const size_t k = x.size();
+        double mx = 0, my = 0;
+        for (size_t i = 0; i < k; ++i)
+            mx += x[i], my += y[i];
+        mx /= double(k), my /= double(k);
+        double cxx = 0, cyy = 0, cxy = 0, e2 = 0;
+        for (size_t i = 0; i < k; ++i) {
+            cxx += (x[i] - mx) * (x[i] - mx), cyy += (y[i] - my) * (y[i] - my), cxy += (x[i] - mx) * (y[i] - my);
+            const double e = y[i] - (double(slope) * x[i] + intercept);
+            e2 += e * e;
+        }
+        r = cxx > 0 && cyy > 0 ? cxy / std::sqrt(cxx * cyy) : 0.0;
+        sd = std::sqrt(e2 / double(k - 2));
+        return true;
+    }
+};
+
+int Shift(float longitude) { return static_cast<int>(static_cast<long double>(longitude) * (1.0L / 15) + 0.5L); }
+int Ut(int lt, int shift) { return ((lt - shift) % 24 + 24) % 24; }
+
+int Table(const std::string& dir, const std::string& prefix, float longitude)
+{
+    const std::vector<int> years = Years(dir);
+    size_t days = 0;
+    for (int y : years)
+        for (int m = 0; m < 12; ++m)
+            days += static_cast<size_t>(DaysIn(y, m));
+    const std::vector<float> cube = Cube(dir, days);
+    std::string text, stats;
+    const int shift = Shift(longitude);
+    for (int m = 0; m < 12; ++m) {
+        Fit fits[24];
+        size_t day = 0;
+        for (int year : years)
+            for (int mm = 0; mm < 12; ++mm)
+                for (int d = 0; d < DaysIn(year, mm); ++d, ++day)
+                    if (mm == m && year >= kFirstYear && year < kFirstYear + kYears)
+                        for (int h = 0; h < 24; ++h)
+                            if (const float v = cube[day * 24 + size_t(h)]; v > 1.0f)
+                                fits[h].Add(flux[year - kFirstYear][m][d], v);
+        for (int lt = 0; lt < 24; ++lt) {
+            const Fit& f = fits[Ut(lt, shift)];
+            float slope, intercept;
+            double r, sd;
+            char line[160];
+            if (f.Solve(slope, intercept, r, sd)) {
+                std::snprintf(line, sizeof line, "%2d %2d %f %f\n", m, lt, slope, intercept);
+                text += line;
+                std::snprintf(line, sizeof line, "%2d %2d %d %f %f %f %f\n", m, lt, int(f.x.size()), slope, intercept,
+                              r, sd);
+            } else {
+                std::snprintf(line, sizeof line, "%2d %2d nan nan\n", m, lt);
+                text += line;
+                std::snprintf(line, sizeof line, "%2d %2d %d nan nan nan nan\n", m, lt, int(f.x.size()));
+            }
+            stats += line;
+        }
+    }
+    std::FILE* a = std::fopen((dir + "/" + prefix + "_reg.txt").c_str(), "w");
+    std::FILE* b = std::fopen((dir + "/" + prefix + "_reg_stats.txt").c_str(), "w");
+    std::fwrite(text.data(), 1, text.size(), a), std::fwrite(stats.data(), 1, stats.size(), b);
+    return std::fclose(a) == 0 && std::fclose(b) == 0 ? 0 : 1;
+}
+
+struct Station {
+    std::string dir;
+    float lon, lat;
+};
+
+std::vector<Station> Catalogue(const std::string& work)
+{
+    std::vector<Station> stations;
+    const std::string coord = Slurp(work + "/coord.txt");
+    const char* p = coord.c_str();
+    char code[1100], name[1100];
+    float lon, lat;
+    for (int used; std::sscanf(p, "%1099s %1099s %f %f%n", code, name, &lon, &lat, &used) == 4; p += used)
+        stations.push_back({work + "/../../base58/" + code, lon, lat});
+    return stations;
+}
+
+// Visits each year of a station's cube with the days of one month read by one pread.
+template <class Visit> void ForEachMonth(const std::string& dir, int month, std::vector<float>& days, Visit&& visit)
+{
+    const int fd = ::open((dir + "/fof2.dat").c_str(), O_RDONLY);
+    size_t day = 0;
+    for (int year : Years(dir)) {
+        size_t first = day;
+        for (int m = 0; m < 12; ++m)
+            day += size_t(DaysIn(year, m)), first += m < month ? size_t(DaysIn(year, m)) : 0;
+        const int n = DaysIn(year, month);
+        const ssize_t got = ::pread(fd, days.data(), size_t(n) * kDay, off_t(first * kDay));
+        visit(year, std::min(n, int(std::max<ssize_t>(got, 0) / ssize_t(kDay))));
+    }
+    ::close(fd);
+}
+
+int ReadMonth(const std::string& work, int month)
+{
+    std::vector<float> days(31 * 24);
+    size_t bytes = 0;
+    for (const Station& s : Catalogue(work))
+        ForEachMonth(s.dir, month, days, [&](int, int n) { bytes += size_t(n) * kDay; });
+    std::printf("%zu\n", bytes);
+    return 0;
+}
+
+int Band(const std::string& work, int step, int band, int month, int lt)
+{
+    ReadFlux(work + "/f107.bin");
+    const int lo = band * step - 90, hi = lo + step;
+    Fit fit;
+    std::vector<float> days(31 * 24);
+    for (const Station& s : Catalogue(work)) {
+        if (!(float(lo) <= s.lat && s.lat <= float(hi)))
+            continue;
+        const int ut = Ut(lt, Shift(s.lon));
+        ForEachMonth(s.dir, month, days, [&](int year, int n) {
+            if (year < kFirstYear || year >= kFirstYear + kYears)
+                return;
+            for (int d = 0; d < n; ++d)
+                if (const float v = days[size_t(d) * 24 + size_t(ut)]; v > 1.0f)
+                    fit.Add(flux[year - kFirstYear][month][d], v);
+        });
+    }
+    float slope, intercept;
+    double r, sd;
+    if (!fit.Solve(slope, intercept, r, sd))
+        return 3;
+    std::printf("Lat.(%d:%d) M%02d LT%02d fof2=%f*F107+%f\nn=%d r=%.6f sd=%.6f\n", lo, hi, month, lt, slope, intercept,
+                int(fit.x.size()), r, sd);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "export" && argc == 4)
+        return ReadFlux(argv[3]), Export(argv[2]);
+    if (mode == "table" && argc == 5)
+        return ReadFlux(argv[3]), Table(argv[2], "floor", std::strtof(argv[4], nullptr));
+    if (mode == "table-all" && argc == 3) {
+        ReadFlux(std::string(argv[2]) + "/f107.bin");
+        int status = 0;
+        for (const Station& s : Catalogue(argv[2]))
+            status |= Table(s.dir, "floor", s.lon);
+        return status;
+    }
+    if (mode == "read-month" && argc == 4)
+        return ReadMonth(argv[2], std::atoi(argv[3]) - 1);
+    if (mode == "band" && argc == 7)
+        return Band(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) - 1, std::atoi(argv[6]));
+    std::fputs("floor export DIR F107 | table DIR F107 LON | table-all WORKDIR | band WORKDIR STEP BAND MONTH LT | "
+               "read-month WORKDIR MONTH\n",
+               stderr);
+    return 2;
+}
