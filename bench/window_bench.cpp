@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // The window on the offscreen platform, on the full demo database: start-up to
-// the first drawn window (against the same window in an empty folder), the view
+// the first drawn window (against an empty window of the same size), the view
 // of every hour of the largest station, and the regression table from the menu
 // (against the core's table for the same station).
 //   window_bench [benchmark options]   the benchmarks
@@ -48,6 +48,20 @@ void BM_StartUp(benchmark::State& state)
         benchmark::DoNotOptimize(OpenWindow().get());
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// The yardstick: an empty window of the same size, shown and drawn.
+void BM_EmptyWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget window;
+        window.setFixedSize(1006, 627);
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(BM_EmptyWindow)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpEmptyFolder(benchmark::State& state)
 {

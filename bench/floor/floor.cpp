@@ -8,6 +8,7 @@
 //   floor table-all WORKDIR                    -> the same for every station of the catalogue
 //   floor band WORKDIR STEP BAND MONTH LT      -> the report and stats lines on stdout
 //   floor read-month WORKDIR MONTH             -> reads just the bytes of that month of every cube
+//   floor evict WORKDIR                        -> drops every cube and the flux file from the page cache
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +87,23 @@ void Fixed(std::string& out, double rounded, bool tenths)
         out += '.', out += static_cast<char>('0' + u % 10);
 }
 
+// Files are written as the program writes them, so that a failure never leaves
+// half a file: to a temporary, flushed to the disk, renamed over the target.
+struct DurableFile {
+    std::string target, temporary;
+    std::FILE* file;
+    explicit DurableFile(const std::string& name)
+        : target(name), temporary(name + ".tmp"), file(std::fopen(temporary.c_str(), "w"))
+    {
+    }
+    void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file); }
+    bool Commit()
+    {
+        const bool written = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+        return std::fclose(file) == 0 && written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    }
+};
+
 void Two(std::string& out, int v) { out += static_cast<char>('0' + v / 10), out += static_cast<char>('0' + v % 10); }
 
 int Export(const std::string& dir)
@@ -96,7 +114,7 @@ int Export(const std::string& dir)
         for (int m = 0; m < 12; ++m)
             days += static_cast<size_t>(DaysIn(y, m));
     const std::vector<float> cube = Cube(dir, days);
-    std::FILE* file = std::fopen((dir + "/floor_all.txt").c_str(), "w");
+    DurableFile file(dir + "/floor_all.txt");
     std::string out;
     size_t day = 0;
     for (int year : years)
@@ -119,10 +137,10 @@ int Export(const std::string& dir)
                     Fixed(out, std::nearbyint(10.0 * flux[year - kFirstYear][m][d]), true), out += '\n';
                 }
                 if (out.size() > (1 << 20))
-                    std::fwrite(out.data(), 1, out.size(), file), out.clear();
+                    file.Write(out), out.clear();
             }
-    std::fwrite(out.data(), 1, out.size(), file);
-    return std::fclose(file) == 0 ? 0 : 1;
+    file.Write(out);
+    return file.Commit() ? 0 : 1;
 }
 
 // The fit of the program: float sums updated in long double, the line solved in
@@ -207,10 +225,9 @@ int Table(const std::string& dir, const std::string& prefix, float longitude)
             stats += line;
         }
     }
-    std::FILE* a = std::fopen((dir + "/" + prefix + "_reg.txt").c_str(), "w");
-    std::FILE* b = std::fopen((dir + "/" + prefix + "_reg_stats.txt").c_str(), "w");
-    std::fwrite(text.data(), 1, text.size(), a), std::fwrite(stats.data(), 1, stats.size(), b);
-    return std::fclose(a) == 0 && std::fclose(b) == 0 ? 0 : 1;
+    DurableFile a(dir + "/" + prefix + "_reg.txt"), b(dir + "/" + prefix + "_reg_stats.txt");
+    a.Write(text), b.Write(stats);
+    return a.Commit() && b.Commit() ? 0 : 1;
 }
 
 struct Station {
@@ -253,6 +270,21 @@ int ReadMonth(const std::string& work, int month)
     for (const Station& s : Catalogue(work))
         ForEachMonth(s.dir, month, days, [&](int, int n) { bytes += size_t(n) * kDay; });
     std::printf("%zu\n", bytes);
+    return 0;
+}
+
+// A cold start without privileges: the kernel is told the files' pages are not needed.
+int Evict(const std::string& work)
+{
+    std::vector<std::string> files{work + "/f107.bin", work + "/coord.txt"};
+    for (const Station& s : Catalogue(work))
+        files.push_back(s.dir + "/fof2.dat"), files.push_back(s.dir + "/fof2.log");
+    for (const std::string& file : files)
+        if (const int fd = ::open(file.c_str(), O_RDONLY); fd >= 0) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
     return 0;
 }
 
@@ -299,12 +331,14 @@ int main(int argc, char** argv)
             status |= Table(s.dir, "floor", s.lon);
         return status;
     }
+    if (mode == "evict" && argc == 3)
+        return Evict(argv[2]);
     if (mode == "read-month" && argc == 4)
         return ReadMonth(argv[2], std::atoi(argv[3]) - 1);
     if (mode == "band" && argc == 7)
         return Band(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) - 1, std::atoi(argv[6]));
     std::fputs("floor export DIR F107 | table DIR F107 LON | table-all WORKDIR | band WORKDIR STEP BAND MONTH LT | "
-               "read-month WORKDIR MONTH\n",
+               "read-month WORKDIR MONTH | evict WORKDIR\n",
                stderr);
     return 2;
 }

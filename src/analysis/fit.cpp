@@ -40,6 +40,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
         EnsureAp(store);
     const Walk walk{
         .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
+    int dayOfX = -1; // the day whose proxy x holds: the hours of a day share it
+    float x = 0;
     ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (f.years && (year < f.years->first || year > f.years->second))
@@ -50,7 +52,10 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
                 return;
         }
         const float q = request.quantity == Quantity::FoF2 ? v : NeOf(v);
-        const float x = ProxyValue(store, request.proxy, year, month, d);
+        if (y * 31 + d != dayOfX) {
+            x = ProxyValue(store, request.proxy, year, month, d);
+            dayOfX = y * 31 + d;
+        }
         if (request.proxy != Proxy::F107 && std::isnan(x))
             return;
         FitResult& fit = fitOf(ut);

@@ -69,10 +69,20 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
             result.reloadError = e.what();
         }
     };
+    auto inBand = [&](int s) {
+        return static_cast<float>(result.latLo) <= store.Latitude[s] &&
+               store.Latitude[s] <= static_cast<float>(result.latHi);
+    };
+    // Room for a value a day of every year the band's stations can hold: reserved
+    // memory is not touched until used, and the pairs are never copied as they grow.
+    size_t most = 0;
+    for (int s = 0; s < store.StationCount; ++s)
+        most += inBand(s) ? static_cast<size_t>(kMaxYears) * 31 : 0;
+    result.pairs.reserve(most);
+    result.sources.reserve(most);
     try {
         for (int s = 0; s < store.StationCount; ++s) {
-            const float latitude = store.Latitude[s];
-            if (!(static_cast<float>(result.latLo) <= latitude && latitude <= static_cast<float>(result.latHi)))
+            if (!inBand(s))
                 continue;
             progress(s, store.StationCount);
             try {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -322,14 +323,25 @@ uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<Fil
 {
     uint64_t size = 0;
     const int fd = OpenForReading(file, size, maxBytes);
-    // Every range is announced first, so that a cold disk reads them together
-    // rather than one at a time as each read waits.
-    for (const FileRange& range : ranges)
-        if (range.offset < size)
-            ::posix_fadvise(fd, static_cast<off_t>(range.offset), static_cast<off_t>(range.length),
-                            POSIX_FADV_WILLNEED);
+    // A cold file gets every range announced first, so that the disk reads them
+    // together rather than one at a time as each read waits. Whether it is cold
+    // is asked of its first range, read only if it is in the page cache: a warm
+    // file is read without a call per range to announce.
+    size_t first = 0;
+    if (!ranges.empty() && ranges[0].offset < size && ranges[0].length > 0) {
+        iovec part{ranges[0].into, static_cast<size_t>(std::min<uint64_t>(ranges[0].length, size - ranges[0].offset))};
+        if (::preadv2(fd, &part, 1, static_cast<off_t>(ranges[0].offset), RWF_NOWAIT) ==
+            static_cast<ssize_t>(part.iov_len))
+            first = 1;
+    }
+    if (first == 0)
+        for (const FileRange& range : ranges)
+            if (range.offset < size)
+                ::posix_fadvise(fd, static_cast<off_t>(range.offset), static_cast<off_t>(range.length),
+                                POSIX_FADV_WILLNEED);
     int error = 0;
-    for (const FileRange& range : ranges) {
+    for (size_t i = first; i < ranges.size(); ++i) {
+        const FileRange& range = ranges[i];
         if (error || range.offset >= size)
             continue;
         const size_t wanted = static_cast<size_t>(std::min<uint64_t>(range.length, size - range.offset));
