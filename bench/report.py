@@ -56,9 +56,10 @@ target("`table --all`: program / floor", ratio("table_all"), 1.3)
 target("band fit over all stations, warm: program / floor", ratio("band"), 1.3)
 target("band fit over all stations, cold: program / `cat` of all cubes, cold", ratio("band_cold", 0, 3), 1.0)
 target("`fit`: program / `fof2db-cli --version`", ratio("fit"), 2.0)
-target("window start-up to first paint, in the process: window / empty window of its size",
-       bench_ms("BM_StartUp", "window.json") / bench_ms("BM_EmptyWindow", "window.json"), 1.5)
-target("`fof2db --screenshot` / an empty window saved as PNG (whole processes)", ratio("screenshot"), 1.5)
+# The start-up is measured as whole processes: in one process an empty window
+# costs next to nothing once Qt is up, which says nothing of a start.
+target("start-up to the first drawn window, saved as PNG: `fof2db --screenshot` / an empty window of its size"
+       " saved as PNG (whole processes)", ratio("screenshot"), 1.5)
 target("view of everything on the 56-year station, built and drawn", bench_ms("BM_ViewEverything", "window.json"),
        50, "ms")
 target("peak memory of the export, 56-year station", float(memory["export_largest"]), 12, "MiB")

@@ -68,8 +68,12 @@ std::vector<int> Years(const std::string& dir)
 }
 
 // The whole cube, day by day of the years of the list.
-std::vector<float> Cube(const std::string& dir, size_t days)
+std::vector<float> Cube(const std::string& dir, const std::vector<int>& years)
 {
+    size_t days = 0;
+    for (int y : years)
+        for (int m = 0; m < 12; ++m)
+            days += static_cast<size_t>(DaysIn(y, m));
     std::vector<float> cube(days * 24);
     const std::string data = Slurp(dir + "/fof2.dat");
     std::memcpy(cube.data(), data.data(), std::min(data.size(), cube.size() * sizeof(float)));
@@ -109,11 +113,7 @@ void Two(std::string& out, int v) { out += static_cast<char>('0' + v / 10), out 
 int Export(const std::string& dir)
 {
     const std::vector<int> years = Years(dir);
-    size_t days = 0;
-    for (int y : years)
-        for (int m = 0; m < 12; ++m)
-            days += static_cast<size_t>(DaysIn(y, m));
-    const std::vector<float> cube = Cube(dir, days);
+    const std::vector<float> cube = Cube(dir, years);
     DurableFile file(dir + "/floor_all.txt");
     std::string out;
     size_t day = 0;
@@ -190,11 +190,7 @@ int Ut(int lt, int shift) { return ((lt - shift) % 24 + 24) % 24; }
 int Table(const std::string& dir, const std::string& prefix, float longitude)
 {
     const std::vector<int> years = Years(dir);
-    size_t days = 0;
-    for (int y : years)
-        for (int m = 0; m < 12; ++m)
-            days += static_cast<size_t>(DaysIn(y, m));
-    const std::vector<float> cube = Cube(dir, days);
+    const std::vector<float> cube = Cube(dir, years);
     std::string text, stats;
     const int shift = Shift(longitude);
     for (int m = 0; m < 12; ++m) {
