@@ -24,7 +24,6 @@ std::string Format(const char* pattern, ...)
     return text;
 }
 
-
 namespace {
 
 constexpr double kExactUpTo = 1e15; // integers printed from an int64 without loss

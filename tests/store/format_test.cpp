@@ -35,10 +35,33 @@ TEST(RowFormat, FixedDecimalsAreThoseOfPrintf)
 {
     // Exact ties (x.x5 and x.5 are exact in binary only for some), their neighbours,
     // signed zeros, the edges of the integer path and the specials.
-    const float edges[] = {0.25f, 0.75f, 2.25f, 0.05f, 0.15f, 0.35f, 0.45f, 0.5f, 1.5f, 2.5f, -0.25f, -2.5f, -0.04f,
-                           0.0f, -0.0f, 5.9f, 429753.1f, 9.9999e13f, 1e14f, 1e15f, 1e16f, -1e16f, 3.4028235e38f,
-                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float edges[] = {0.25f,
+                           0.75f,
+                           2.25f,
+                           0.05f,
+                           0.15f,
+                           0.35f,
+                           0.45f,
+                           0.5f,
+                           1.5f,
+                           2.5f,
+                           -0.25f,
+                           -2.5f,
+                           -0.04f,
+                           0.0f,
+                           -0.0f,
+                           5.9f,
+                           429753.1f,
+                           9.9999e13f,
+                           1e14f,
+                           1e15f,
+                           1e16f,
+                           -1e16f,
+                           3.4028235e38f,
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
     for (float v : edges) {
         ExpectAsPrintf(v);
         ExpectAsPrintf(std::nextafter(v, 0.0f));
