@@ -28,9 +28,10 @@ void FitSums::Add(float x, float q)
 Quantity QuantityAt(int index) { return index == 1 ? Quantity::Ne : Quantity::FoF2; }
 
 // The walk behind CollectPairs over UT hours firstUt…lastUt of the request's
-// month; each pair goes to fitOf(ut).
+// month; each pair goes to fitOf(ut), with its source when asked for.
 template <class FitOf>
-static void CollectPairsOfHours(Store& store, const FitRequest& request, int firstUt, int lastUt, FitOf&& fitOf)
+static void CollectPairsOfHours(Store& store, const FitRequest& request, int firstUt, int lastUt, bool withSources,
+                                FitOf&& fitOf)
 {
     const int month = request.month;
     if (request.proxy != Proxy::F107)
@@ -60,22 +61,25 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
             return;
         FitResult& fit = fitOf(ut);
         fit.pairs.push_back({x, q});
-        fit.sources.push_back({year, month, d, ut});
+        if (withSources)
+            fit.sources.push_back({year, month, d, ut});
     });
 }
 
 void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
 {
-    CollectPairsOfHours(store, request, ut, ut, [&](int) -> FitResult& { return fit; });
+    CollectPairsOfHours(store, request, ut, ut, true, [&](int) -> FitResult& { return fit; });
 }
 
-void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits)
+void CollectPairsOfEveryHour(Store& store, const FitRequest& request, bool withSources, std::array<FitResult, 24>& fits)
 {
     for (FitResult& fit : fits) { // at most a value a day of the month
         fit.pairs.reserve(static_cast<size_t>(store.YearCount) * 31);
-        fit.sources.reserve(fit.pairs.capacity());
+        if (withSources)
+            fit.sources.reserve(fit.pairs.capacity());
     }
-    CollectPairsOfHours(store, request, 0, 23, [&](int ut) -> FitResult& { return fits[static_cast<size_t>(ut)]; });
+    CollectPairsOfHours(store, request, 0, 23, withSources,
+                        [&](int ut) -> FitResult& { return fits[static_cast<size_t>(ut)]; });
 }
 
 FitSums SumsOf(const std::vector<PlotPoint>& pairs)

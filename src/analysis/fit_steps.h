@@ -25,8 +25,10 @@ struct FitSums {
 // the request's filters keep.
 void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit);
 // The same for every UT hour of the month in one walk: fits[ut] gets the pairs
-// CollectPairs would give for ut, in the same order.
-void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits);
+// CollectPairs would give for ut, in the same order, and their sources when
+// asked for (a fit's numbers do not need them; its trend, median and dates do).
+void CollectPairsOfEveryHour(Store& store, const FitRequest& request, bool withSources,
+                             std::array<FitResult, 24>& fits);
 
 // The sums of the pairs, added in their order.
 FitSums SumsOf(const std::vector<PlotPoint>& pairs);

@@ -27,7 +27,8 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     for (int m = 0; m < 12; ++m) {
         // The month is walked once for its 24 hours; each cell then is the fit Regress would make.
         std::array<FitResult, 24> byUt;
-        CollectPairsOfEveryHour(store, {.station = station, .month = m, .quantity = quantity, .proxy = proxy}, byUt);
+        CollectPairsOfEveryHour(store, {.station = station, .month = m, .quantity = quantity, .proxy = proxy},
+                                detail == CellDetail::ForMap, byUt);
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
             const FitRequest request{.station = station,

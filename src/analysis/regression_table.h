@@ -25,7 +25,8 @@ struct TableCell {
 };
 
 // What a cell holds besides the numbers of the files: the map shows each cell's
-// trend and slope error; the files alone do not need them.
+// trend and slope error, and the window each fit's pairs with their dates; the
+// files alone need none of it.
 enum class CellDetail { FilesOnly, ForMap };
 
 struct RegressionTable {
