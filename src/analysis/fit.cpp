@@ -66,13 +66,19 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
     });
 }
 
-void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
+bool NeedsSources(const FitRequest& request)
 {
-    CollectPairsOfHours(store, request, ut, ut, true, [&](int) -> FitResult& { return fit; });
+    return request.keepSources || request.aggregate == Aggregate::MonthlyMedian || request.trend;
 }
 
-void CollectPairsOfEveryHour(Store& store, const FitRequest& request, bool withSources, std::array<FitResult, 24>& fits)
+void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
 {
+    CollectPairsOfHours(store, request, ut, ut, NeedsSources(request), [&](int) -> FitResult& { return fit; });
+}
+
+void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits)
+{
+    const bool withSources = NeedsSources(request);
     for (FitResult& fit : fits) { // at most a value a day of the month
         fit.pairs.reserve(static_cast<size_t>(store.YearCount) * 31);
         if (withSources)

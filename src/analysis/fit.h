@@ -45,6 +45,7 @@ struct FitRequest {
     Aggregate aggregate = Aggregate::Daily;
     Model model = Model::Linear; // the quadratic is fitted beside the line, which stays as it is
     bool trend = false;          // the long-term trend of the residuals about the line
+    bool keepSources = true;     // each pair's day and hour (tooltips, CSV of points); the median and trend keep them
 };
 
 // An interval around an estimate.

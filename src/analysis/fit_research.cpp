@@ -13,12 +13,22 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace fof2 {
 namespace {
 
-// t₀.₉₇₅ of Student's distribution with the degrees of freedom given.
-double T975(int degrees) { return boost::math::quantile(boost::math::students_t(degrees), 0.975); }
+// t₀.₉₇₅ of Student's distribution with the degrees of freedom given, each
+// computed once: the cells of a table ask for the same few hundred again and again.
+double T975(int degrees)
+{
+    thread_local std::unordered_map<int, double> known;
+    if (const auto it = known.find(degrees); it != known.end())
+        return it->second;
+    const double t = boost::math::quantile(boost::math::students_t(degrees), 0.975);
+    known.emplace(degrees, t);
+    return t;
+}
 
 Interval Around(double value, double halfWidth) { return {value - halfWidth, value + halfWidth}; }
 

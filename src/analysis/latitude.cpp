@@ -79,7 +79,8 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
     for (int s = 0; s < store.StationCount; ++s)
         most += inBand(s) ? static_cast<size_t>(kMaxYears) * 31 : 0;
     result.pairs.reserve(most);
-    result.sources.reserve(most);
+    if (NeedsSources(request))
+        result.sources.reserve(most);
     try {
         for (int s = 0; s < store.StationCount; ++s) {
             if (!inBand(s))

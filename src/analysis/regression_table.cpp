@@ -9,7 +9,29 @@
 #include "store/paths.h"
 #include "store/station_load.h"
 
+#include <initializer_list>
+#include <optional>
+
 namespace fof2 {
+
+// A row of the table's files: "%2d %2d" of the cell, its number of pairs as " %d"
+// where given, then each value as " %f".
+static void AppendCell(std::string& text, int month, int hour, std::initializer_list<double> values,
+                       std::optional<int> pairs = std::nullopt)
+{
+    AppendInt(text, month, 2);
+    text += ' ';
+    AppendInt(text, hour, 2);
+    if (pairs) {
+        text += ' ';
+        AppendInt(text, *pairs);
+    }
+    for (double value : values) {
+        text += ' ';
+        AppendFixed6(text, value);
+    }
+    text += '\n';
+}
 
 RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
@@ -27,8 +49,13 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     for (int m = 0; m < 12; ++m) {
         // The month is walked once for its 24 hours; each cell then is the fit Regress would make.
         std::array<FitResult, 24> byUt;
-        CollectPairsOfEveryHour(store, {.station = station, .month = m, .quantity = quantity, .proxy = proxy},
-                                detail == CellDetail::ForMap, byUt);
+        CollectPairsOfEveryHour(store,
+                                {.station = station,
+                                 .month = m,
+                                 .quantity = quantity,
+                                 .proxy = proxy,
+                                 .keepSources = detail == CellDetail::ForMap},
+                                byUt);
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
             const FitRequest request{.station = station,
@@ -49,10 +76,9 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
             }
             table.cells.push_back(cell);
             // A cell without a fit says so rather than repeating an earlier fit's coefficients.
-            if (fit.outcome == FitResult::Outcome::Made) {
-                text += Format("%2d %2d %f %f\n", m, h, fit.slope, fit.intercept);
-                stats +=
-                    Format("%2d %2d %d %f %f %f %f\n", m, h, fit.n, fit.slope, fit.intercept, fit.r, fit.residualSd);
+            if (fit.outcome == FitResult::Outcome::Made) { // "%2d %2d %f %f" and "%2d %2d %d %f %f %f %f"
+                AppendCell(text, m, h, {fit.slope, fit.intercept});
+                AppendCell(stats, m, h, {fit.slope, fit.intercept, fit.r, fit.residualSd}, fit.n);
             } else {
                 text += Format("%2d %2d nan nan\n", m, h);
                 stats += Format("%2d %2d %d nan nan nan nan\n", m, h, fit.n);

@@ -40,7 +40,7 @@ StationExport SaveStationData(Store& store, const Selection& selection)
         text += '-';
         AppendTwoDigits(text, m + 1);
         text += '-';
-        AppendWidth4(text, year);
+        AppendInt(text, year, 4);
         text += ' ';
         if (selection.allHours) {
             AppendTwoDigits(text, h);

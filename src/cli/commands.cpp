@@ -93,7 +93,8 @@ FitRequest RequestOf(const Args& args)
             .filters = args.filters,
             .aggregate = args.median ? Aggregate::MonthlyMedian : Aggregate::Daily,
             .model = args.model,
-            .trend = args.trend};
+            .trend = args.trend,
+            .keepSources = args.points.has_value()};
 }
 
 // Prints a fit's report line (and its quality line with --stats); a fit with ten

@@ -68,18 +68,28 @@ void AppendFixed0(std::string& text, float value)
         AppendPrintf(text, "%.0f", value);
 }
 
+void AppendFixed6(std::string& text, double value)
+{
+    char buffer[400]; // the longest double in fixed notation has 309 digits before the point
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (error == std::errc())
+        text.append(buffer, end);
+    else
+        text += Format("%f", value);
+}
+
 void AppendTwoDigits(std::string& text, int value)
 {
     text += static_cast<char>('0' + value / 10);
     text += static_cast<char>('0' + value % 10);
 }
 
-void AppendWidth4(std::string& text, int value)
+void AppendInt(std::string& text, int value, size_t width)
 {
     char buffer[16];
     const auto length = static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
-    if (length < 4)
-        text.append(4 - length, ' ');
+    if (length < width)
+        text.append(width - length, ' ');
     text.append(buffer, length);
 }
 

@@ -13,8 +13,11 @@ namespace fof2 {
 // nearest, ties to even, as printf rounds the exact value) gives the digits.
 void AppendFixed1(std::string& text, float value);
 void AppendFixed0(std::string& text, float value);
-// "%02d" of 0–99 and "%4d" of any int.
+// printf's "%f" of a double (a float's exact value included), from
+// std::to_chars, which rounds the exact value as printf does.
+void AppendFixed6(std::string& text, double value);
+// "%02d" of 0–99, and "%*d" of any int (width 0: "%d").
 void AppendTwoDigits(std::string& text, int value);
-void AppendWidth4(std::string& text, int value);
+void AppendInt(std::string& text, int value, size_t width = 0);
 
 } // namespace fof2

@@ -20,6 +20,13 @@ std::string Printf(const char* pattern, double value)
     return buffer;
 }
 
+void ExpectSixAsPrintf(double v)
+{
+    std::string six;
+    fof2::AppendFixed6(six, v);
+    ASSERT_EQ(six, Printf("%f", v)) << std::hexfloat << v;
+}
+
 void ExpectAsPrintf(float v)
 {
     std::string one, zero;
@@ -27,6 +34,7 @@ void ExpectAsPrintf(float v)
     fof2::AppendFixed0(zero, v);
     ASSERT_EQ(one, Printf("%.1f", v)) << std::hexfloat << v;
     ASSERT_EQ(zero, Printf("%.0f", v)) << std::hexfloat << v;
+    ExpectSixAsPrintf(v);
 }
 
 } // namespace
@@ -77,6 +85,17 @@ TEST(RowFormat, FixedDecimalsAreThoseOfPrintf)
         ExpectAsPrintf(v);
         ExpectAsPrintf(v * v * (1.0f / 81) * 1e6f);
     }
+    // Doubles (a fit's r and deviation): by bit pattern, in [−1, 1], the exact
+    // ties of the sixth decimal (k/128 ends in …5 at the seventh) and the largest.
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = static_cast<uint64_t>(random()) << 32 | random();
+        ExpectSixAsPrintf(std::bit_cast<double>(bits));
+        ExpectSixAsPrintf(std::uniform_real_distribution<double>(-1, 1)(random));
+    }
+    for (int k = -2000; k <= 2000; ++k)
+        ExpectSixAsPrintf(k / 128.0);
+    ExpectSixAsPrintf(std::numeric_limits<double>::max());
+    ExpectSixAsPrintf(-std::numeric_limits<double>::max());
 }
 
 TEST(RowFormat, IntegersArePaddedAsPrintf)
@@ -88,11 +107,12 @@ TEST(RowFormat, IntegersArePaddedAsPrintf)
         std::snprintf(expected, sizeof expected, "%02d", v);
         EXPECT_EQ(text, expected);
     }
-    for (int v : {0, 7, 1958, 2025, 9999, -1, -999, -9999, 12345, -2147483647 - 1}) {
-        std::string text;
-        fof2::AppendWidth4(text, v);
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "%4d", v);
-        EXPECT_EQ(text, expected) << v;
-    }
+    for (int width : {0, 2, 4})
+        for (int v : {0, 7, 23, 1958, 2025, 9999, -1, -999, -9999, 12345, -2147483647 - 1}) {
+            std::string text;
+            fof2::AppendInt(text, v, static_cast<size_t>(width));
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%*d", width, v);
+            EXPECT_EQ(text, expected) << width << ' ' << v;
+        }
 }
