@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,11 +321,50 @@ std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes)
     return content;
 }
 
+namespace {
+
+// Reads a run of ranges that follow each other in the file from offset, with as
+// few calls as the kernel's limit on parts allows; each part is clipped to the
+// file's size. Returns 0 or the errno; reached is lowered to where the file
+// ended if it shrank while being read.
+int ReadRun(int fd, const FileRange* run, size_t count, uint64_t size, uint64_t& reached)
+{
+    std::vector<iovec> parts;
+    for (size_t i = 0; i < count && run[i].offset < size; ++i)
+        parts.push_back({run[i].into, static_cast<size_t>(std::min<uint64_t>(run[i].length, size - run[i].offset))});
+    uint64_t offset = run[0].offset;
+    for (size_t next = 0; next < parts.size();) {
+        const int n = static_cast<int>(std::min<size_t>(parts.size() - next, IOV_MAX));
+        ssize_t got = ::preadv(fd, &parts[next], n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0) {
+            reached = std::min(reached, offset);
+            return 0;
+        }
+        offset += static_cast<uint64_t>(got);
+        for (; got > 0; ++next) { // past the parts filled, into the one filled in part
+            const auto whole = static_cast<ssize_t>(parts[next].iov_len);
+            if (got < whole) {
+                parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + got;
+                parts[next].iov_len -= static_cast<size_t>(got);
+                break;
+            }
+            got -= whole;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<FileRange>& ranges, uint64_t maxBytes)
 {
     uint64_t size = 0;
     const int fd = OpenForReading(file, size, maxBytes);
-    // A cold file gets every range announced first, so that the disk reads them
+    // A cold file gets its ranges announced first, so that the disk reads them
     // together rather than one at a time as each read waits. Whether it is cold
     // is asked of its first range, read only if it is in the page cache: a warm
     // file is read without a call per range to announce.
@@ -334,32 +375,30 @@ uint64_t ReadFileRanges(const std::filesystem::path& file, const std::vector<Fil
             static_cast<ssize_t>(part.iov_len))
             first = 1;
     }
+    // Ranges that follow each other in the file (the months of a whole cube) are
+    // announced and read together.
+    std::vector<std::pair<size_t, size_t>> runs; // first range and count
+    for (size_t i = first; i < ranges.size(); ++i)
+        if (i > first && ranges[i].offset == ranges[i - 1].offset + ranges[i - 1].length)
+            ++runs.back().second;
+        else
+            runs.emplace_back(i, 1);
     if (first == 0)
-        for (const FileRange& range : ranges)
-            if (range.offset < size)
-                ::posix_fadvise(fd, static_cast<off_t>(range.offset), static_cast<off_t>(range.length),
-                                POSIX_FADV_WILLNEED);
-    int error = 0;
-    for (size_t i = first; i < ranges.size(); ++i) {
-        const FileRange& range = ranges[i];
-        if (error || range.offset >= size)
-            continue;
-        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(range.length, size - range.offset));
-        for (size_t done = 0; done < wanted && !error;) {
-            const ssize_t got = ::pread(fd, static_cast<char*>(range.into) + done, wanted - done,
-                                        static_cast<off_t>(range.offset + done));
-            if (got > 0)
-                done += static_cast<size_t>(got);
-            else if (got == 0)
-                break; // the file shrank while being read
-            else if (errno != EINTR)
-                error = errno;
+        for (const auto& [i, count] : runs) {
+            const FileRange& last = ranges[i + count - 1];
+            if (ranges[i].offset < size)
+                ::posix_fadvise(fd, static_cast<off_t>(ranges[i].offset),
+                                static_cast<off_t>(last.offset + last.length - ranges[i].offset), POSIX_FADV_WILLNEED);
         }
-    }
+    uint64_t reached = size;
+    int error = 0;
+    for (const auto& [i, count] : runs)
+        if (!error)
+            error = ReadRun(fd, &ranges[i], count, size, reached);
     ::close(fd);
     if (error)
         Fail("Не удалось прочитать файл", file, error);
-    return size;
+    return reached;
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content)

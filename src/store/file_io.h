@@ -30,7 +30,8 @@ int OpenRegularFile(const std::filesystem::path& file, uint64_t maxBytes);
 
 // Reads parts of a file in one opening: each range gets the bytes of the file
 // from its offset, as far as the file reaches (the rest of the range is left as
-// it was). Returns the file's size, which must not exceed maxBytes.
+// it was). Returns how far the file reached: its size, which must not exceed
+// maxBytes, or less where it shrank while being read.
 struct FileRange {
     uint64_t offset;
     size_t length;

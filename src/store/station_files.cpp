@@ -81,52 +81,41 @@ void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& ech
         echo(Format("В списке лет %s больше %d лет: взяты первые %d", ShownPath(file).c_str(), kMaxYears, kMaxYears));
 }
 
-void ReadHourlyData(Store& store, int station, const Echo& note)
+// Reads the days of the chosen months of every year of the station's cube into
+// the store, in one opening and as few reads as the file's layout allows; days
+// the file does not reach are zero.
+template <class Chosen> static void ReadCubeMonths(Store& store, int station, const Echo& note, Chosen&& chosen)
 {
     const auto file = StationFile(store, station, "fof2.dat");
     store.LoadedStation = -1;
-    const std::string data = ReadWholeFile(file, kMaxCubeBytes);
-    const size_t daysInFile = data.size() / kDayBytes;
-    size_t day = 0;
+    std::vector<FileRange> ranges;
+    size_t day = 0; // day number in the file of the month's 1st
     for (int y = 0; y < store.YearCount; ++y) {
         SetFebruary(store, store.Years[y]);
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < store.MonthDays[m]; ++d, ++day) {
-                float* slot = store.Hourly[y][m][d];
-                if (day < daysInFile)
-                    std::memcpy(slot, data.data() + day * kDayBytes, kDayBytes);
-                else
-                    std::memset(slot, 0, kDayBytes);
-            }
+        for (int m = 0; m < 12; ++m) {
+            const auto days = static_cast<size_t>(store.MonthDays[m]);
+            if (chosen(m))
+                ranges.push_back({day * kDayBytes, days * kDayBytes, store.Hourly[y][m]});
+            day += days;
+        }
     }
+    const size_t daysInFile = ReadFileRanges(file, ranges, kMaxCubeBytes) / kDayBytes;
+    for (const FileRange& range : ranges)
+        for (size_t d = 0; d < range.length / kDayBytes; ++d)
+            if (range.offset / kDayBytes + d >= daysInFile)
+                std::memset(static_cast<char*>(range.into) + d * kDayBytes, 0, kDayBytes);
     NoteShortCube(file, daysInFile, day, note);
+}
+
+void ReadHourlyData(Store& store, int station, const Echo& note)
+{
+    ReadCubeMonths(store, station, note, [](int) { return true; });
     store.LoadedStation = station;
 }
 
 void ReadMonthData(Store& store, int station, int month, const Echo& note)
 {
-    const auto file = StationFile(store, station, "fof2.dat");
-    store.LoadedStation = -1;
-    std::vector<FileRange> ranges;
-    std::vector<size_t> firstDay; // day number in the file of the month's 1st, per year
-    size_t day = 0;
-    for (int y = 0; y < store.YearCount; ++y) {
-        SetFebruary(store, store.Years[y]);
-        for (int m = 0; m < 12; ++m) {
-            if (m == month) {
-                firstDay.push_back(day);
-                ranges.push_back(
-                    {day * kDayBytes, static_cast<size_t>(store.MonthDays[m]) * kDayBytes, store.Hourly[y][m]});
-            }
-            day += static_cast<size_t>(store.MonthDays[m]);
-        }
-    }
-    const size_t daysInFile = ReadFileRanges(file, ranges, kMaxCubeBytes) / kDayBytes;
-    for (size_t y = 0; y < ranges.size(); ++y)
-        for (size_t d = 0; d < ranges[y].length / kDayBytes; ++d)
-            if (firstDay[y] + d >= daysInFile)
-                std::memset(store.Hourly[y][month][d], 0, kDayBytes);
-    NoteShortCube(file, daysInFile, day, note);
+    ReadCubeMonths(store, station, note, [month](int m) { return m == month; });
 }
 
 } // namespace fof2

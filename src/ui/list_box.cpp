@@ -5,6 +5,7 @@
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
+    setUniformItemSizes(true); // one line of text each: the list measures one item, not all of them
     connect(this, &QListWidget::currentRowChanged, this, [this] {
         if (programmatic_)
             return;

@@ -4,12 +4,14 @@
 // fof2db --help | --version
 #include "Unit1.h"
 #include "language.h"
+#include "png_file.h"
 
 #include "store/error.h"
 #include "store/file_io.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,17 @@ const char* const kUsage =
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
+
+// The window as painted. The offscreen platform hands over the image it
+// painted into; on a real screen something may lie over the window, so there it
+// is painted again on its own.
+QImage PictureOf(QWidget& window)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        if (QScreen* screen = window.screen())
+            return screen->grabWindow(window.winId()).toImage();
+    return window.grab().toImage();
+}
 
 // Start-up, then the scene asked for, then its window as a PNG; errors go to
 // stderr and make the status 1.
@@ -62,12 +75,14 @@ int Screenshot(const QString& file, const std::string& scene)
     }
     if (!shown)
         return 1;
-    QApplication::processEvents();
-    form.RedrawCharts();
-    const QPixmap picture = shown->grab();
-    fof2::WriteThroughTemporary(file.toStdString(), [&picture](const std::string& temporary) {
-        return picture.save(QString::fromStdString(temporary), "PNG");
-    });
+    form.RedrawCharts();           // the charts drawn before the window is,
+    QApplication::processEvents(); // so that its first paint is the picture
+    const std::string png = PngOf(PictureOf(*shown));
+    if (png.empty()) {
+        std::fprintf(stderr, "fof2db: не удалось закодировать снимок окна в PNG\n");
+        return 1;
+    }
+    fof2::WriteFileAtomically(file.toStdString(), png);
     return failed ? 1 : 0;
 }
 } // namespace

@@ -78,6 +78,38 @@ TEST_F(FileIo, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
     }
 }
 
+TEST_F(FileIo, RangesGetTheBytesAtTheirOffsetsAsFarAsTheFileReaches)
+{
+    std::string content(20000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i % 251);
+    const fs::path file = dir / "cube";
+    std::ofstream(file, std::ios::binary) << content;
+    // More ranges back to back than one read can take (the months of a long
+    // cube), then one after a gap, one across the end and one past it.
+    std::vector<std::string> into;
+    std::vector<FileRange> ranges;
+    uint64_t offset = 0;
+    for (size_t i = 0; i < 1500; ++i) {
+        into.emplace_back(1 + i % 13, 'x');
+        ranges.push_back({offset, into.back().size(), nullptr});
+        offset += into.back().size();
+    }
+    for (const auto& [at, length] : {std::pair<uint64_t, size_t>{offset + 500, 40}, {19990, 30}, {25000, 8}}) {
+        into.emplace_back(length, 'x');
+        ranges.push_back({at, length, nullptr});
+    }
+    for (size_t i = 0; i < ranges.size(); ++i)
+        ranges[i].into = into[i].data();
+    EXPECT_EQ(ReadFileRanges(file, ranges, 1 << 20), content.size());
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        std::string expected =
+            ranges[i].offset < content.size() ? content.substr(ranges[i].offset, ranges[i].length) : std::string();
+        expected.resize(ranges[i].length, 'x'); // beyond the end the range keeps what it had
+        ASSERT_EQ(into[i], expected) << "range " << i;
+    }
+}
+
 TEST_F(FileIo, ReadersRefuseCubesAndFluxFilesLongerThanTheirFormat)
 {
     test::Database db;

@@ -305,3 +305,30 @@ TEST(Program, ScreenshotHelpAndVersion)
     EXPECT_EQ(missing.status, 1);
     EXPECT_THAT(missing.err, testing::HasSubstr("«/nonexistent-folder»"));
 }
+
+// The saved picture is the window itself: the same pixels as the window drawn
+// anew after the same steps, charts included.
+TEST(Program, ScreenshotHasThePixelsOfTheWindow)
+{
+    const auto folder = fof2::test::MakeTemporaryFolder("fof2db-shot");
+    const auto file = folder / "shot.png";
+    const auto shot = RunProcess(FOF2DB_GUI, {"--screenshot", file.string(), "--scene", "month", FOF2DB_SMALL_DB});
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const QImage saved = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+    std::filesystem::remove_all(folder);
+
+    InDirectory in(FOF2DB_SMALL_DB);
+    Window w;
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    w->N1->trigger();
+    w->RedrawCharts();
+    QApplication::processEvents();
+    const QImage drawn = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), drawn.size());
+    int differing = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            differing += saved.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
