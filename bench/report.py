@@ -58,6 +58,8 @@ target("band fit over all stations, cold: program / `cat` of all cubes, cold", r
 target("`fit`: program / `fof2db-cli --version`", ratio("fit"), 2.0)
 # The start-up is measured as whole processes: in one process an empty window
 # costs next to nothing once Qt is up, which says nothing of a start.
+target("start-up to the first paint: `fof2db --first-paint` / an empty window of its size, shown and drawn"
+       " (whole processes)", ratio("first_paint"), 1.5)
 target("start-up to the first drawn window, saved as PNG: `fof2db --screenshot` / an empty window of its size"
        " saved as PNG (whole processes)", ratio("screenshot"), 1.5)
 target("view of everything on the 56-year station, built and drawn", bench_ms("BM_ViewEverything", "window.json"),
@@ -85,7 +87,13 @@ titles = {
     % (int(needed) / 1e6, int(all_cubes) / 1e6),
     "band_cold": "The same, cold",
     "fit": "One fit against an empty run of the command-line tool",
-    "screenshot": "Start-up with a screenshot against an empty window of the same size saved as PNG",
+    "first_paint": "Start-up to the first paint against an empty window of the same size, and against a Qt"
+    " program that ends as soon as Qt is up (offscreen platform)",
+    "screenshot": "Start-up with a screenshot against an empty window of the same size saved as PNG. The program"
+    " writes its PNG with libpng without row filters at zlib level 3; the empty window is saved by Qt's own PNG"
+    " writer (adaptive filters, level 6), which on the program's picture would take %.1f ms instead of %.1f ms"
+    " (`BM_QtPngOfWindow` and `BM_PngOfWindow` below)"
+    % (bench_ms("BM_QtPngOfWindow", "window.json"), bench_ms("BM_PngOfWindow", "window.json")),
 }
 for case, title in titles.items():
     t = times(case)
@@ -124,5 +132,5 @@ print("\n## In the process (Google Benchmark, ms)\n")
 print("| benchmark | ms |\n|---|---:|")
 for file in ("core.json", "window.json"):
     for b in json.loads((out / file).read_text())["benchmarks"]:
-        print("| %s | %.2f |" % (b["name"], bench_ms(b["name"], file)))
+        print("| %s `%s` | %.2f |" % (file.split(".")[0], b["name"], bench_ms(b["name"], file)))
 print("\nRerun with `bench/run` (or `ROUNDS=1 bench/run` for a quicker look).")

@@ -1,8 +1,9 @@
 // fof2db — GPL-3.0-or-later
 // The window on the offscreen platform, on the full demo database: start-up to
 // the first drawn window (against an empty window of the same size), the view
-// of every hour of the largest station, and the regression table from the menu
-// (against the core's table for the same station).
+// of every hour of the largest station, the regression table from the menu
+// (against the core's table for the same station), and the window's picture as
+// a PNG by the program's writer and by Qt's own.
 //   window_bench [benchmark options]   the benchmarks
 //   window_bench --view-everything     one start-up and one view of everything, then exit
 //                                      (for the peak memory of the window)
@@ -13,8 +14,10 @@
 #include "store/flux_file.h"
 #include "store/station_load.h"
 #include "ui/Unit1.h"
+#include "ui/png_file.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <benchmark/benchmark.h>
 #include <clocale>
 #include <cstring>
@@ -97,6 +100,26 @@ void BM_WindowRegressionTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowRegressionTable)->Unit(benchmark::kMillisecond);
+
+void BM_PngOfWindow(benchmark::State& state)
+{
+    const QImage picture = OpenWindow()->grab().toImage();
+    for (auto _ : state)
+        state.counters["bytes"] = static_cast<double>(PngOf(picture).size());
+}
+BENCHMARK(BM_PngOfWindow)->Unit(benchmark::kMillisecond);
+
+void BM_QtPngOfWindow(benchmark::State& state)
+{
+    const QImage picture = OpenWindow()->grab().toImage();
+    for (auto _ : state) {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        picture.save(&png, "PNG");
+        state.counters["bytes"] = static_cast<double>(png.size());
+    }
+}
+BENCHMARK(BM_QtPngOfWindow)->Unit(benchmark::kMillisecond);
 
 void BM_CoreRegressionTable(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // fof2db — GPL-3.0-or-later
 // The yardstick of the window's start-up: an empty Qt window of the main
 // window's size, shown and drawn once, then closed; with --screenshot FILE it is
-// saved as a PNG, as fof2db --screenshot saves its window.
+// saved as a PNG, as fof2db --screenshot saves its window; with --no-window the
+// process ends once Qt is up (the part of any start that is Qt's own).
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--no-window") == 0)
+        return 0;
     QWidget window;
     window.setFixedSize(1006, 627);
     window.show();

@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // fof2db [WORKDIR]                    the window, working in WORKDIR
 // fof2db --screenshot FILE [WORKDIR]  runs start-up, saves the window as a PNG, exits
+// fof2db --first-paint [WORKDIR]      runs start-up, exits once the window is drawn
 // fof2db --help | --version
 #include "Unit1.h"
 #include "language.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +24,8 @@
 
 namespace {
 const char* const kUsage =
-    "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map]] [WORKDIR]\n"
+    "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
+    "                      [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
@@ -30,6 +33,8 @@ const char* const kUsage =
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
+    "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
+    "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
 
@@ -44,15 +49,36 @@ QImage PictureOf(QWidget& window)
     return window.grab().toImage();
 }
 
+// The errors of a start-up that no one watches: to stderr, and failed is set.
+TForm1::ErrorSink ToStderr(bool& failed)
+{
+    return [&failed](QWidget*, const QString& message) {
+        failed = true;
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    };
+}
+
+// Start-up until the window is first drawn, then the end: the wait of a user
+// who opens the program.
+int FirstPaint()
+{
+    bool failed = false;
+    TForm1 form(ToStderr(failed));
+    form.show();
+    QTimer::singleShot(0, &form, [&form] {
+        form.repaint();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return failed ? 1 : 0;
+}
+
 // Start-up, then the scene asked for, then its window as a PNG; errors go to
 // stderr and make the status 1.
 int Screenshot(const QString& file, const std::string& scene)
 {
     bool failed = false;
-    TForm1 form([&failed](QWidget*, const QString& message) {
-        failed = true;
-        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-    });
+    TForm1 form(ToStderr(failed));
     form.show();
     QWidget* shown = &form;
     if (!scene.empty()) {
@@ -98,6 +124,7 @@ int main(int argc, char** argv)
         std::string workdir;
         std::optional<Language> language;
         std::string scene;
+        bool firstPaint = false;
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
@@ -107,6 +134,8 @@ int main(int argc, char** argv)
                 scene = argv[++i];
             else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
                 screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
+            else if (word == "--first-paint" && !firstPaint)
+                firstPaint = true;
             else if (workdir.empty() && word.rfind("--", 0) != 0)
                 workdir = word;
             else {
@@ -114,7 +143,7 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
-        if (!scene.empty() && screenshot.isEmpty()) {
+        if ((!scene.empty() && screenshot.isEmpty()) || (firstPaint && !screenshot.isEmpty())) {
             std::fputs(kUsage, stderr);
             return 2;
         }
@@ -148,6 +177,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
         if (!screenshot.isEmpty())
             return Screenshot(screenshot, scene);
+        if (firstPaint)
+            return FirstPaint();
         for (;;) { // a new window after a change of language, in the same working folder
             TForm1 form;
             form.show();

@@ -293,6 +293,13 @@ TEST(Program, ScreenshotHelpAndVersion)
         RunProcess(FOF2DB_GUI, {"--screenshot", (folder / "no" / "shot.png").string(), FOF2DB_SMALL_DB});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, testing::HasSubstr("shot.png»: файл или папка не найдены"));
+
+    // The start-up alone, to the window's first paint.
+    EXPECT_EQ(RunProcess(FOF2DB_GUI, {"--first-paint", FOF2DB_SMALL_DB}).status, 0);
+    const auto firstPaintFailed = RunProcess(FOF2DB_GUI, {"--first-paint", folder.string()});
+    EXPECT_EQ(firstPaintFailed.status, 1);
+    EXPECT_THAT(firstPaintFailed.err, testing::HasSubstr("» нет базы данных (каталога станций coord.txt)"));
+    EXPECT_EQ(RunProcess(FOF2DB_GUI, {"--first-paint", "--screenshot", file.string()}).status, 2);
     std::filesystem::remove_all(folder);
 
     const auto version = RunProcess(FOF2DB_GUI, {"--version"});
