@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // The yardstick of the window's start-up: an empty Qt window of the main
-// window's size, shown and drawn once, then closed; with --screenshot FILE it is
+// window's size, shown, and closed once it has been painted; with --screenshot FILE it is
 // saved as a PNG, as fof2db --screenshot saves its window; with --no-window the
 // process ends once Qt is up (the part of any start that is Qt's own).
 #include <QApplication>
@@ -8,6 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
+
+namespace {
+// The quit is queued from the paint, so the paint is done and flushed first.
+class EmptyWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,14 +25,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--no-window") == 0)
         return 0;
-    QWidget window;
+    EmptyWindow window;
     window.setFixedSize(1006, 627);
     window.show();
     if (screenshot)
         return window.grab().save(screenshot, "PNG") ? 0 : 1;
-    QTimer::singleShot(0, &app, [&] { // after the first paint
-        window.repaint();
-        app.quit();
-    });
     return app.exec();
 }

@@ -331,7 +331,9 @@ int ReadRun(int fd, const FileRange* run, size_t count, uint64_t size, uint64_t&
 {
     std::vector<iovec> parts;
     for (size_t i = 0; i < count && run[i].offset < size; ++i)
-        parts.push_back({run[i].into, static_cast<size_t>(std::min<uint64_t>(run[i].length, size - run[i].offset))});
+        if (run[i].length > 0) // an empty part would make a read of nothing look like the end of the file
+            parts.push_back(
+                {run[i].into, static_cast<size_t>(std::min<uint64_t>(run[i].length, size - run[i].offset))});
     uint64_t offset = run[0].offset;
     for (size_t next = 0; next < parts.size();) {
         const int n = static_cast<int>(std::min<size_t>(parts.size() - next, IOV_MAX));

@@ -58,17 +58,27 @@ TForm1::ErrorSink ToStderr(bool& failed)
     };
 }
 
+// Ends the event loop once the window it watches is first painted. The quit is
+// queued from the window's own paint event, so it comes after its children's.
+class QuitAfterPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
 // Start-up until the window is first drawn, then the end: the wait of a user
 // who opens the program.
 int FirstPaint()
 {
     bool failed = false;
     TForm1 form(ToStderr(failed));
+    QuitAfterPaint quit;
+    form.installEventFilter(&quit);
     form.show();
-    QTimer::singleShot(0, &form, [&form] {
-        form.repaint();
-        QApplication::quit();
-    });
     QApplication::exec();
     return failed ? 1 : 0;
 }

@@ -86,7 +86,7 @@ TEST_F(FileIo, RangesGetTheBytesAtTheirOffsetsAsFarAsTheFileReaches)
     const fs::path file = dir / "cube";
     std::ofstream(file, std::ios::binary) << content;
     // More ranges back to back than one read can take (the months of a long
-    // cube), then one after a gap, one across the end and one past it.
+    // cube), then an empty one, one after a gap, one across the end and one past it.
     std::vector<std::string> into;
     std::vector<FileRange> ranges;
     uint64_t offset = 0;
@@ -95,7 +95,8 @@ TEST_F(FileIo, RangesGetTheBytesAtTheirOffsetsAsFarAsTheFileReaches)
         ranges.push_back({offset, into.back().size(), nullptr});
         offset += into.back().size();
     }
-    for (const auto& [at, length] : {std::pair<uint64_t, size_t>{offset + 500, 40}, {19990, 30}, {25000, 8}}) {
+    for (const auto& [at, length] :
+         {std::pair<uint64_t, size_t>{offset + 300, 0}, {offset + 500, 40}, {19990, 30}, {25000, 8}}) {
         into.emplace_back(length, 'x');
         ranges.push_back({at, length, nullptr});
     }
