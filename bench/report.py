@@ -12,12 +12,13 @@ out = Path(out)
 
 
 def times(case):
-    """The median over the rounds of each command's mean time, in ms, in the case's order."""
+    """Each command's median time over all its runs of every round, in ms, in the case's order: a run slowed
+    by another tenant of the machine moves a mean, not the median."""
     per = {}
     for path in sorted(out.glob(case + ".*.json")):
         for result in json.loads(path.read_text())["results"]:
-            per.setdefault(result["command"], []).append(result["mean"] * 1000)
-    return [(command, statistics.median(means)) for command, means in per.items()]
+            per.setdefault(result["command"], []).extend(t * 1000 for t in result["times"])
+    return [(command, statistics.median(runs)) for command, runs in per.items()]
 
 
 def shown(command):
@@ -78,7 +79,7 @@ print("The floor programs (`bench/floor/floor.cpp`) write the same bytes as the 
 print("## Targets\n")
 print("| target | measured | limit | met |\n|---|---|---|---|")
 print("\n".join(targets))
-print("\n## Cases (median of the rounds' means)\n")
+print("\n## Cases (median of all runs of the rounds)\n")
 titles = {
     "export": "Export of every month and hour of the 56-year station",
     "table": "Regression table of the 56-year station",
