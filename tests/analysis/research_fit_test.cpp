@@ -103,6 +103,14 @@ TEST_F(Research, TrendOfASyntheticStationIsRecovered)
     EXPECT_NEAR(fit.trend->perDecade, 0.5, 0.1);
     EXPECT_GT(fit.trend->from, 1960.16);
     EXPECT_LT(fit.trend->to, 2011.25);
+    // A fit that keeps no sources (the command line's) still has the days its trend needs.
+    const FitResult lean = Fit({.trend = true, .keepSources = false});
+    ASSERT_TRUE(lean.trend.has_value());
+    EXPECT_EQ(lean.trend->perDecade, fit.trend->perDecade);
+    EXPECT_EQ(lean.trend->n, fit.trend->n);
+    const FitResult plain = Fit({.keepSources = false});
+    EXPECT_TRUE(plain.sources.empty());
+    EXPECT_EQ(plain.slope, Fit({}).slope);
 }
 
 TEST_F(Research, FiltersTakeExactlyTheDaysAsked)
@@ -154,6 +162,9 @@ TEST_F(Research, MedianAggregateGivesOnePairAYear)
     ASSERT_EQ(fit.pairs.size(), years.size() - 1);
     EXPECT_EQ(fit.sources[1].year, 1962);
     EXPECT_FLOAT_EQ(static_cast<float>(fit.pairs[0].y), 5.2f); // the 31 values 5.0…5.4 have the median 5.2
+    const FitResult lean = Fit({.aggregate = Aggregate::MonthlyMedian, .keepSources = false});
+    EXPECT_EQ(lean.pairs.size(), fit.pairs.size());
+    EXPECT_EQ(lean.slope, fit.slope);
 }
 
 TEST(Quadratic, ExactOnAParabola)
