@@ -89,11 +89,14 @@ titles = {
     "band_cold": "The same, cold",
     "fit": "One fit against an empty run of the command-line tool",
     "first_paint": "Start-up to the first paint against an empty window of the same size, and against a Qt"
-    " program that ends as soon as Qt is up (offscreen platform)",
+    " program that ends as soon as Qt is up (offscreen platform). The program's runs without a user end at once"
+    " when their work is done (`_Exit`, nothing taken down); the target's yardstick ends as a plain Qt program"
+    " does, and the line with `--end-at-once` shows it ended the program's way",
     "screenshot": "Start-up with a screenshot against an empty window of the same size saved as PNG. The program"
     " writes its PNG with libpng without row filters at zlib level 3; the empty window is saved by Qt's own PNG"
     " writer (adaptive filters, level 6), which on the program's picture would take %.1f ms instead of %.1f ms"
-    " (`BM_QtPngOfWindow` and `BM_PngOfWindow` below)"
+    " (`BM_QtPngOfWindow` and `BM_PngOfWindow` below). As for the first paint, the program ends at once once its"
+    " file is on disk, and the last line shows the empty window ended that way"
     % (bench_ms("BM_QtPngOfWindow", "window.json"), bench_ms("BM_PngOfWindow", "window.json")),
 }
 for case, title in titles.items():

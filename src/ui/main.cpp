@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -49,6 +50,15 @@ QImage PictureOf(QWidget& window)
     return window.grab().toImage();
 }
 
+// The end of a run without a user once its work is done and its file, if any,
+// is on disk: the system frees the window and Qt at once, rather than the
+// program taking them apart piece by piece.
+[[noreturn]] void EndAtOnce(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 // The errors of a start-up that no one watches: to stderr, and failed is set.
 TForm1::ErrorSink ToStderr(bool& failed)
 {
@@ -80,7 +90,7 @@ int FirstPaint()
     form.installEventFilter(&quit);
     form.show();
     QApplication::exec();
-    return failed ? 1 : 0;
+    EndAtOnce(failed ? 1 : 0);
 }
 
 // Start-up, then the scene asked for, then its window as a PNG; errors go to
@@ -119,7 +129,7 @@ int Screenshot(const QString& file, const std::string& scene)
         return 1;
     }
     fof2::WriteFileAtomically(file.toStdString(), png);
-    return failed ? 1 : 0;
+    EndAtOnce(failed ? 1 : 0);
 }
 } // namespace
 
