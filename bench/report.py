@@ -69,7 +69,7 @@ target("peak memory of the export, 56-year station", float(memory["export_larges
 target("peak memory of the export, smallest station", float(memory["export_smallest"]), 12, "MiB")
 
 print("# Benchmark results\n")
-print("Made by `bench/run` at commit %s, %d rounds of each case taken in turn." % (commit, int(rounds)))
+print("Made by `bench/run` at commit %s: %d short rounds of each case, its commands taking turns." % (commit, int(rounds)))
 print("Machine: %s. Database: the full demo database (`make-demo-data demo`), %s of station files, 208 stations;"
       " the largest station is index 187 (56 years)." % (machine, size))
 print("Warm: after warm-up runs. Cold: before each run, %s.\n" % cold_how)
@@ -137,4 +137,4 @@ print("| benchmark | ms |\n|---|---:|")
 for file in ("core.json", "window.json"):
     for b in json.loads((out / file).read_text())["benchmarks"]:
         print("| %s `%s` | %.2f |" % (file.split(".")[0], b["name"], bench_ms(b["name"], file)))
-print("\nRerun with `bench/run` (or `ROUNDS=1 bench/run` for a quicker look).")
+print("\nRerun with `bench/run` (or `ROUNDS=3 bench/run` for a quicker look).")
