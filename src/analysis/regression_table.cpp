@@ -46,24 +46,20 @@ RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
     std::string text, stats;
+    // The map's trend keeps the pairs' sources; the files alone keep none.
+    FitRequest request{.station = station,
+                       .quantity = quantity,
+                       .proxy = proxy,
+                       .trend = detail == CellDetail::ForMap,
+                       .keepSources = false};
     for (int m = 0; m < 12; ++m) {
         // The month is walked once for its 24 hours; each cell then is the fit Regress would make.
+        request.month = m;
         std::array<FitResult, 24> byUt;
-        CollectPairsOfEveryHour(store,
-                                {.station = station,
-                                 .month = m,
-                                 .quantity = quantity,
-                                 .proxy = proxy,
-                                 .keepSources = detail == CellDetail::ForMap},
-                                byUt);
+        CollectPairsOfEveryHour(store, request, byUt);
         for (int h = 0; h < 24; ++h) {
             progress(m * 24 + h, 288);
-            const FitRequest request{.station = station,
-                                     .month = m,
-                                     .localHour = h,
-                                     .quantity = quantity,
-                                     .proxy = proxy,
-                                     .trend = detail == CellDetail::ForMap};
+            request.localHour = h;
             FitResult fit = std::move(byUt[static_cast<size_t>(UtHourOf(store, h, station))]);
             FinishFit(store, request, code, fit);
             eachFit(fit);
