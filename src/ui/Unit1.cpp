@@ -402,7 +402,7 @@ void TForm1::SaveLog(const QString& file)
 void TForm1::RedrawCharts()
 {
     for (TChart* chart : {Chart1, Chart2, Chart3})
-        chart->RedrawNow();
+        chart->RedrawDue();
 }
 
 // Start-up. The catalogue, the default station, the flux record and the latitude

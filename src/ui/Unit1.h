@@ -52,7 +52,7 @@ public:
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
     TAnalysisWindow* AnalysisWindow() const { return analysisWindow_; }
     void OpenAnalysis(); // the analysis window for the current selection (or band in latitude mode)
-    void RedrawCharts(); // draws what the charts hold at once (for a screenshot)
+    void RedrawCharts(); // draws at once what the charts were given and have not drawn yet (for a screenshot)
 
     // The commands of the database, run by their menu items after their dialogs.
     void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered

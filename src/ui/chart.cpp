@@ -168,6 +168,10 @@ TChart::TChart(QWidget* parent, Options options)
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
     legend->setVisible(false);
+    // Nothing is drawn on QCustomPlot's overlay layer (there is no selection
+    // rectangle), so it shares the plot's paint buffer instead of having its own
+    // chart-sized one, which every redraw would clear.
+    layer("overlay")->setMode(QCPLayer::lmLogical);
     if (options.titleShown) {
         plotLayout()->insertRow(0);
         titleElement_ = new QCPTextElement(this, title_, QFont("Arial", 9, QFont::Bold));
@@ -192,6 +196,22 @@ TChart::TChart(QWidget* parent, Options options)
     redrawTimer_.setSingleShot(true);
     connect(&redrawTimer_, &QTimer::timeout, this, &TChart::RedrawNow);
     sinceRedraw_.start();
+    // QCustomPlot queues a replot of the new, empty plot. The chart is drawn
+    // when it is first shown (resizeEvent); the queued one would draw it again.
+    // The first replot clears QCustomPlot's note of the queued one.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+}
+
+void TChart::resizeEvent(QResizeEvent* event)
+{
+    // A redraw that is due is drawn at the new size at once: at the first
+    // show, the data set before it then appear in the first paint, drawn once.
+    if (!redrawTimer_.isActive()) {
+        QCustomPlot::resizeEvent(event);
+        return;
+    }
+    setViewport(rect());
+    RedrawNow();
 }
 
 TChartSeries& TChart::AddSeries(TChartSeries::Kind kind, const QColor& designColour, int penWidth, const QString& name)
@@ -416,6 +436,12 @@ void TChart::Changed()
     if (redrawTimer_.isActive())
         return;
     redrawTimer_.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - sinceRedraw_.elapsed())));
+}
+
+void TChart::RedrawDue()
+{
+    if (redrawTimer_.isActive())
+        RedrawNow();
 }
 
 void TChart::RedrawNow()

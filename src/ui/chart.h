@@ -127,8 +127,10 @@ public:
     // commands are not dominated by drawing.
     void Changed();
     void RedrawNow();
+    void RedrawDue(); // a redraw asked for and not yet drawn, drawn at once
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ TEST(Chart, LargeUnorderedBatch)
     EXPECT_EQ(series.Y(1), 499000);
     EXPECT_EQ(series.X(series.Count() - 1), 999);
     chart.RedrawNow();
+}
+
+// Data given before the chart is first shown are drawn once, at its shown size,
+// before its first paint: not again by QCustomPlot's replot queued when the
+// chart was made. Replots queued after that still come.
+TEST(Chart, DataGivenBeforeTheFirstShowAreDrawnOnceForTheFirstPaint)
+{
+    QWidget window;
+    window.resize(500, 300);
+    TChart chart(&window, {});
+    chart.setGeometry(10, 10, 400, 200);
+    TChartSeries& series = chart.AddSeries(TChartSeries::Kind::Line, Qt::red);
+    series.AddXY(1, 2, kRed);
+    series.AddXY(3, 4, kRed);
+    int replots = 0;
+    QObject::connect(&chart, &QCustomPlot::afterReplot, [&] { ++replots; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    EXPECT_EQ(chart.viewport(), chart.rect());
+    EXPECT_EQ(chart.graph(0)->dataCount(), 2);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 2);
 }
 
 TEST(Chart, BottomAxisRefusesAnInvertedRange)
