@@ -4,6 +4,7 @@
 // fof2db --first-paint [WORKDIR]      runs start-up, exits once the window is drawn
 // fof2db --help | --version
 #include "Unit1.h"
+#include "background_start.h"
 #include "language.h"
 #include "png_file.h"
 
@@ -179,7 +180,9 @@ int main(int argc, char** argv)
         if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
 
+        BackgroundStart fontConfiguration(ReadFontConfiguration);
         QApplication app(argc, argv);
+        BackgroundStart imagePlugins(LoadImagePlugins);
         QApplication::setApplicationName("fof2db");
         QApplication::setOrganizationName("fof2db");
         // Started without a folder where there is no database (as from the desktop
@@ -195,6 +198,7 @@ int main(int argc, char** argv)
         std::setlocale(LC_NUMERIC, "C");
         if (!ApplyLanguage(StartLanguage(language)))
             std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
+        fontConfiguration.Wait(); // read once, before the window's first text
         if (!screenshot.isEmpty())
             return Screenshot(screenshot, scene);
         if (firstPaint)
