@@ -12,7 +12,6 @@
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
 #include "store/calendar.h"
-#include "store/catalogue.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
@@ -28,6 +27,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -45,10 +45,14 @@ bool IsStep(const QString& text)
     }
 }
 
-void AddItem(TListBox* list, const QString& text)
+// The item is made whole before it joins the list, which then hears of it once.
+void AddItem(TListBox* list, const QString& text, const QString& toolTip = {})
 {
-    auto* item = new QListWidgetItem(text, list);
+    auto* item = new QListWidgetItem(text);
     item->setSizeHint(QSize(0, 13));
+    if (!toolTip.isEmpty())
+        item->setToolTip(toolTip);
+    list->addItem(item);
 }
 
 TListBox* NewList(QWidget* parent, QRect geometry, const QStringList& items)
@@ -97,7 +101,18 @@ void TForm1::ShowErrorBox(QWidget* window, const QString& message)
     QMessageBox::critical(window, QCoreApplication::applicationName(), message);
 }
 
-TForm1::TForm1(ErrorSink showError, QWidget* parent)
+TForm1::OpeningRead TForm1::ReadOpeningInBackground()
+{
+    if (!std::filesystem::exists("coord.txt"))
+        return {};
+    try {
+        return std::async(std::launch::async, fof2::ReadOpening);
+    } catch (const std::system_error&) { // no thread to be had: the window reads it itself
+        return {};
+    }
+}
+
+TForm1::TForm1(ErrorSink showError, QWidget* parent, OpeningRead opening)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       store_(fof2::NewStore()),
@@ -120,7 +135,7 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent)
     CreateControls();
     SetPointTexts();
     BindHandlers();
-    FormCreate();
+    FormCreate(std::move(opening));
 }
 
 TForm1::~TForm1() = default;
@@ -408,7 +423,7 @@ void TForm1::RedrawCharts()
 // Start-up. The catalogue, the default station, the flux record and the latitude
 // bands do not depend on each other's success, so a failure in one does not keep
 // the others from the user.
-void TForm1::FormCreate()
+void TForm1::FormCreate(OpeningRead opening)
 {
     if (!std::filesystem::exists("coord.txt")) { // no database here: one message, and the ways to one
         ListBox2->SetItemIndex(0);
@@ -422,21 +437,22 @@ void TForm1::FormCreate()
                              .arg(QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()))));
         return;
     }
+    fof2::Opening read = opening.valid() ? opening.get() : fof2::ReadOpening();
+    store_ = std::move(read.store);
     std::vector<std::string> notes;
     Guarded([&] {
         ListBox1->Clear();
-        fof2::LoadCatalogue(*store_, [&](const std::string& note) { notes.push_back(note); });
+        read.catalogue.Replay([&](const std::string& note) { notes.push_back(note); });
         for (int i = 0; i < store_->StationCount; ++i) {
-            AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]));
-            ListBox1->item(i)->setToolTip(StationLabel(*store_, i));
+            AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]), StationLabel(*store_, i));
         }
     });
     ListBox2->SetItemIndex(0);
     ListBox3->SetItemIndex(0);
     Guarded([&] {
-        if (store_->StationCount > kDefaultStation) {
+        if (read.stationRead) {
             ListBox1->SetItemIndex(kDefaultStation);
-            ListBox1Click();
+            ShowStation([&](const fof2::Echo& memo) { read.station.Replay(memo); });
         } else if (store_->StationCount > 0) {
             notes.push_back(tr("Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке")
                                 .arg(kDefaultStation + 1)
@@ -447,7 +463,11 @@ void TForm1::FormCreate()
         for (const std::string& note : notes) // after the station lines, which clear Memo1
             MemoAdd(note);
     });
-    Guarded([this] { LoadAndPlotFlux(); });
+    Guarded([&] {
+        flux_ = read.fluxLoad;
+        read.flux.Replay([this](const std::string& note) { MemoAdd(note); });
+        PlotFlux(read.fluxPoints);
+    });
     Guarded([this] { ShowLatitudeDistribution(); });
 }
 
@@ -559,6 +579,11 @@ void TForm1::ShowStationMap()
 void TForm1::ListBox1Click()
 {
     const int station = ListBox1->ItemIndex();
+    ShowStation([&](const fof2::Echo& memo) { fof2::SelectStation(*store_, station, memo); });
+}
+
+void TForm1::ShowStation(const std::function<void(const fof2::Echo&)>& select)
+{
     // What belongs to the previous station goes: its values, its fit, its flux days.
     Chart1->Series(0).Clear();
     Chart2->Series(0).Clear();
@@ -570,7 +595,7 @@ void TForm1::ListBox1Click()
     chart1Values_.Clear();
     chart2Pairs_.Clear();
     MemoClear();
-    fof2::SelectStation(*store_, station, [this](const std::string& line) { MemoAdd(line); });
+    select([this](const std::string& line) { MemoAdd(line); });
     FlushMemo();
     Memo1->moveCursor(QTextCursor::Start); // the station's lines in view from their top
     Memo1->ensureCursorVisible();
@@ -787,14 +812,13 @@ void TForm1::ShowLatitudeDistribution()
 void TForm1::LoadAndPlotFlux()
 {
     flux_ = fof2::LoadFluxRecord(*store_, [this](const std::string& note) { MemoAdd(note); });
-    PlotFlux();
+    PlotFlux(fof2::FluxOverview(*store_, flux_));
 }
 
-void TForm1::PlotFlux()
+void TForm1::PlotFlux(const std::vector<fof2::PlotPoint>& points)
 {
     TChartSeries& series = Chart3->Series(0);
     series.Clear();
-    const auto points = fof2::FluxOverview(*store_, flux_);
     series.AddXYs(points, kBlue);
     if (!points.empty()) // with no flux at all the range stays as it was
         ApplyYearRange(store_->MinYear, store_->MaxYear);

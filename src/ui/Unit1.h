@@ -12,6 +12,7 @@
 #include "station_map.h"
 
 #include "analysis/fit.h"
+#include "analysis/opening.h"
 #include "analysis/selection.h"
 #include "archive/station_import.h"
 #include "demo_database.h"
@@ -34,6 +35,7 @@
 #include <QScopeGuard>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -45,7 +47,12 @@ public:
     using ErrorSink = std::function<void(QWidget* window, const QString& message)>;
     static void ShowErrorBox(QWidget* window, const QString& message);
 
-    explicit TForm1(ErrorSink showError = ShowErrorBox, QWidget* parent = nullptr);
+    // The opening of the working folder's database (its catalogue, default station
+    // and flux), read on a thread of its own, as while Qt is set up. Nothing when
+    // the folder holds no catalogue; a window given nothing reads it itself.
+    using OpeningRead = std::future<fof2::Opening>;
+    static OpeningRead ReadOpeningInBackground();
+    explicit TForm1(ErrorSink showError = ShowErrorBox, QWidget* parent = nullptr, OpeningRead opening = {});
     ~TForm1() override;
 
     const fof2::Store& StationStore() const { return *store_; }
@@ -113,7 +120,7 @@ private:
     void MemoClear();
 
     // Handlers, named after their control and event.
-    void FormCreate();
+    void FormCreate(OpeningRead opening = {});
     void ListBox1Click();
     void ListBox2Click();
     void ListBox3Click();
@@ -134,9 +141,12 @@ private:
     void N5Click();
 
     // Commands.
-    void ViewStation();     // of the current selection, ending with its fit for one month and hour
+    void ViewStation(); // of the current selection, ending with its fit for one month and hour
+    // A newly selected station: what belonged to the previous one goes, then
+    // `select` reads the station, echoing its lines to Memo1.
+    void ShowStation(const std::function<void(const fof2::Echo&)>& select);
     void LoadAndPlotFlux(); // the start-up's flux step
-    void PlotFlux();
+    void PlotFlux(const std::vector<fof2::PlotPoint>& points);
     void ApplyYearRange(int minYear, int maxYear); // the Chart3 bottom axis (and Chart1's) to minYear … maxYear + 1
     void RegressLatitudeBand();
     void SaveRegressionTable();

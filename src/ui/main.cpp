@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 const char* const kUsage =
@@ -83,10 +84,10 @@ public:
 
 // Start-up until the window is first drawn, then the end: the wait of a user
 // who opens the program.
-int FirstPaint()
+int FirstPaint(TForm1::OpeningRead opening)
 {
     bool failed = false;
-    TForm1 form(ToStderr(failed));
+    TForm1 form(ToStderr(failed), nullptr, std::move(opening));
     QuitAfterPaint quit;
     form.installEventFilter(&quit);
     form.show();
@@ -96,10 +97,10 @@ int FirstPaint()
 
 // Start-up, then the scene asked for, then its window as a PNG; errors go to
 // stderr and make the status 1.
-int Screenshot(const QString& file, const std::string& scene)
+int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRead opening)
 {
     bool failed = false;
-    TForm1 form(ToStderr(failed));
+    TForm1 form(ToStderr(failed), nullptr, std::move(opening));
     form.show();
     QWidget* shown = &form;
     if (!scene.empty()) {
@@ -196,15 +197,17 @@ int main(int argc, char** argv)
         // Lines and files are printed with C patterns; the decimal point must stay a point
         // whatever the user's locale (QApplication takes the locale from the environment).
         std::setlocale(LC_NUMERIC, "C");
+        // Read while the translation and the font configuration are, and the window is built.
+        TForm1::OpeningRead opening = TForm1::ReadOpeningInBackground();
         if (!ApplyLanguage(StartLanguage(language)))
             std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
         fontConfiguration.Wait(); // read once, before the window's first text
         if (!screenshot.isEmpty())
-            return Screenshot(screenshot, scene);
+            return Screenshot(screenshot, scene, std::move(opening));
         if (firstPaint)
-            return FirstPaint();
+            return FirstPaint(std::move(opening));
         for (;;) { // a new window after a change of language, in the same working folder
-            TForm1 form;
+            TForm1 form(TForm1::ShowErrorBox, nullptr, std::exchange(opening, {})); // the next one reads its own
             form.show();
             const int status = app.exec();
             if (status != kRestartInNewLanguage)

@@ -7,6 +7,7 @@
 #include "support/fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -216,6 +217,38 @@ TEST(BadInput, WindowMeetsEachWithAMessage)
 {
     for (const Case& c : kCases)
         RunCase(c);
+}
+
+// The opening read on a thread of its own, as the program does while Qt starts,
+// gives the window that reads it itself: the same messages, lines, stations,
+// flux points and loaded station, whichever step fails.
+TEST(BadInput, OpeningReadInTheBackgroundGivesTheSameWindow)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        WriteGood(db);
+        c.spoil(db);
+        Window itself;
+        Window background(TForm1::ReadOpeningInBackground());
+        EXPECT_EQ(background.errors, itself.errors);
+        EXPECT_EQ(MemoLines(*background.form), MemoLines(*itself.form));
+        ASSERT_EQ(background->ListBox1->count(), itself->ListBox1->count());
+        for (int i = 0; i < itself->ListBox1->count(); ++i)
+            EXPECT_EQ(background->ListBox1->item(i)->toolTip(), itself->ListBox1->item(i)->toolTip());
+        EXPECT_EQ(background->ListBox1->ItemIndex(), itself->ListBox1->ItemIndex());
+        const TChartSeries& flux = background->Chart3->Series(0);
+        ASSERT_EQ(flux.Count(), itself->Chart3->Series(0).Count());
+        for (int i = 0; i < flux.Count(); ++i)
+            ASSERT_TRUE(flux.X(i) == itself->Chart3->Series(0).X(i) && flux.Y(i) == itself->Chart3->Series(0).Y(i));
+        EXPECT_EQ(background->Chart3->Minimum(), itself->Chart3->Minimum());
+        EXPECT_EQ(background->Chart3->Maximum(), itself->Chart3->Maximum());
+        const Store& a = background->StationStore();
+        const Store& b = itself->StationStore();
+        EXPECT_EQ(a.LoadedStation, b.LoadedStation);
+        EXPECT_EQ(a.YearCount, b.YearCount);
+        EXPECT_EQ(std::memcmp(a.Hourly, b.Hourly, sizeof a.Hourly), 0);
+    }
 }
 
 TEST(BadInput, UnwritableStationFolderKeepsTheEarlierTable)

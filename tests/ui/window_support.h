@@ -27,7 +27,9 @@ private:
 struct Window {
     QStringList errors;
     std::unique_ptr<TForm1> form;
-    Window() : form(std::make_unique<TForm1>([this](QWidget*, const QString& message) { errors << message; }))
+    explicit Window(TForm1::OpeningRead opening = {})
+        : form(std::make_unique<TForm1>([this](QWidget*, const QString& message) { errors << message; }, nullptr,
+                                        std::move(opening)))
     {
         form->show();
     }
