@@ -443,9 +443,8 @@ void TForm1::FormCreate(OpeningRead opening)
     Guarded([&] {
         ListBox1->Clear();
         read.catalogue.Replay([&](const std::string& note) { notes.push_back(note); });
-        for (int i = 0; i < store_->StationCount; ++i) {
+        for (int i = 0; i < store_->StationCount; ++i)
             AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]), StationLabel(*store_, i));
-        }
     });
     ListBox2->SetItemIndex(0);
     ListBox3->SetItemIndex(0);
