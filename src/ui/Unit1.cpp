@@ -46,21 +46,42 @@ bool IsStep(const QString& text)
 }
 
 // The item is made whole before it joins the list, which then hears of it once.
-void AddItem(TListBox* list, const QString& text, const QString& toolTip = {})
+void AddItem(TListBox* list, QListWidgetItem* item)
 {
-    auto* item = new QListWidgetItem(text);
     item->setSizeHint(QSize(0, 13));
-    if (!toolTip.isEmpty())
-        item->setToolTip(toolTip);
     list->addItem(item);
 }
+
+// A station of ListBox1. Its tooltip, the station's name and place, is written
+// when it is asked for, not for every station at start-up.
+class StationItem : public QListWidgetItem {
+public:
+    StationItem(const fof2::Store& store, int station)
+        : QListWidgetItem(QString::fromStdString(store.StationCode[station])),
+          name_(store.StationName[station]),
+          latitude_(store.Latitude[station]),
+          longitude_(store.Longitude[station])
+    {
+    }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole)
+            return StationLabel(text(), name_, latitude_, longitude_);
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    std::string name_;
+    float latitude_;
+    float longitude_;
+};
 
 TListBox* NewList(QWidget* parent, QRect geometry, const QStringList& items)
 {
     auto* list = new TListBox(parent);
     list->setGeometry(geometry);
     for (const QString& text : items)
-        AddItem(list, text);
+        AddItem(list, new QListWidgetItem(text));
     return list;
 }
 
@@ -444,7 +465,7 @@ void TForm1::FormCreate(OpeningRead opening)
         ListBox1->Clear();
         read.catalogue.Replay([&](const std::string& note) { notes.push_back(note); });
         for (int i = 0; i < store_->StationCount; ++i)
-            AddItem(ListBox1, QString::fromStdString(store_->StationCode[i]), StationLabel(*store_, i));
+            AddItem(ListBox1, new StationItem(*store_, i));
     });
     ListBox2->SetItemIndex(0);
     ListBox3->SetItemIndex(0);
@@ -792,7 +813,7 @@ void TForm1::ShowLatitudeDistribution()
     const fof2::Distribution distribution = fof2::LatitudeDistribution(*store_, ComboBox1->currentText().toStdString());
     ListBox4->Clear();
     for (const std::string& band : distribution.bands)
-        AddItem(ListBox4, QString::fromStdString(band));
+        AddItem(ListBox4, new QListWidgetItem(QString::fromStdString(band)));
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);

@@ -7,10 +7,16 @@
 
 QString StationLabel(const fof2::Store& store, int station)
 {
+    return StationLabel(QString::fromStdString(store.StationCode[station]), store.StationName[station],
+                        store.Latitude[station], store.Longitude[station]);
+}
+
+QString StationLabel(const QString& code, const std::string& name, float latitude, float longitude)
+{
     return QCoreApplication::translate("TStationFinder", "%1 — %2, широта %3°, долгота %4°")
-        .arg(QString::fromStdString(store.StationCode[station]), QString::fromStdString(store.StationName[station]))
-        .arg(store.Latitude[station], 0, 'f', 2)
-        .arg(store.Longitude[station], 0, 'f', 2);
+        .arg(code, QString::fromStdString(name))
+        .arg(latitude, 0, 'f', 2)
+        .arg(longitude, 0, 'f', 2);
 }
 
 TStationFinder::TStationFinder(QWidget* parent, const fof2::Store& store, Choose choose)

@@ -29,3 +29,4 @@ private:
 
 // "CODE — Name, широта …°, долгота …°": how a station is named to the user.
 QString StationLabel(const fof2::Store& store, int station);
+QString StationLabel(const QString& code, const std::string& name, float latitude, float longitude);
