@@ -143,10 +143,11 @@ void TChartSeries::Draw()
     if (drawn_)
         return;
     const auto& points = Sorted();
-    QVector<double> keys(static_cast<qsizetype>(points.size())), values(keys.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        keys[static_cast<qsizetype>(i)] = points[i].x, values[static_cast<qsizetype>(i)] = points[i].y;
-    graph_->setData(keys, values, true);
+    QVector<QCPGraphData> data; // QCustomPlot's own form, which the graph then shares
+    data.reserve(static_cast<qsizetype>(points.size()));
+    for (const fof2::PlotPoint& p : points)
+        data.emplace_back(p.x, p.y);
+    graph_->data()->set(data, true);
     // Every point of a series gets the same colour from the program; the drawn
     // colour is that of the newest run.
     const bool colourChanged = !runs_.empty() && graph_->pen().color().rgb() != runs_.back().colour;
