@@ -59,8 +59,9 @@ target("band fit over all stations, cold: program / `cat` of all cubes, cold", r
 target("`fit`: program / `fof2db-cli --version`", ratio("fit"), 2.0)
 # The start-up is measured as whole processes: in one process an empty window
 # costs next to nothing once Qt is up, which says nothing of a start.
-target("start-up to the first paint: `fof2db --first-paint` / an empty window of its size, shown and drawn"
-       " (whole processes)", ratio("first_paint"), 1.5)
+target("start-up to the first paint on an X server (Xvfb): `fof2db --first-paint` / an empty window of its size,"
+       " shown and drawn (whole processes)", ratio("first_paint_x"), 1.5)
+target("start-up to the first paint on the offscreen platform (no display): the same", ratio("first_paint"), 1.5)
 target("start-up to the first drawn window, saved as PNG: `fof2db --screenshot` / an empty window of its size"
        " saved as PNG (whole processes)", ratio("screenshot"), 1.5)
 target("view of everything on the 56-year station, built and drawn", bench_ms("BM_ViewEverything", "window.json"),
@@ -88,10 +89,13 @@ titles = {
     % (int(needed) / 1e6, int(all_cubes) / 1e6),
     "band_cold": "The same, cold",
     "fit": "One fit against an empty run of the command-line tool",
-    "first_paint": "Start-up to the first paint against an empty window of the same size, and against a Qt"
-    " program that ends as soon as Qt is up (offscreen platform). The program's runs without a user end at once"
-    " when their work is done (`_Exit`, nothing taken down); the target's yardstick ends as a plain Qt program"
-    " does, and the line with `--end-at-once` shows it ended the program's way",
+    "first_paint_x": "Start-up to the first paint on an X server of the run's own (Xvfb, 1280 × 1024, 24 bits),"
+    " against an empty window of the same size, and against a Qt program that ends as soon as Qt is up. The"
+    " program's runs without a user end at once when their work is done (`_Exit`, nothing taken down); the"
+    " target's yardstick ends as a plain Qt program does, and the line with `--end-at-once` shows it ended the"
+    " program's way",
+    "first_paint": "The same on the offscreen platform, which has no display: Qt's start is shorter there, so the"
+    " window's own work weighs more in the ratio",
     "screenshot": "Start-up with a screenshot against an empty window of the same size saved as PNG. The program"
     " writes its PNG with libpng without row filters at zlib level 3; the empty window is saved by Qt's own PNG"
     " writer (adaptive filters, level 6), which on the program's picture would take %.1f ms instead of %.1f ms"
