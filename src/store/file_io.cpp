@@ -300,16 +300,20 @@ std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes)
 {
     uint64_t size = 0;
     const int fd = OpenForReading(file, size, maxBytes);
-    std::string content;
-    char buffer[1 << 16];
+    // Read straight into the text at the size the file has; one byte more
+    // shows at once whether it grew while being read.
+    std::string content(size + 1, '\0');
+    size_t have = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (have == content.size())
+            content.resize(std::min<uint64_t>(maxBytes + 1, 2 * content.size()));
+        const ssize_t got = ::read(fd, content.data() + have, content.size() - have);
         if (got == 0)
             break;
         int error = got < 0 && errno != EINTR ? errno : 0;
         if (got > 0) {
-            content.append(buffer, static_cast<size_t>(got));
-            if (content.size() > maxBytes)
+            have += static_cast<size_t>(got);
+            if (have > maxBytes)
                 error = EFBIG; // it grew while being read
         }
         if (error) {
@@ -318,6 +322,7 @@ std::string ReadWholeFile(const std::filesystem::path& file, uint64_t maxBytes)
         }
     }
     ::close(fd);
+    content.resize(have);
     return content;
 }
 

@@ -78,6 +78,19 @@ TEST_F(FileIo, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
     }
 }
 
+TEST_F(FileIo, AFileLongerThanItsSizeSaysIsReadWholeWithinItsLimit)
+{
+    // The system's files of /proc say they hold 0 bytes, and hold text: to the
+    // reader they grow while being read.
+    const fs::path status = "/proc/self/status";
+    const std::string text = Read(status);
+    EXPECT_THAT(text, testing::StartsWith("Name:"));
+    EXPECT_GT(text.size(), 100U);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_THAT(MessageOf([&] { ReadWholeFile(status, 100); }), HasSubstr("файл слишком велик"));
+}
+
 TEST_F(FileIo, RangesGetTheBytesAtTheirOffsetsAsFarAsTheFileReaches)
 {
     std::string content(20000, '\0');
