@@ -168,7 +168,10 @@ TChart::TChart(QWidget* parent, Options options)
 {
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
+    // The legend is filled only for a saved figure (figure.cpp): a hidden legend
+    // that held the series would still measure their names at every redraw.
     legend->setVisible(false);
+    setAutoAddPlottableToLegend(false);
     // Nothing is drawn on QCustomPlot's overlay layer (there is no selection
     // rectangle), so it shares the plot's paint buffer instead of having its own
     // chart-sized one, which every redraw would clear.
