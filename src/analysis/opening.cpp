@@ -32,8 +32,7 @@ Opening ReadOpening()
     Opening opening{.store = NewStore()};
     Store& store = *opening.store;
     Run(opening.catalogue, [&](const Echo& echo) { LoadCatalogue(store, echo); });
-    opening.stationRead = store.StationCount > kDefaultStation;
-    if (opening.stationRead)
+    if (store.StationCount > kDefaultStation)
         Run(opening.station, [&](const Echo& echo) { SelectStation(store, kDefaultStation, echo); });
     Run(opening.flux, [&](const Echo& echo) {
         opening.fluxLoad = LoadFluxRecord(store, echo);

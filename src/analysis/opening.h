@@ -25,10 +25,9 @@ struct OpeningStep {
 
 struct Opening {
     StorePtr store;
-    OpeningStep catalogue;    // LoadCatalogue's notes
-    bool stationRead = false; // the catalogue holds the default station, so it was selected
-    OpeningStep station;      // SelectStation's lines
-    OpeningStep flux;         // LoadFluxRecord's notes, then the overview
+    OpeningStep catalogue; // LoadCatalogue's notes
+    OpeningStep station;   // SelectStation's lines, when the catalogue holds the default station
+    OpeningStep flux;      // LoadFluxRecord's notes, then the overview
     FluxLoad fluxLoad;
     std::vector<PlotPoint> fluxPoints;
 };

@@ -470,7 +470,7 @@ void TForm1::FormCreate(OpeningRead opening)
     ListBox2->SetItemIndex(0);
     ListBox3->SetItemIndex(0);
     Guarded([&] {
-        if (read.stationRead) {
+        if (store_->StationCount > kDefaultStation) {
             ListBox1->SetItemIndex(kDefaultStation);
             ShowStation([&](const fof2::Echo& memo) { read.station.Replay(memo); });
         } else if (store_->StationCount > 0) {
