@@ -93,7 +93,8 @@ titles = {
     " against an empty window of the same size, and against a Qt program that ends as soon as Qt is up. The"
     " program's runs without a user end at once when their work is done (`_Exit`, nothing taken down); the"
     " target's yardstick ends as a plain Qt program does, and the line with `--end-at-once` shows it ended the"
-    " program's way",
+    " program's way. The line with `--text` is the same empty window drawing one line in the program's font: what"
+    " the first text of any window costs (fontconfig read, a face found and loaded, its glyphs drawn)",
     "first_paint": "The same on the offscreen platform, which has no display: Qt's start is shorter there, so the"
     " window's own work weighs more in the ratio",
     "screenshot": "Start-up with a screenshot against an empty window of the same size saved as PNG. The program"

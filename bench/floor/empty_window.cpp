@@ -3,9 +3,12 @@
 // window's size, shown, and closed once it has been painted; with --screenshot
 // FILE it is saved as a PNG, as fof2db --screenshot saves its window; with
 // --no-window the process ends once Qt is up (the part of any start that is Qt's
-// own). It ends as a plain Qt program does, by returning from main; with
-// --end-at-once it ends as fof2db's runs without a user do, without taking Qt down.
+// own); with --text it draws one line in the main window's font (what a first
+// text adds: the fonts found, one face loaded, its glyphs drawn). It ends as a
+// plain Qt program does, by returning from main; with --end-at-once it ends as
+// fof2db's runs without a user do, without taking Qt down.
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -16,8 +19,16 @@
 namespace {
 // The quit is queued from the paint, so the paint is done and flushed first.
 class EmptyWindow : public QWidget {
+public:
+    bool text = false;
+
 protected:
-    void paintEvent(QPaintEvent*) override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (text)
+            QPainter(this).drawText(rect(), Qt::AlignCenter, QStringLiteral("База данных fof2"));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 };
 
 bool g_endAtOnce = false;
@@ -44,6 +55,12 @@ int main(int argc, char** argv)
         return End(0);
     EmptyWindow window;
     window.setFixedSize(1006, 627);
+    if (words == 2 && std::strcmp(argv[1], "--text") == 0) {
+        QFont font("Sans Serif");
+        font.setPointSize(8);
+        window.setFont(font);
+        window.text = true;
+    }
     window.show();
     if (screenshot)
         return End(window.grab().save(screenshot, "PNG") ? 0 : 1);
