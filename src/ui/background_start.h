@@ -20,7 +20,7 @@ private:
 };
 
 // Fontconfig's configuration, which Qt reads at the first text it measures:
-// parsing its XML files takes longer than the rest of Qt's start. Needs no Qt.
+// parsing its XML files is most of what a first text costs. Needs no Qt.
 void ReadFontConfiguration();
 // The image-format plugins, which Qt loads all at once at the first image the
 // style draws (the frame of a group box). Needs the QApplication, and must end
