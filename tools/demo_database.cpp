@@ -241,9 +241,9 @@ fs::path DemoDataDir()
     return FOF2DB_DATA_DIR;
 }
 
-fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDir)
+fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDir, FluxKind kind)
 {
-    const fs::path fluxFile = dataDir / "f107.bin";
+    const fs::path fluxFile = dataDir / (kind == FluxKind::Adjusted ? "f107-adjusted.bin" : "f107.bin");
     auto flux = std::make_unique<Store>();
     LoadFlux(
         *flux, [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); }, fluxFile);
@@ -259,6 +259,8 @@ fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDi
     }
     Write(work / "coord.txt", coord.data(), coord.size());
     fs::copy_file(fluxFile, work / "f107.bin", fs::copy_options::overwrite_existing);
+    const std::string kindLine = std::string(FluxKindName(kind)) + "\n";
+    Write(work / kFluxKindFile, kindLine.data(), kindLine.size());
     if (fs::exists(dataDir / "ap.bin"))
         fs::copy_file(dataDir / "ap.bin", work / "ap.bin", fs::copy_options::overwrite_existing);
 

@@ -2,20 +2,23 @@
 // The demo database: a synthetic 208-station foF2 database around the real daily
 // F10.7 record, in the layout the program reads:
 //   OUT/base58/<CODE>/fof2.log, fof2.dat       station folders
-//   OUT/home/fof2db/coord.txt, f107.bin, ap.bin the working directory
+//   OUT/home/fof2db/coord.txt, f107.bin, f107.kind, ap.bin the working directory
 #pragma once
+#include "store/flux_file.h"
+
 #include <filesystem>
 
 namespace fof2::demo {
 
-// Where the bundled f107.bin and ap.bin are: ../share/fof2db beside the running
+// Where the bundled f107.bin, f107-adjusted.bin and ap.bin are: ../share/fof2db beside the running
 // program when it is installed, otherwise the source tree's data folder.
 std::filesystem::path DemoDataDir();
 
 enum class Size { Full, Small }; // small: 2 years a station
 
-// Writes the database and returns its working folder.
+// Writes the database around the observed flux (f107.bin) or, with
+// FluxKind::Adjusted, the adjusted one (f107-adjusted.bin), and returns its working folder.
 std::filesystem::path MakeDemoDatabase(const std::filesystem::path& out, Size size,
-                                       const std::filesystem::path& dataDir);
+                                       const std::filesystem::path& dataDir, FluxKind flux = FluxKind::Observed);
 
 } // namespace fof2::demo

@@ -57,9 +57,11 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
             x = ProxyValue(store, request.proxy, year, month, d);
             dayOfX = y * 31 + d;
         }
-        if (request.proxy != Proxy::F107 && std::isnan(x))
-            return;
         FitResult& fit = fitOf(ut);
+        if (std::isnan(x)) {
+            ++fit.noFlux;
+            return;
+        }
         fit.pairs.push_back({x, q});
         if (withSources)
             fit.sources.push_back({year, month, d, ut});
@@ -174,7 +176,11 @@ void AddQuality(FitResult& fit)
     fit.residualSd = std::sqrt(residuals / (fit.n - 2));
 }
 
-std::string QualityLine(const FitResult& fit) { return Format("n=%d r=%.6f sd=%.6f", fit.n, fit.r, fit.residualSd); }
+std::string QualityLine(const FitResult& fit)
+{
+    return Format("n=%d r=%.6f sd=%.6f", fit.n, fit.r, fit.residualSd) +
+           (fit.noFlux > 0 ? Format(" no_flux=%d", fit.noFlux) : std::string());
+}
 
 std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept,
                        Proxy proxy)

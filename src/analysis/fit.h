@@ -97,6 +97,7 @@ struct FitResult {
     PlotPoint line[2]{}; // the fitted line at F10.7 = 65 and 350, or over the proxy's range
     std::string report;  // e.g. "AB123 M05 LT14 fof2=0.050000*F107+3.500000"
     std::string error;   // why a fit with more than ten pairs has no solution
+    int noFlux = 0;      // present values left out because their day has no value of the proxy
 
     // Quality of a fit that was made, in double precision from the same pairs:
     int n = 0;             // number of pairs
@@ -140,7 +141,7 @@ std::string TooFewPairsText(const FitResult& fit);
 // The error of a fit whose pairs admit no line, as a Fof2Error.
 void ThrowIfNoSolution(const FitResult& fit);
 
-// The quality line: "n=%d r=%.6f sd=%.6f".
+// The quality line: "n=%d r=%.6f sd=%.6f", then " no_flux=%d" when values lacked the flux of their day.
 std::string QualityLine(const FitResult& fit);
 
 // The report line: "<prefix> M%02d LT%02d fof2=%f*F107+%f" (or "Ne=", and the

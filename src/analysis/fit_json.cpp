@@ -32,6 +32,7 @@ std::string FitJson(const FitRequest& request, const FitResult& fit, const std::
           {"max_ap", OrNull(f.maxAp)},
           {"min_ap", OrNull(f.minAp)}}},
         {"n", fit.pairs.size()},
+        {"no_flux", fit.noFlux},
     };
     if (fit.outcome != FitResult::Outcome::Made) {
         out["error"] = fit.outcome == FitResult::Outcome::TooFewPairs

@@ -67,7 +67,7 @@ float ProxyValue(const Store& store, Proxy proxy, int year, int m, int d)
     case Proxy::P: return HasValue(daily) && !std::isnan(mean) ? (daily + mean) / 2 : NAN;
     case Proxy::F107: break;
     }
-    return daily;
+    return HasValue(daily) ? daily : NAN;
 }
 
 } // namespace fof2

@@ -41,8 +41,9 @@ void ComputeFluxMean81(Store& store);
 // fits against F10.7A or P need it.
 void EnsureFluxMean81(Store& store);
 
-// The proxy's value for a day of a year with flux (1958–2037); NaN when not defined.
-// F10.7 itself is taken as stored, whatever it is. F10.7A and P need EnsureFluxMean81 first.
+// The proxy's value for a day of a year with flux (1958–2037); NaN when not defined:
+// a day without a measured F10.7 (no record, or 0) has none, as a fit must not
+// pair it with x = 0. F10.7A and P need EnsureFluxMean81 first.
 float ProxyValue(const Store& store, Proxy proxy, int year, int m, int d);
 
 } // namespace fof2

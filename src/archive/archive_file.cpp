@@ -4,37 +4,181 @@
 #include "store/error.h"
 #include "store/file_io.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <unistd.h>
 #include <zlib.h>
 
 namespace fof2 {
 namespace {
 
-std::string ReadGzip(const std::filesystem::path& file)
-{
-    const int fd = OpenRegularFile(file, kMaxArchiveBytes);
-    gzFile gz = ::gzdopen(fd, "rb");
-    if (!gz) {
-        ::close(fd);
-        throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file) + "»: недостаточно памяти");
+// Bytes of one input, in pieces: Read gives at most `room` bytes, 0 at the end.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual size_t Read(char* into, size_t room) = 0;
+};
+
+class TextSource final : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) { }
+    size_t Read(char* into, size_t room) override
+    {
+        const size_t n = std::min(room, text_.size());
+        std::memcpy(into, text_.data(), n);
+        text_.remove_prefix(n);
+        return n;
     }
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        const int got = ::gzread(gz, buffer, sizeof buffer);
-        if (got < 0 || text.size() + static_cast<size_t>(std::max(got, 0)) > kMaxArchiveBytes) {
-            ::gzclose(gz);
-            throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file) +
-                            "»: " + (got < 0 ? "повреждённый архив gzip" : "распакованный файл больше 1 ГиБ"));
+
+private:
+    std::string_view text_;
+};
+
+// A regular file, read as it comes.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::filesystem::path& file) : file_(file), fd_(OpenRegularFile(file, kMaxArchiveBytes))
+    {
+    }
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    size_t Read(char* into, size_t room) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(fd_, into, room);
+            if (got >= 0) {
+                if ((total_ += static_cast<uint64_t>(got)) > kMaxArchiveBytes)
+                    Fail(EFBIG);
+                return static_cast<size_t>(got);
+            }
+            if (errno != EINTR)
+                Fail(errno);
         }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(got));
     }
-    ::gzclose(gz);
-    return text;
+
+protected:
+    [[noreturn]] void Fail(int error) const
+    {
+        throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file_) + "»: " + ErrnoReason(error));
+    }
+    const std::filesystem::path file_;
+
+private:
+    int fd_;
+    uint64_t total_ = 0;
+};
+
+// A gzip file: one or more members and nothing after them, every member whole
+// and passing its check.
+class GzipSource final : public FileSource {
+public:
+    explicit GzipSource(const std::filesystem::path& file) : FileSource(file)
+    {
+        if (::inflateInit2(&z_, 15 + 16) != Z_OK) // gzip members only
+            throw Fof2Error("Не удалось прочитать файл «" + ShownPath(file) + "»: недостаточно памяти");
+    }
+    ~GzipSource() override { ::inflateEnd(&z_); }
+    GzipSource(const GzipSource&) = delete;
+    GzipSource& operator=(const GzipSource&) = delete;
+    size_t Read(char* into, size_t room) override
+    {
+        z_.next_out = reinterpret_cast<Bytef*>(into);
+        z_.avail_out = static_cast<uInt>(std::min<size_t>(room, 1u << 30));
+        const uInt asked = z_.avail_out;
+        while (!ended_ && z_.avail_out == asked) {
+            if (z_.avail_in == 0 && !Refill()) {
+                if (inMember_)
+                    Damaged(); // the stream ends before its member does
+                ended_ = true;
+                break;
+            }
+            inMember_ = true;
+            const int result = ::inflate(&z_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                inMember_ = false; // whatever follows must be another member
+                ::inflateReset(&z_);
+            } else if (result != Z_OK && result != Z_BUF_ERROR) {
+                Damaged();
+            }
+        }
+        const size_t produced = asked - z_.avail_out;
+        if ((inflated_ += produced) > kMaxArchiveBytes)
+            Damaged();
+        return produced;
+    }
+
+private:
+    bool Refill()
+    {
+        const size_t got = FileSource::Read(reinterpret_cast<char*>(in_), sizeof in_);
+        z_.next_in = in_;
+        z_.avail_in = static_cast<uInt>(got);
+        return got > 0;
+    }
+    [[noreturn]] void Damaged() const { throw Fof2Error("повреждённый архив gzip: " + ShownPath(file_)); }
+
+    z_stream z_{};
+    Bytef in_[1 << 16];
+    bool inMember_ = true; // a file must hold one member at least
+    bool ended_ = false;
+    uint64_t inflated_ = 0;
+};
+
+// Splits the bytes into lines through a buffer of fixed size; a line too long
+// for it is passed over up to its end and refused.
+void SplitLines(ByteSource& source, const std::string& shown, ReadLog& log, const LineVisitor& visit)
+{
+    constexpr size_t kBuffer = 1 << 20; // holds every line short enough, with its break
+    static_assert(kBuffer > kMaxLineBytes + 2);
+    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    size_t begin = 0, end = 0;
+    long number = 0;
+    bool tooLong = false; // the line being read is already longer than allowed
+    bool atEnd = false;
+    // Hands one line on; false when the visitor stops the reading.
+    const auto give = [&](std::string_view line) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") // a byte order mark, as some editors write
+            line.remove_prefix(3);
+        if (tooLong || line.size() > kMaxLineBytes) {
+            tooLong = false;
+            log.Reject(shown, number, "строка длиннее 64 КиБ");
+            return true;
+        }
+        return visit(number, line);
+    };
+    for (;;) {
+        if (const void* found = std::memchr(buffer.get() + begin, '\n', end - begin)) {
+            const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - buffer.get());
+            if (!give(std::string_view(buffer.get() + begin, stop - begin)))
+                return;
+            begin = stop + 1;
+            continue;
+        }
+        if (atEnd) {
+            if (begin < end || tooLong)
+                give(std::string_view(buffer.get() + begin, end - begin));
+            return;
+        }
+        if (end - begin > kMaxLineBytes + 1) { // + 1 for a CR before the LF
+            tooLong = true;
+            begin = end = 0;
+        } else if (begin > 0) {
+            std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+        }
+        const size_t got = source.Read(buffer.get() + end, kBuffer - end);
+        atEnd = got == 0;
+        end += got;
+    }
 }
 
 bool Digits(std::string_view text)
@@ -49,24 +193,41 @@ bool Digits(std::string_view text)
 
 } // namespace
 
-std::string ReadArchiveFile(const std::filesystem::path& file)
+LineSource FileLines(const std::filesystem::path& file, const std::string& shown, ReadLog& log)
 {
-    return file.extension() == ".gz" ? ReadGzip(file) : ReadWholeFile(file, kMaxArchiveBytes);
+    return [file, shown, &log](const LineVisitor& visit) {
+        std::unique_ptr<ByteSource> source;
+        if (file.extension() == ".gz")
+            source = std::make_unique<GzipSource>(file);
+        else
+            source = std::make_unique<FileSource>(file);
+        SplitLines(*source, shown, log, visit);
+    };
 }
 
-void ForEachLine(std::string_view text, const std::function<void(long, std::string_view)>& visit)
+LineSource TextLines(std::string_view text, const std::string& shown, ReadLog& log)
 {
-    long number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        visit(++number, line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    return [text, shown, &log](const LineVisitor& visit) {
+        TextSource source(text);
+        SplitLines(source, shown, log, visit);
+    };
+}
+
+NumberField ReadNumberField(std::string_view text, bool decimalComma, float& value)
+{
+    if (text.empty() || text == "---")
+        return NumberField::Missing;
+    char copy[64];
+    if (text.size() >= sizeof copy)
+        return NumberField::Bad;
+    std::memcpy(copy, text.data(), text.size());
+    if (decimalComma)
+        for (size_t i = 0; i < text.size(); ++i)
+            copy[i] = copy[i] == ',' ? '.' : copy[i];
+    const char* begin = copy + (copy[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, copy + text.size(), value);
+    return error == std::errc() && end == copy + text.size() && std::isfinite(value) ? NumberField::Value
+                                                                                     : NumberField::Bad;
 }
 
 bool IsRealDate(int year, int month, int day)
@@ -78,15 +239,14 @@ bool IsRealDate(int year, int month, int day)
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-std::optional<ArchiveFormat> DetectFormat(std::string_view text)
+std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
 {
     std::optional<ArchiveFormat> found;
     bool clear = true;
     int looked = 0;
-    ForEachLine(text, [&](long, std::string_view line) {
-        if (looked >= 20 || line.empty() || line[0] == '#')
-            return;
-        ++looked;
+    lines([&](long, std::string_view line) {
+        if (line.empty() || line[0] == '#')
+            return true;
         std::optional<ArchiveFormat> kind;
         if (line.size() >= 132 && Digits(line.substr(0, 12)))
             kind = ArchiveFormat::Aswfc;
@@ -97,6 +257,7 @@ std::optional<ArchiveFormat> DetectFormat(std::string_view text)
             clear = false;
         if (kind && !found)
             found = kind;
+        return ++looked < 20;
     });
     return clear ? found : std::nullopt;
 }

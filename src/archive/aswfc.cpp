@@ -38,6 +38,49 @@ std::optional<int> Number(std::string_view digits)
     return digits.empty() ? std::nullopt : std::optional<int>(value);
 }
 
+// One line of a file.
+void Record(long number, std::string_view line, const std::string& file, bool keepQualified,
+            std::optional<int>& station, ImportedHours& hours, ReadLog& log)
+{
+    if (line.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    if (line.size() < 132)
+        return log.Reject(file, number, Format("запись короче 132 знаков (%zu)", line.size()));
+    const auto stationNumber = Number(line.substr(0, 4));
+    const auto date = Number(line.substr(6, 6));
+    if (!stationNumber || !Number(line.substr(4, 2)) || !date)
+        return log.Reject(file, number, "в столбцах 1–12 не номер станции, код параметра и дата YYMMDD");
+    if (station && *station != *stationNumber)
+        return log.Reject(file, number, Format("запись другой станции (%04d, а не %04d)", *stationNumber, *station));
+    station = *stationNumber;
+    if (line.substr(4, 2) != "00")
+        return log.Skip("других параметров (не foF2), записей");
+    const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;
+    const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
+    if (!IsRealDate(year, month, day))
+        return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
+    if (*stationNumber == kMacquarie && year <= 1958)
+        return log.Skip("записей Macquarie Is 1950–1958 в местном времени");
+    for (int h = 0; h < 24; ++h) {
+        const std::string_view field = line.substr(12 + 5 * static_cast<size_t>(h), 5);
+        const std::string_view digits = field.substr(1, 3);
+        const auto tenths = Number(
+            digits.substr(digits.find_first_not_of(' ') == std::string_view::npos ? 3 : digits.find_first_not_of(' ')));
+        if (!tenths)
+            continue; // no value
+        if (std::isalpha(static_cast<unsigned char>(field[0])) && !keepQualified) {
+            log.Skip("значений с оговоркой (буква Q)");
+            continue;
+        }
+        const float value = static_cast<float>(*tenths) / 10.0f;
+        if (!(value > 1.0f)) {
+            log.Skip("значений не выше 1 МГц");
+            continue;
+        }
+        hours.Set(year, month - 1, day - 1, h, value);
+    }
+}
+
 } // namespace
 
 const AswfcStation* FindAswfcStation(int number)
@@ -48,48 +91,12 @@ const AswfcStation* FindAswfcStation(int number)
     return nullptr;
 }
 
-void ReadAswfc(std::string_view text, const std::string& file, bool keepQualified, std::optional<int>& station,
+void ReadAswfc(const LineSource& lines, const std::string& file, bool keepQualified, std::optional<int>& station,
                ImportedHours& hours, ReadLog& log)
 {
-    ForEachLine(text, [&](long number, std::string_view line) {
-        if (line.find_first_not_of(' ') == std::string_view::npos)
-            return;
-        if (line.size() < 132)
-            return log.Reject(file, number, Format("запись короче 132 знаков (%zu)", line.size()));
-        const auto stationNumber = Number(line.substr(0, 4));
-        const auto date = Number(line.substr(6, 6));
-        if (!stationNumber || !Number(line.substr(4, 2)) || !date)
-            return log.Reject(file, number, "в столбцах 1–12 не номер станции, код параметра и дата YYMMDD");
-        if (station && *station != *stationNumber)
-            return log.Reject(file, number,
-                              Format("запись другой станции (%04d, а не %04d)", *stationNumber, *station));
-        station = *stationNumber;
-        if (line.substr(4, 2) != "00")
-            return log.Skip("других параметров (не foF2), записей");
-        const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;
-        const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
-        if (!IsRealDate(year, month, day))
-            return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
-        if (*stationNumber == kMacquarie && year <= 1958)
-            return log.Skip("записей Macquarie Is 1950–1958 в местном времени");
-        for (int h = 0; h < 24; ++h) {
-            const std::string_view field = line.substr(12 + 5 * static_cast<size_t>(h), 5);
-            const std::string_view digits = field.substr(1, 3);
-            const auto tenths = Number(digits.substr(
-                digits.find_first_not_of(' ') == std::string_view::npos ? 3 : digits.find_first_not_of(' ')));
-            if (!tenths)
-                continue; // no value
-            if (std::isalpha(static_cast<unsigned char>(field[0])) && !keepQualified) {
-                log.Skip("значений с оговоркой (буква Q)");
-                continue;
-            }
-            const float value = static_cast<float>(*tenths) / 10.0f;
-            if (!(value > 1.0f)) {
-                log.Skip("значений не выше 1 МГц");
-                continue;
-            }
-            hours.Set(year, month - 1, day - 1, h, value);
-        }
+    lines([&](long number, std::string_view line) {
+        Record(number, line, file, keepQualified, station, hours, log);
+        return true;
     });
     log.EndFile(file);
 }

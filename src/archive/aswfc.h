@@ -8,6 +8,7 @@
 //                  blank, VVV the value in 0.1 MHz (blank or not a number: none),
 //                  D a descriptive letter or blank
 #pragma once
+#include "archive_file.h"
 #include "imported_hours.h"
 
 #include <optional>
@@ -28,7 +29,7 @@ const AswfcStation* FindAswfcStation(int number);
 // qualifying letter (bounds, not measurements; kept with keepQualified) and values
 // not above 1 MHz are skipped and counted; a line that is no record is refused.
 // Every record must be of one station: the first one's number is kept in station.
-void ReadAswfc(std::string_view text, const std::string& file, bool keepQualified, std::optional<int>& station,
+void ReadAswfc(const LineSource& lines, const std::string& file, bool keepQualified, std::optional<int>& station,
                ImportedHours& hours, ReadLog& log);
 
 } // namespace fof2

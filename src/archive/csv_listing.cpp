@@ -1,20 +1,70 @@
 // fof2db — GPL-3.0-or-later
 #include "csv_listing.h"
 
-#include "archive_file.h"
-
+#include "store/error.h"
 #include "store/format.h"
 
 #include <charconv>
 #include <cmath>
-#include <optional>
-#include <utility>
+#include <cstring>
 #include <vector>
 
 namespace fof2 {
 namespace {
 
-constexpr double kWindow = 7.5 * 60; // seconds either side of the full hour
+constexpr int64_t kHour = 3'600'000'000;    // µs
+constexpr int64_t kWindow = 450'000'000;    // ±7.5 minutes about the full hour, µs
+constexpr int kManual = 999, kUnknown = -1; // confidence scores with a meaning of their own
+constexpr int kNoScore = -2;                // the listing has no score column
+
+// Two decimal digits at p, or −1.
+int Two(const char* p)
+{
+    const unsigned a = static_cast<unsigned char>(p[0]) - '0', b = static_cast<unsigned char>(p[1]) - '0';
+    return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
+}
+
+bool AllDigits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return !s.empty();
+}
+
+struct Stamp {
+    int year, month, day; // month and day 1-based
+    int64_t micro;        // since the start of the day
+};
+
+// YYYY-MM-DD[T ]HH:MM[:SS[.fraction]][Z]; a fraction of any length, read to the microsecond.
+std::optional<Stamp> ParseStamp(std::string_view s)
+{
+    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
+        s.remove_suffix(1);
+    if (s.size() < 16 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':')
+        return std::nullopt;
+    const int century = Two(s.data()), year = Two(s.data() + 2), month = Two(s.data() + 5), day = Two(s.data() + 8),
+              hour = Two(s.data() + 11), minute = Two(s.data() + 14);
+    if (century < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    int64_t micro = (hour * 3600 + minute * 60) * int64_t{1'000'000};
+    if (s.size() > 16) {
+        const int second = s.size() >= 19 && s[16] == ':' ? Two(s.data() + 17) : -1;
+        if (second < 0 || second > 59)
+            return std::nullopt;
+        micro += second * int64_t{1'000'000};
+        if (s.size() > 19) {
+            const std::string_view fraction = s.substr(20);
+            if (s[19] != '.' || !AllDigits(fraction))
+                return std::nullopt;
+            int64_t scale = 100'000;
+            for (size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10)
+                micro += (fraction[i] - '0') * scale;
+        }
+    }
+    return Stamp{century * 100 + year, month, day, micro};
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -25,146 +75,310 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::optional<int> Fixed(std::string_view s, size_t at, size_t width)
+// The fields of a line, into `fields`: split at semicolons when it has any (a
+// comma is then a decimal comma), else at commas, else at tabs, else at runs of
+// blanks; a date and a time split at a blank are one field. Returns the separator.
+char SplitFields(std::string_view line, std::vector<std::string_view>& fields)
 {
-    if (at + width > s.size())
-        return std::nullopt;
-    int value = 0;
-    for (size_t i = at; i < at + width; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return std::nullopt;
-        value = value * 10 + (s[i] - '0');
-    }
-    return value;
-}
-
-struct Stamp {
-    int year, month, day; // month and day 1-based
-    double seconds;       // since the start of the day
-};
-
-// YYYY-MM-DD[T ]HH:MM[:SS[.fff]][Z]
-std::optional<Stamp> ParseStamp(std::string_view s)
-{
-    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
-        s.remove_suffix(1);
-    const auto y = Fixed(s, 0, 4), mo = Fixed(s, 5, 2), d = Fixed(s, 8, 2), h = Fixed(s, 11, 2), mi = Fixed(s, 14, 2);
-    if (!y || !mo || !d || !h || !mi || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' ||
-        *h > 23 || *mi > 59)
-        return std::nullopt;
-    double seconds = *h * 3600.0 + *mi * 60.0;
-    if (s.size() > 16) {
-        const auto sec = Fixed(s, 17, 2);
-        if (s[16] != ':' || !sec || *sec > 59)
-            return std::nullopt;
-        seconds += *sec;
-        if (s.size() > 19) {
-            if (s[19] != '.' || s.size() == 20 || !Fixed(s, 20, s.size() - 20))
-                return std::nullopt;
-            double fraction = 0;
-            std::from_chars(s.data() + 19, s.data() + s.size(), fraction);
-            seconds += fraction;
+    fields.clear();
+    char separator = ' ';
+    for (char c : {';', ',', '\t'})
+        if (std::memchr(line.data(), c, line.size())) {
+            separator = c;
+            break;
+        }
+    if (separator != ' ') {
+        for (;;) {
+            const size_t at = line.find(separator);
+            fields.push_back(Trim(line.substr(0, at)));
+            if (at == std::string_view::npos)
+                return separator;
+            line.remove_prefix(at + 1);
         }
     }
-    return Stamp{*y, *mo, *d, seconds};
-}
-
-// The fields of a line: split at commas, semicolons and tabs when it has any,
-// otherwise at runs of blanks; a date and a time split at a blank are one field.
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    const bool separated = line.find_first_of(",;\t") != std::string_view::npos;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        const bool end =
-            i == line.size() || (separated ? (line[i] == ',' || line[i] == ';' || line[i] == '\t') : line[i] == ' ');
-        if (!end)
-            continue;
-        if (separated || i > start)
-            fields.push_back(Trim(line.substr(start, i - start)));
-        start = i + 1;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
     }
-    if (fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 && fields[1][2] == ':')
+    if (fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 && fields[1][2] == ':') {
         fields[0] = std::string_view(fields[0].data(),
-                                     static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data())),
+                                     static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data()));
         fields.erase(fields.begin() + 1);
-    return fields;
+    }
+    return separator;
 }
 
-std::optional<float> Value(std::string_view text)
+bool SameName(std::string_view a, std::string_view b)
 {
-    float value = 0;
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        !(value > 0))
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// "… GEO 18.5N 292.9E, URSI-Code PRJ18 RAMEY": the station, when every part reads.
+std::optional<ListedStation> ParseLocation(std::string_view comment)
+{
+    const size_t at = comment.find("Location:");
+    if (at == std::string_view::npos)
         return std::nullopt;
-    return value;
+    std::vector<std::string_view> words;
+    std::string_view rest = comment.substr(at + 9);
+    while (!rest.empty()) {
+        const size_t start = rest.find_first_not_of(" \t,");
+        if (start == std::string_view::npos)
+            break;
+        rest.remove_prefix(start);
+        const size_t stop = std::min(rest.find_first_of(" \t,"), rest.size());
+        words.push_back(rest.substr(0, stop));
+        rest.remove_prefix(stop);
+    }
+    std::optional<float> latitude, longitude;
+    ListedStation station;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string_view w = words[i];
+        float degrees = 0;
+        const char hemisphere = w.empty() ? '\0' : w.back();
+        if (std::strchr("NSEW", hemisphere) && hemisphere != '\0' && w.size() > 1 &&
+            ReadNumberField(w.substr(0, w.size() - 1), false, degrees) == NumberField::Value) {
+            if (hemisphere == 'N' || hemisphere == 'S')
+                latitude = hemisphere == 'S' ? -degrees : degrees;
+            else
+                longitude = hemisphere == 'W' ? -degrees : degrees;
+        } else if (SameName(w, "URSI-Code") && i + 1 < words.size()) {
+            station.code = words[++i];
+            for (size_t j = i + 1; j < words.size(); ++j)
+                station.record.name += (station.record.name.empty() ? "" : "_") + std::string(words[j]);
+            break;
+        }
+    }
+    if (!latitude || !longitude || station.code.empty())
+        return std::nullopt;
+    if (station.record.name.empty())
+        station.record.name = station.code;
+    station.record.latitude = *latitude;
+    station.record.longitude = *longitude;
+    return station;
 }
 
-// The day after a calendar date.
-void NextDay(int& year, int& month, int& day)
+std::string ColumnList(const std::vector<std::string>& names)
 {
-    if (IsRealDate(year, month, day + 1))
-        ++day;
-    else if (month < 12)
-        ++month, day = 1;
-    else
-        ++year, month = 1, day = 1;
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 } // namespace
 
-void CsvSoundings::Read(std::string_view text, const std::string& file, int column, ReadLog& log)
+struct CsvSoundings::Year {
+    int32_t offset[12][31][24]; // µs from the full hour, negative before it
+    float value[12][31][24];
+    int16_t score[12][31][24];
+    bool given[12][31][24];
+};
+
+CsvSoundings::CsvSoundings() = default;
+CsvSoundings::~CsvSoundings() = default;
+
+void CsvSoundings::Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log)
 {
-    bool first = true;
-    ForEachLine(text, [&](long number, std::string_view line) {
-        if (Trim(line).empty() || line[0] == '#')
-            return;
-        const bool header = std::exchange(first, false);
-        const std::vector<std::string_view> fields = Fields(line);
-        const auto stamp = fields.empty() ? std::nullopt : ParseStamp(fields[0]);
-        if (!stamp) {
-            if (!header)
-                log.Reject(file, number, "нет отметки времени YYYY-MM-DDTHH:MM в начале строки");
-            return;
+    std::vector<std::string> header; // the names of the columns, as far as known
+    bool headerLine = false, records = false;
+    size_t valueField = 0, scoreField = 0; // fields of the value and the score; 0: none (the stamp's field)
+    std::vector<std::string_view> fields;
+    std::string lastComment;
+
+    const auto resolveColumns = [&] {
+        if (!headerLine && !lastComment.empty()) {
+            std::string_view names = lastComment;
+            while (!names.empty() && (names[0] == '#' || names[0] == ' ' || names[0] == '\t'))
+                names.remove_prefix(1);
+            SplitFields(names, fields);
+            header.assign(fields.begin(), fields.end());
         }
-        if (!IsRealDate(stamp->year, stamp->month, stamp->day))
-            return log.Reject(file, number,
-                              Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
-        if (static_cast<size_t>(column) > fields.size())
-            return log.Reject(file, number, Format("нет столбца %d (столбцов %zu)", column, fields.size()));
-        const auto value = Value(fields[static_cast<size_t>(column - 1)]);
-        if (!value)
-            return log.Skip("пустых, нечисловых или неположительных значений");
-        int hour = static_cast<int>(std::lround(stamp->seconds / 3600));
-        const double offset = stamp->seconds - hour * 3600.0;
-        if (std::fabs(offset) > kWindow)
-            return log.Skip("измерений дальше 7,5 минуты от начала часа");
+        for (size_t i = 1; i < header.size(); ++i) {
+            if (SameName(header[i], "foF2") && !valueField)
+                valueField = i;
+            if (SameName(header[i], "CS") && !scoreField)
+                scoreField = i;
+        }
+        if (options.column)
+            valueField = static_cast<size_t>(*options.column - 1);
+        else if (!valueField)
+            throw Fof2Error(header.empty() ? "В списке «" + file +
+                                                 "» нет строки с названиями столбцов: укажите столбец foF2 (--column N)"
+                                           : "В списке «" + file + "» нет столбца foF2; столбцы: " +
+                                                 ColumnList(header) + "; укажите столбец foF2 (--column N)");
+        scored_ = scored_ || scoreField != 0;
+    };
+
+    lines([&](long number, std::string_view line) {
+        if (Trim(line).empty())
+            return true;
+        if (line[0] == '#') {
+            if (!records) {
+                lastComment.assign(line);
+                if (auto listed = ParseLocation(line)) {
+                    if (station_ && station_->code != listed->code)
+                        throw Fof2Error("Файлы разных станций: " + station_->code + " и " + listed->code + " («" +
+                                        file + "»)");
+                    station_ = std::move(listed);
+                }
+            }
+            return true;
+        }
+        const char separator = SplitFields(line, fields);
+        const auto stamp = ParseStamp(fields[0]);
+        if (!stamp) {
+            if (!records && !headerLine) {
+                headerLine = true;
+                header.assign(fields.begin(), fields.end());
+            } else {
+                log.Reject(file, number, "нет отметки времени YYYY-MM-DDTHH:MM в начале строки");
+            }
+            return true;
+        }
+        if (!records) {
+            records = true;
+            resolveColumns();
+            SplitFields(line, fields); // the resolving reused them
+        }
+        if (!IsRealDate(stamp->year, stamp->month, stamp->day)) {
+            log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
+            return true;
+        }
+        if (header.size() > 1 && fields.size() > header.size()) {
+            log.Reject(file, number,
+                       Format("полей %zu, а столбцов в заголовке %zu (десятичная запятая в списке через запятую?)",
+                              fields.size(), header.size()));
+            return true;
+        }
+        if (valueField >= fields.size()) {
+            log.Reject(file, number, Format("нет столбца %zu (столбцов %zu)", valueField + 1, fields.size()));
+            return true;
+        }
+        float value = 0;
+        switch (ReadNumberField(fields[valueField], separator == ';', value)) {
+        case NumberField::Missing: log.Skip("пустых значений"); return true;
+        case NumberField::Bad:
+            log.Reject(file, number, "значение foF2 «" + std::string(fields[valueField].substr(0, 40)) + "» не число");
+            return true;
+        case NumberField::Value: break;
+        }
+        if (!(value > 1.0f)) {
+            log.Skip("значений не выше 1 МГц");
+            return true;
+        }
+        int score = kNoScore;
+        if (scoreField) {
+            float cs = 0;
+            const bool read = scoreField < fields.size() &&
+                              ReadNumberField(fields[scoreField], false, cs) == NumberField::Value &&
+                              cs == std::floor(cs);
+            score = read && ((cs >= 0 && cs <= 100) || cs == kManual) ? static_cast<int>(cs) : kUnknown;
+            if (score != kManual && score < options.minCs) {
+                log.Skip(Format("измерений с CS ниже %d", options.minCs));
+                return true;
+            }
+        }
+        int64_t micro = stamp->micro;
+        int hour = static_cast<int>((micro + kHour / 2) / kHour);
+        const int64_t offset = micro - hour * kHour;
+        if (offset > kWindow || offset < -kWindow) {
+            log.Skip("измерений дальше 7,5 минуты от начала часа");
+            return true;
+        }
         int year = stamp->year, month = stamp->month, day = stamp->day;
-        if (hour == 24)
-            NextDay(year, month, day), hour = 0;
-        const auto key = std::make_tuple(year, month - 1, day - 1, hour);
-        const auto it = hours_.find(key);
-        const bool nearer = it == hours_.end() || std::fabs(offset) < std::fabs(it->second.offset) ||
-                            (std::fabs(offset) == std::fabs(it->second.offset) && offset < it->second.offset);
-        if (nearer)
-            hours_[key] = {offset, *value};
+        if (hour == 24) { // the next day's first hour
+            hour = 0;
+            if (IsRealDate(year, month, day + 1))
+                ++day;
+            else if (month < 12)
+                ++month, day = 1;
+            else
+                ++year, month = 1, day = 1;
+        }
+        auto it = years_.find(year);
+        if (it == years_.end()) {
+            CheckReadYears(years_.size() + 1);
+            it = years_.emplace(year, std::make_unique<Year>()).first;
+        }
+        Year& y = *it->second;
+        const int m = month - 1, d = day - 1;
+        const auto here = static_cast<int32_t>(offset);
+        const int32_t held = y.offset[m][d][hour];
+        if (y.given[m][d][hour]) {
+            const bool same = here == held;
+            const bool nearer = std::abs(here) < std::abs(held) || (std::abs(here) == std::abs(held) && here < held);
+            if (!same && !nearer)
+                return true;
+            duplicates_ += same && y.value[m][d][hour] != value;
+        }
+        y.offset[m][d][hour] = here;
+        y.value[m][d][hour] = value;
+        y.score[m][d][hour] = static_cast<int16_t>(score);
+        y.given[m][d][hour] = true;
+        return true;
     });
     log.EndFile(file);
 }
 
-void CsvSoundings::MoveInto(ImportedHours& hours, ReadLog& log) const
+void CsvSoundings::MoveInto(ImportedHours& hours) const
 {
-    for (const auto& [key, nearest] : hours_) {
-        const auto [year, month, day, hour] = key;
-        if (nearest.value > 1.0f)
-            hours.Set(year, month, day, hour, nearest.value);
-        else
-            log.Skip("значений не выше 1 МГц");
-    }
+    for (const auto& [year, y] : years_)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < 31; ++d)
+                for (int h = 0; h < 24; ++h)
+                    if (y->given[m][d][h])
+                        hours.Set(year, m, d, h, y->value[m][d][h]);
+}
+
+namespace {
+// The bands of the summary, in its order.
+struct ScoreBand {
+    const char* name;
+    int low, high;
+};
+constexpr ScoreBand kBands[] = {{"999", kManual, kManual}, {"90–100", 90, 100}, {"50–89", 50, 89},
+                                {"1–49", 1, 49},           {"0", 0, 0},         {"−1", kUnknown, kUnknown}};
+} // namespace
+
+std::string CsvSoundings::ScoreSummary() const
+{
+    if (!scored_)
+        return {};
+    std::array<long, std::size(kBands)> counts{};
+    for (const auto& [year, y] : years_)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < 31; ++d)
+                for (int h = 0; h < 24; ++h)
+                    for (size_t b = 0; b < counts.size(); ++b)
+                        counts[b] += y->given[m][d][h] && y->score[m][d][h] >= kBands[b].low &&
+                                     y->score[m][d][h] <= kBands[b].high;
+    std::string text = "CS";
+    for (size_t b = 0; b < counts.size(); ++b)
+        text += Format("%s %s: %ld", b ? "," : "", kBands[b].name, counts[b]);
+    return text;
+}
+
+long CsvSoundings::TakenWithScoreZero() const
+{
+    long n = 0;
+    for (const auto& [year, y] : years_)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < 31; ++d)
+                for (int h = 0; h < 24; ++h)
+                    n += y->given[m][d][h] && y->score[m][d][h] == 0;
+    return n;
 }
 
 } // namespace fof2

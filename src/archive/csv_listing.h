@@ -1,35 +1,73 @@
 // fof2db — GPL-3.0-or-later
-// Time-stamped listings: one measurement per line, an ISO 8601 UT time stamp
-// (YYYY-MM-DDTHH:MM[:SS[.fff]][Z], or a blank in place of T), then columns
-// separated by commas, semicolons, tabs or blanks. Lines starting with '#', and
-// a first line that is no record (a header), are skipped.
+// Time-stamped listings: one sounding per line, an ISO 8601 UT time stamp
+// (YYYY-MM-DDTHH:MM[:SS[.fraction]][Z], or a blank in place of T), then columns
+// separated by semicolons (a comma inside a field is then a decimal comma),
+// commas, tabs or blanks. Lines starting with '#' are comments.
+//
+// The columns are told by name: by a first line that is no record (a header),
+// or else by the last comment line before the first record, as the GIRO
+// DIDBase listings and their newer "fastchar" output write it:
+//   # Location: GEO 18.5N 292.9E, URSI-Code PRJ18 RAMEY
+//   # CS is Autoscaling Confidence Score (from 0 to 100, 999 if manual scaling, -1 if unknown)
+//   #Time                     CS   foF2 QD
+//   2019-12-30T09:00:05.000Z  0  17.200 //
+// The value is the column named foF2 (in any case); a column named CS is the
+// sounding's confidence score. A missing value is "---" or an empty field.
 #pragma once
+#include "archive_file.h"
+#include "database_writer.h"
 #include "imported_hours.h"
 
+#include <array>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 
 namespace fof2 {
 
+struct ListingOptions {
+    std::optional<int> column; // the value's column, the time stamp being 1; none: the one named foF2
+    int minCs = 0;             // a sounding with a score below is left out; 999 (manual) always passes
+};
+
+// The station a listing's location line names.
+struct ListedStation {
+    std::string code; // the URSI code
+    NewStation record;
+};
+
 // The soundings of several files, kept until each UT hour has the one nearest to
-// it: within ±7.5 minutes of the full hour, the earlier on a tie. Hours without
-// such a sounding stay missing.
+// it among those that pass the score and value checks: within ±7.5 minutes of
+// the full hour, the earlier on a tie, the later in file order for the same time
+// stamp (counted as a duplicate when its value differs). Hours without such a
+// sounding stay missing.
 class CsvSoundings {
 public:
-    // Reads one listing; the value (MHz) is in column `column`, the time stamp
-    // being column 1. An empty, non-numeric, NaN or non-positive value is no sounding.
-    void Read(std::string_view text, const std::string& file, int column, ReadLog& log);
+    CsvSoundings();
+    ~CsvSoundings();
+    CsvSoundings(const CsvSoundings&) = delete;
+    CsvSoundings& operator=(const CsvSoundings&) = delete;
+
+    // Reads one listing. A Fof2Error when the value's column can't be told, or
+    // when a file names another station than an earlier one.
+    void Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log);
     // The hours, each with its nearest sounding.
-    void MoveInto(ImportedHours& hours, ReadLog& log) const;
+    void MoveInto(ImportedHours& hours) const;
+
+    const std::optional<ListedStation>& Station() const { return station_; }
+    long Duplicates() const { return duplicates_; }
+    // "CS 999: N, 90–100: N, 50–89: N, 1–49: N, 0: N, −1: N" over the soundings
+    // taken, and the count with CS 0 among them; empty when no listing had scores.
+    std::string ScoreSummary() const;
+    long TakenWithScoreZero() const;
 
 private:
-    struct Nearest {
-        double offset; // seconds from the full hour, negative before it
-        float value;
-    };
-    std::map<std::tuple<int, int, int, int>, Nearest> hours_; // (year, month 0–11, day 0–30, UT hour)
+    struct Year;
+    std::map<int, std::unique_ptr<Year>> years_;
+    std::optional<ListedStation> station_;
+    long duplicates_ = 0;
+    bool scored_ = false;
 };
 
 } // namespace fof2

@@ -50,15 +50,43 @@ private:
 
 constexpr const char* kLockName = ".fof2db.lock";
 
-// The year list as the reader takes it; one past 56 years is no list to add to.
+// The year list, checked whole before anything is written: every line three
+// integers as the reader takes them (a year within its range), no year twice,
+// at most 56 lines. Anything else would lose the years after it.
 std::vector<YearLine> ReadYearLines(const fs::path& file)
 {
     if (!fs::exists(file))
         return {};
-    YearListScan scan = ScanYearList(ReadWholeFile(file, kMaxYearListBytes));
-    if (scan.more)
-        throw Fof2Error("Список лет «" + ShownPath(file) + "» длиннее 56 лет: станция не обновлена");
-    return std::move(scan.lines);
+    const std::string text = ReadWholeFile(file, kMaxYearListBytes);
+    std::vector<YearLine> lines;
+    long number = 0;
+    const auto refuse = [&](const std::string& why) {
+        throw Fof2Error(Format("Станция не обновлена, исправьте %s: строка %ld ", ShownPath(file).c_str(), number) +
+                        why);
+    };
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        ++number;
+        TextScanner numbers(line);
+        if (!numbers.Token()) // a blank line
+            continue;
+        TextScanner scan(line);
+        const auto year = scan.Integer(), a = year ? scan.Integer() : std::nullopt,
+                   b = a ? scan.Integer() : std::nullopt;
+        if (!b || scan.Token())
+            refuse("не из трёх целых чисел «год дни часы»");
+        if (*year < kEarliestYear || *year > kLatestYear)
+            refuse(Format("называет год %d вне %d…%d", *year, kEarliestYear, kLatestYear));
+        for (const YearLine& earlier : lines)
+            if (earlier.year == *year)
+                refuse(Format("повторяет год %d", *year));
+        if (lines.size() == static_cast<size_t>(kMaxYears))
+            refuse(Format("лишняя: в списке лет не больше %d строк", kMaxYears));
+        lines.push_back({*year, *a, *b});
+    }
+    return lines;
 }
 
 int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
@@ -92,17 +120,21 @@ std::string Record(const std::string& code, const NewStation& s)
     return Format("%s %s %g %g\n", code.c_str(), name.c_str(), s.longitude, s.latitude);
 }
 
-// The catalogue with the station appended, or nothing when the station is in it.
-std::optional<std::string> CatalogueWith(const std::string& code, const std::optional<NewStation>& station)
+// The catalogue's code of the station, and the catalogue with it appended when it is new.
+struct CatalogueEntry {
+    std::string code;
+    std::optional<std::string> appended;
+};
+
+CatalogueEntry CatalogueWith(const std::string& code, const std::optional<NewStation>& station)
 {
     const fs::path file = "coord.txt";
     std::string text = fs::exists(file) ? ReadWholeFile(file, kMaxCatalogueBytes) : std::string();
     auto store = std::make_unique<Store>();
     if (!text.empty())
         LoadCatalogue(*store, kNoEcho, file);
-    for (int i = 0; i < store->StationCount; ++i)
-        if (store->StationCode[i] == code)
-            return std::nullopt;
+    if (const std::optional<int> found = FindStationCode(*store, code))
+        return {store->StationCode[*found], std::nullopt};
     if (!station)
         throw Fof2Error("Станции " + code +
                         " нет в каталоге: для новой станции нужны --name, --lon и --lat (или формат, который их даёт)");
@@ -119,21 +151,22 @@ std::optional<std::string> CatalogueWith(const std::string& code, const std::opt
                                store->StationCount));
     if (!text.empty() && text.back() != '\n')
         text += '\n';
-    return text + Record(code, *station);
+    return {code, text + Record(code, *station)};
 }
 
 } // namespace
 
-StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options)
+StationImportResult ImportStation(const std::string& asked, const ImportedHours& hours, const StationImport& options)
 {
-    const fs::path folder = StationFolder(code);
     // The code is a catalogue token too: no blanks, and no longer than the reader takes.
-    if (std::any_of(code.begin(), code.end(), IsBlank) || code.size() > kMaxTokenLength)
-        throw Fof2Error("Код станции «" + code.substr(0, 40) + "» не годится для каталога: в нём не должно быть " +
+    if (std::any_of(asked.begin(), asked.end(), IsBlank) || asked.size() > kMaxTokenLength)
+        throw Fof2Error("Код станции «" + asked.substr(0, 40) + "» не годится для каталога: в нём не должно быть " +
                         "пробелов, и он не длиннее 1000 знаков");
+    StationFolder(asked); // refuses a code that is no plain folder name
     FolderLock databaseLock(kLockName);
-    const std::optional<std::string> catalogue =
-        CatalogueWith(code, options.station); // refused before anything is written
+    const CatalogueEntry catalogue = CatalogueWith(asked, options.station); // refused before anything is written
+    const std::string& code = catalogue.code;
+    const fs::path folder = StationFolder(code);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
@@ -158,7 +191,7 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
     }
 
     // The hours imported.
-    StationImportResult result;
+    StationImportResult result{.code = code};
     for (const auto& entry : hours.years) {
         const int year = entry.first;
         const ImportedYear& imported = entry.second;
@@ -200,13 +233,10 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
         log += Format("%d %d %d\n", y.line.year, y.line.a, y.line.b);
         cube.append(reinterpret_cast<const char*>(y.hours.data()), y.hours.size() * sizeof(float));
     }
-    // The old list must still read consistently over the new cube until the new list is in place.
-    if (options.replace && fs::exists(logFile))
-        WriteFileAtomically(logFile, "");
     WriteFilesAtomically({{cubeFile, cube}, {logFile, log}});
-    if (catalogue) // the station's files first: a catalogue record never names a station without them
-        WriteFileAtomically("coord.txt", *catalogue);
-    result.newStation = catalogue.has_value();
+    if (catalogue.appended) // the station's files first: a catalogue record never names a station without them
+        WriteFileAtomically("coord.txt", *catalogue.appended);
+    result.newStation = catalogue.appended.has_value();
     result.years = static_cast<int>(years.size());
     for (const StationYear& y : years) {
         result.firstYear = result.firstYear == 0 ? y.line.year : std::min(result.firstYear, y.line.year);
@@ -215,19 +245,26 @@ StationImportResult ImportStation(const std::string& code, const ImportedHours& 
     return result;
 }
 
-IndexFileUpdate UpdateIndexFile(const fs::path& file, const DailyValues& days)
+namespace {
+
+// The records of an index file by date, as the reader takes them (a later record of a date wins).
+std::map<int, FluxDay> ReadIndexRecords(const fs::path& file)
 {
-    FolderLock databaseLock(kLockName);
     std::map<int, FluxDay> records;
-    if (fs::exists(file)) {
-        const std::string data = ReadWholeFile(file, kMaxFluxBytes);
-        for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
-            FluxDay r;
-            std::memcpy(&r, data.data() + at, sizeof r);
-            records[r.year * 10000 + r.month * 100 + r.day] = r;
-        }
+    if (!fs::exists(file))
+        return records;
+    const std::string data = ReadWholeFile(file, kMaxFluxBytes);
+    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
+        FluxDay r;
+        std::memcpy(&r, data.data() + at, sizeof r);
+        records[r.year * 10000 + r.month * 100 + r.day] = r;
     }
-    IndexFileUpdate update;
+    return records;
+}
+
+// The days put into the records; the file's new content.
+std::string Merge(std::map<int, FluxDay>& records, const DailyValues& days, IndexFileUpdate& update)
+{
     for (const auto& [date, value] : days) {
         const auto [it, added] = records.insert_or_assign(date, FluxDay{static_cast<int16_t>(date / 10000),
                                                                         static_cast<uint8_t>(date / 100 % 100),
@@ -237,9 +274,29 @@ IndexFileUpdate UpdateIndexFile(const fs::path& file, const DailyValues& days)
     std::string data;
     for (const auto& [date, record] : records)
         data.append(reinterpret_cast<const char*>(&record), sizeof record);
-    WriteFileAtomically(file, data);
     if (!records.empty())
         update.first = records.begin()->first, update.last = records.rbegin()->first;
+    return data;
+}
+
+} // namespace
+
+IndexFilesUpdate UpdateIndexFiles(const DailyValues& flux, FluxKind fluxKind, const DailyValues& ap)
+{
+    FolderLock databaseLock(kLockName);
+    IndexFilesUpdate update;
+    std::vector<FileContent> files;
+    if (!flux.empty()) {
+        std::map<int, FluxDay> records = ReadIndexRecords("f107.bin");
+        update.kind = MergedFluxKind(ReadFluxKind(), records.empty(), fluxKind);
+        files.push_back({"f107.bin", Merge(records, flux, update.flux)});
+        files.push_back({kFluxKindFile, std::string(FluxKindName(update.kind)) + "\n"});
+    }
+    if (!ap.empty()) {
+        std::map<int, FluxDay> records = ReadIndexRecords("ap.bin");
+        files.push_back({"ap.bin", Merge(records, ap, update.ap)});
+    }
+    WriteFilesAtomically(files);
     return update;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "imported_hours.h"
 
+#include "store/flux_file.h"
 #include "store/store.h"
 
 #include <filesystem>
@@ -27,6 +28,7 @@ struct StationImport {
 };
 
 struct StationImportResult {
+    std::string code; // as the catalogue has it
     bool newStation = false;
     int firstYear = 0, lastYear = 0, years = 0; // the station's year list after the import
     long imported = 0, replaced = 0;            // hours written, and of them hours that held a value
@@ -35,16 +37,19 @@ struct StationImportResult {
 // Writes the hours into station `code` of the database in the working folder
 // (coord.txt here, ../../base58/<code>/fof2.log and fof2.dat), making the
 // catalogue and the folders when they do not exist yet.
-//   - A new station is appended to the catalogue; a 209th is refused. An
-//     existing record is never changed.
+//   - A code matches the catalogue's in any case; a new station is appended to
+//     the catalogue, and a 209th is refused. An existing record is never changed.
+//   - The year list is checked whole first: a line that is not three integers
+//     (a year within kEarliestYear…kLatestYear), a year twice or more than 56
+//     lines refuses the import, so no year after such a line is ever lost.
 //   - Existing years keep their place (and their year-list numbers when no hour
 //     of theirs is imported); new years follow in ascending order. A year line
 //     written is "year days hours": days with a present hour, present hours.
 //   - An imported hour replaces that hour's value; other hours keep theirs.
 //   - More than 56 years is refused, and nothing is written.
-// The cube is renamed before the year list, so an interrupted import leaves the
-// old list over a cube that extends it. When --replace changes the layout, an
-// empty year list is written first.
+// The cube and the year list (also with --replace) are written as one unit:
+// both temporaries in full, then the cube renamed before the year list, so an
+// interrupted import of new years leaves the old list over a cube that extends it.
 StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options);
 
 // Daily values of an index file (f107.bin, ap.bin), by date as yyyymmdd.
@@ -55,8 +60,15 @@ struct IndexFileUpdate {
     int first = 0, last = 0;     // date range of the file afterwards, yyyymmdd (0 when empty)
 };
 
-// Puts the days into the 8-byte record file (year, month, day, value), keeping
-// every other record, sorted by date; a later record of one date wins, as the reader takes it.
-IndexFileUpdate UpdateIndexFile(const std::filesystem::path& file, const DailyValues& days);
+struct IndexFilesUpdate {
+    IndexFileUpdate flux, ap;
+    FluxKind kind = FluxKind::Unknown; // of f107.bin afterwards (f107.kind)
+};
+
+// Puts the days into f107.bin (flux of the given kind) and ap.bin of the working
+// folder, 8-byte records (year, month, day, value), keeping every other record,
+// sorted by date; a later record of one date wins, as the reader takes it. The
+// files (and f107.kind) are written as one unit: all temporaries, then the renames.
+IndexFilesUpdate UpdateIndexFiles(const DailyValues& flux, FluxKind fluxKind, const DailyValues& ap);
 
 } // namespace fof2

@@ -1,13 +1,26 @@
 // fof2db — GPL-3.0-or-later
 #include "imported_hours.h"
 
+#include "store/error.h"
 #include "store/format.h"
 
 namespace fof2 {
 
+void CheckReadYears(size_t years)
+{
+    if (years > static_cast<size_t>(kMaxReadYears))
+        throw Fof2Error(Format("В файлах значения больше чем за %d лет: ничего не записано", kMaxReadYears));
+}
+
 void ImportedHours::Set(int year, int m, int d, int h, float value)
 {
-    ImportedYear& y = years[year];
+    auto it = years.find(year);
+    if (it == years.end()) {
+        CheckReadYears(years.size() + 1);
+        it = years.try_emplace(year).first;
+    }
+    ImportedYear& y = it->second;
+    duplicates += y.given[m][d][h] && y.value[m][d][h] != value;
     y.value[m][d][h] = value;
     y.given[m][d][h] = true;
 }

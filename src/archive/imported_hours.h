@@ -13,11 +13,20 @@ struct ImportedYear {
     bool given[12][31][24]{};
 };
 
+// At most this many calendar years are held while files are read: more could
+// never go into a year list, and memory stays bounded whatever the files say.
+inline constexpr int kMaxReadYears = 100;
+
 struct ImportedHours {
-    std::map<int, ImportedYear> years;                    // calendar year → its hours
-    void Set(int year, int m, int d, int h, float value); // a later value of the same hour wins
+    std::map<int, ImportedYear> years; // calendar year → its hours
+    long duplicates = 0;               // hours given again with another value
+    // A later value of the same hour wins, in file order, and counts as a duplicate.
+    void Set(int year, int m, int d, int h, float value);
     long Count() const;
 };
+
+// A Fof2Error when the files name more than kMaxReadYears years.
+void CheckReadYears(size_t years);
 
 // Values skipped by kind, and the lines refused, for the report.
 class ReadLog {
@@ -27,13 +36,15 @@ public:
     // "FILE:LINE: reason"; after kShownPerFile of a file, only counted.
     void Reject(const std::string& file, long line, const std::string& reason);
     void EndFile(const std::string& file); // adds "FILE: ещё N отвергнутых строк" when some were not shown
+    void Note(const std::string& note) { notes_.push_back(note); } // what the user should know of a file
     const std::map<std::string, long>& Skipped() const { return skipped_; }
     const std::vector<std::string>& Rejected() const { return rejected_; }
+    const std::vector<std::string>& Notes() const { return notes_; }
     std::string SkippedText() const; // "kind count; kind count", or "нет"
 
 private:
     std::map<std::string, long> skipped_;
-    std::vector<std::string> rejected_;
+    std::vector<std::string> rejected_, notes_;
     std::map<std::string, long> rejectedIn_;
 };
 

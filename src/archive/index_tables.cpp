@@ -1,32 +1,70 @@
 // fof2db — GPL-3.0-or-later
 #include "index_tables.h"
 
-#include "archive_file.h"
-
 #include "store/calendar.h"
 #include "store/format.h"
 
-#include <charconv>
-#include <cmath>
-#include <optional>
 #include <vector>
 
 namespace fof2 {
 namespace {
 
-std::optional<double> Number(std::string_view text)
+enum class Index { Flux, Ap };
+
+std::string_view Unquoted(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '"'))
+    while (!text.empty() && (text.front() == ' ' || text.front() == '"' || text.front() == '\t'))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '"'))
+    while (!text.empty() && (text.back() == ' ' || text.back() == '"' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return text;
+}
+
+// A day's value of an index: Missing, a Value within the index's range, or Bad with why.
+NumberField CheckIndex(std::string_view text, Index index, bool decimalComma, float& value, std::string& why)
+{
+    text = Unquoted(text);
+    const NumberField read = ReadNumberField(text, decimalComma, value);
+    const char* name = index == Index::Flux ? "F10.7" : "Ap";
+    if (read == NumberField::Bad)
+        why = Format("%s «%s» не число с плавающей точкой", name, std::string(text.substr(0, 40)).c_str());
+    if (read != NumberField::Value)
+        return read;
+    if (value == -1 || (index == Index::Flux && value == 0))
+        return NumberField::Missing;
+    const float high = index == Index::Flux ? 10000 : 400;
+    if (value < 0 || value > high) {
+        why = Format("%s %g вне диапазона (%s до %g)", name, value, index == Index::Flux ? "больше 0" : "от 0", high);
+        return NumberField::Bad;
+    }
+    return NumberField::Value;
+}
+
+// Takes a day: its flux and its Ap where given (nullptr: not taken from this
+// line). A value out of its range refuses the whole line.
+void PutDay(const std::string& file, long number, int year, int month, int day, const std::string_view* flux,
+            const std::string_view* ap, bool decimalComma, DailyIndices& indices, ReadLog& log)
+{
+    if (!IsRealDate(year, month, day))
+        return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
+    float fluxValue = 0, apValue = 0;
+    std::string why;
+    const NumberField fluxRead =
+        flux ? CheckIndex(*flux, Index::Flux, decimalComma, fluxValue, why) : NumberField::Missing;
+    const NumberField apRead = ap ? CheckIndex(*ap, Index::Ap, decimalComma, apValue, why) : NumberField::Missing;
+    if (fluxRead == NumberField::Bad || apRead == NumberField::Bad)
+        return log.Reject(file, number, why);
+    if (!HasFluxSlot(year))
+        return log.Skip("дней вне таблицы 1958–2037");
+    const int date = year * 10000 + month * 100 + day;
+    if (flux && fluxRead == NumberField::Missing)
+        log.Skip("дней без значения F10.7");
+    if (ap && apRead == NumberField::Missing)
+        log.Skip("дней без значения Ap");
+    if (fluxRead == NumberField::Value)
+        indices.flux[date] = fluxValue;
+    if (apRead == NumberField::Value)
+        indices.ap[date] = apValue;
 }
 
 std::vector<std::string_view> Split(std::string_view line, char separator)
@@ -44,83 +82,161 @@ std::vector<std::string_view> Split(std::string_view line, char separator)
     }
 }
 
-// Takes a day's value when the date has a slot in the flux table and the value is one.
-void Put(DailyValues& into, int year, int month, int day, std::optional<double> value, ReadLog& log)
+// A whole non-negative number of the given digits, or −1.
+int Whole(std::string_view text)
 {
-    if (!value || *value < 0)
-        return log.Skip("дней без значения индекса");
-    if (!HasFluxSlot(year))
-        return log.Skip("дней вне таблицы 1958–2037");
-    into[year * 10000 + month * 100 + day] = static_cast<float>(*value);
+    text = Unquoted(text);
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 99999)
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? -1 : value;
 }
 
-void ReadObservatoryTable(std::string_view text, const std::string& file, bool adjusted, DailyIndices& indices,
-                          ReadLog& log)
+void ObservatoryLine(std::string_view line, long number, const std::string& file, bool adjusted, DailyIndices& indices,
+                     ReadLog& log)
 {
-    ForEachLine(text, [&](long number, std::string_view line) {
-        while (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
-            line.remove_prefix(1);
-        if (line.empty() || line[0] == '#')
-            return;
-        const auto f = Split(line, ' ');
-        if (f.size() < 28)
-            return log.Reject(file, number, Format("в строке %zu столбцов, а нужно 28", f.size()));
-        const auto y = Number(f[0]), m = Number(f[1]), d = Number(f[2]);
-        if (!y || !m || !d || !IsRealDate(static_cast<int>(*y), static_cast<int>(*m), static_cast<int>(*d)))
-            return log.Reject(file, number, "нет даты YYYY MM DD в начале строки");
-        const int year = static_cast<int>(*y), month = static_cast<int>(*m), day = static_cast<int>(*d);
-        Put(indices.ap, year, month, day, Number(f[23]), log);
-        Put(indices.flux, year, month, day, Number(f[adjusted ? 26 : 25]), log);
-    });
+    const auto f = Split(line, ' ');
+    if (f.size() < 28)
+        return log.Reject(file, number, Format("в строке %zu столбцов, а нужно 28", f.size()));
+    const int y = Whole(f[0]), m = Whole(f[1]), d = Whole(f[2]);
+    if (y < 0 || m < 0 || d < 0)
+        return log.Reject(file, number, "нет даты YYYY MM DD в начале строки");
+    PutDay(file, number, y, m, d, &f[adjusted ? 26 : 25], &f[23], false, indices, log);
 }
 
-void ReadSpaceWeatherTable(std::string_view text, const std::string& file, bool adjusted, DailyIndices& indices,
-                           ReadLog& log)
+// The columns of SW-All.csv that are read, found by the header's names.
+struct SpaceWeatherColumns {
+    char separator = ',';
+    int date = -1, ap = -1, flux = -1, type = -1;
+};
+
+void SpaceWeatherLine(std::string_view line, long number, const std::string& file, const SpaceWeatherColumns& c,
+                      DailyIndices& indices, ReadLog& log)
 {
-    int date = -1, ap = -1, flux = -1;
-    ForEachLine(text, [&](long number, std::string_view line) {
-        const auto f = Split(line, ',');
-        if (date < 0) { // the header names the columns
-            for (size_t i = 0; i < f.size(); ++i) {
-                const std::string_view name = f[i].substr(
-                    f[i].find_first_not_of(" \"") == std::string_view::npos ? 0 : f[i].find_first_not_of(" \""));
-                if (name.rfind("DATE", 0) == 0 && name.size() <= 5)
-                    date = static_cast<int>(i);
-                else if (name.rfind("AP_AVG", 0) == 0)
-                    ap = static_cast<int>(i);
-                else if (name.rfind(adjusted ? "F10.7_ADJ" : "F10.7_OBS", 0) == 0 &&
-                         name.find("_LAST") == std::string_view::npos && name.find("_CENTER") == std::string_view::npos)
-                    flux = static_cast<int>(i);
-            }
-            if (date < 0 || ap < 0 || flux < 0)
-                log.Reject(file, number, "в заголовке нет столбцов DATE, AP_AVG и F10.7_OBS/F10.7_ADJ");
-            return;
-        }
-        if (line.empty())
-            return;
-        if (static_cast<size_t>(std::max({date, ap, flux})) >= f.size())
-            return log.Reject(file, number, "строка короче заголовка");
-        const std::string_view d = f[static_cast<size_t>(date)];
-        const auto y = Number(d.substr(0, 4)), m = Number(d.substr(5, 2)), dd = Number(d.substr(8, 2));
-        if (d.size() < 10 || !y || !m || !dd ||
-            !IsRealDate(static_cast<int>(*y), static_cast<int>(*m), static_cast<int>(*dd)))
-            return log.Reject(file, number, "нет даты YYYY-MM-DD в столбце DATE");
-        const int year = static_cast<int>(*y), month = static_cast<int>(*m), day = static_cast<int>(*dd);
-        Put(indices.ap, year, month, day, Number(f[static_cast<size_t>(ap)]), log);
-        Put(indices.flux, year, month, day, Number(f[static_cast<size_t>(flux)]), log);
-    });
+    const auto f = Split(line, c.separator);
+    if (static_cast<size_t>(std::max({c.date, c.ap, c.flux, c.type})) >= f.size())
+        return log.Reject(file, number, "строка короче заголовка");
+    const std::string_view d = Unquoted(f[static_cast<size_t>(c.date)]);
+    int year = -1, month = -1, day = -1;
+    if (d.size() == 10 && d[4] == '-' && d[7] == '-')
+        year = Whole(d.substr(0, 4)), month = Whole(d.substr(5, 2)), day = Whole(d.substr(8, 2));
+    else if (d.size() == 10 && d[2] == '/' && d[5] == '/') // the spreadsheet's re-save
+        day = Whole(d.substr(0, 2)), month = Whole(d.substr(3, 2)), year = Whole(d.substr(6, 4));
+    if (year < 0 || month < 0 || day < 0)
+        return log.Reject(file, number, "нет даты YYYY-MM-DD в столбце DATE");
+    const std::string_view type = Unquoted(f[static_cast<size_t>(c.type)]);
+    const std::string_view* flux = &f[static_cast<size_t>(c.flux)];
+    const std::string_view* ap = &f[static_cast<size_t>(c.ap)];
+    if (type == "INT") { // interpolated flux; the geomagnetic indices of the day are measured
+        log.Skip("дней с интерполированным F10.7 (INT)");
+        flux = nullptr;
+    } else if (type == "PRD" || type == "PRM") {
+        return log.Skip(type == "PRD" ? "дней прогноза (PRD)" : "месяцев прогноза (PRM)");
+    } else if (type != "OBS") {
+        return log.Reject(file, number, "неизвестный тип F10.7_DATA_TYPE «" + std::string(type.substr(0, 20)) + "»");
+    }
+    PutDay(file, number, year, month, day, flux, ap, c.separator == ';', indices, log);
+}
+
+// The header of SW-All.csv: the columns, or a refusal when one is missing.
+std::optional<SpaceWeatherColumns> SpaceWeatherHeader(std::string_view line, bool adjusted)
+{
+    SpaceWeatherColumns c;
+    c.separator = line.find(';') != std::string_view::npos ? ';' : ',';
+    const auto f = Split(line, c.separator);
+    for (size_t i = 0; i < f.size(); ++i) {
+        const std::string_view name = Unquoted(f[i]);
+        const int at = static_cast<int>(i);
+        if (name == "DATE")
+            c.date = at;
+        else if (name == "AP_AVG")
+            c.ap = at;
+        else if (name == (adjusted ? "F10.7_ADJ" : "F10.7_OBS"))
+            c.flux = at;
+        else if (name == "F10.7_DATA_TYPE")
+            c.type = at;
+    }
+    if (c.date < 0 || c.ap < 0 || c.flux < 0 || c.type < 0)
+        return std::nullopt;
+    return c;
+}
+
+// apf107.dat: "yy mm dd" and the indices in fixed columns of 3, F10.7 in 5.
+void IriLine(std::string_view line, long number, const std::string& file, bool adjusted, DailyIndices& indices,
+             ReadLog& log)
+{
+    if (line.size() < 44)
+        return log.Reject(file, number, Format("строка короче 44 знаков (%zu)", line.size()));
+    const int yy = Whole(line.substr(0, 3)), m = Whole(line.substr(3, 3)), d = Whole(line.substr(6, 3));
+    if (yy < 0 || yy > 99 || m < 0 || d < 0)
+        return log.Reject(file, number, "нет даты «yy mm dd» в столбцах 1–9");
+    const std::string_view ap = line.substr(33, 3), flux = line.substr(39, 5);
+    PutDay(file, number, yy >= 58 ? 1900 + yy : 2000 + yy, m, d, adjusted ? &flux : nullptr, &ap, false, indices, log);
+    if (adjusted)
+        indices.mixedFlux = true;
+}
+
+enum class Table { Unknown, Observatory, SpaceWeather, Iri };
+
+Table KindOf(std::string_view line)
+{
+    if (line.find("DATE") != std::string_view::npos)
+        return Table::SpaceWeather;
+    const auto digit = [&](size_t i) { return line[i] >= '0' && line[i] <= '9'; };
+    if (line.size() > 4 && digit(0) && digit(1) && digit(2) && digit(3) && line[4] == ' ')
+        return Table::Observatory;
+    if (line.size() >= 9 && Whole(line.substr(0, 3)) >= 0 && Whole(line.substr(3, 3)) >= 0)
+        return Table::Iri;
+    return Table::Unknown;
 }
 
 } // namespace
 
-void ReadIndexTable(std::string_view text, const std::string& file, bool adjusted, DailyIndices& indices, ReadLog& log)
+void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjusted, DailyIndices& indices,
+                    ReadLog& log)
 {
-    const size_t start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const bool csv = start != std::string_view::npos && text.substr(start, 40).find("DATE") != std::string_view::npos;
-    if (csv)
-        ReadSpaceWeatherTable(text.substr(start), file, adjusted, indices, log);
-    else
-        ReadObservatoryTable(text, file, adjusted, indices, log);
+    Table table = Table::Unknown;
+    SpaceWeatherColumns columns;
+    bool iriNoted = false;
+    lines([&](long number, std::string_view line) {
+        if (Unquoted(line).empty() || line[0] == '#')
+            return true;
+        if (table == Table::Unknown) {
+            table = KindOf(line);
+            if (table == Table::SpaceWeather) {
+                const auto found = SpaceWeatherHeader(line, adjusted);
+                if (!found) {
+                    log.Reject(file, number,
+                               "в заголовке нет столбцов DATE, AP_AVG, F10.7_OBS/F10.7_ADJ и F10.7_DATA_TYPE");
+                    return false;
+                }
+                columns = *found;
+                return true;
+            }
+            if (table == Table::Unknown) {
+                log.Reject(file, number, "таблица не распознана (Kp_ap_Ap_SN_F107, SW-All.csv или apf107.dat)");
+                return false;
+            }
+        }
+        switch (table) {
+        case Table::Observatory: ObservatoryLine(line, number, file, adjusted, indices, log); break;
+        case Table::SpaceWeather: SpaceWeatherLine(line, number, file, columns, indices, log); break;
+        case Table::Iri:
+            if (!adjusted && !iriNoted) {
+                iriNoted = true;
+                log.Note("F10.7 файла " + file +
+                         " не наблюдённый и не приведённый к 1 а. е. на всём протяжении: "
+                         "взят только Ap (F10.7 из него берёт лишь --adjusted)");
+            }
+            IriLine(line, number, file, adjusted, indices, log);
+            break;
+        case Table::Unknown: break;
+        }
+        return true;
+    });
     log.EndFile(file);
 }
 

@@ -2,13 +2,13 @@
 #include "station_import.h"
 
 #include "aswfc.h"
-#include "csv_listing.h"
 
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
 
 namespace fof2 {
+
 ImportReport ImportFiles(const ImportRequest& request)
 {
     ReadLog log;
@@ -16,17 +16,18 @@ ImportReport ImportFiles(const ImportRequest& request)
     CsvSoundings soundings;
     std::optional<int> aswfcStation;
     for (const std::filesystem::path& file : request.files) {
-        const std::string text = ReadArchiveFile(file);
-        const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(text);
+        const std::string shown = ShownPath(file);
+        const LineSource lines = FileLines(file, shown, log);
+        const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
         if (!format)
-            throw Fof2Error("Формат файла «" + ShownPath(file) +
+            throw Fof2Error("Формат файла «" + shown +
                             "» не распознан: укажите его (aswfc или csv, в командной строке --format)");
         if (*format == ArchiveFormat::Aswfc)
-            ReadAswfc(text, ShownPath(file), request.keepQualified, aswfcStation, hours, log);
+            ReadAswfc(lines, shown, request.keepQualified, aswfcStation, hours, log);
         else
-            soundings.Read(text, ShownPath(file), request.column, log);
+            soundings.Read(lines, shown, request.listing, log);
     }
-    soundings.MoveInto(hours, log);
+    soundings.MoveInto(hours);
     ImportReport report{.rejected = log.Rejected()};
     if (hours.Count() == 0) {
         std::string message = "Ни одного часового значения не импортировано (пропущено: " + log.SkippedText() + ")";
@@ -34,15 +35,34 @@ ImportReport ImportFiles(const ImportRequest& request)
             message += "\n" + line;
         throw Fof2Error(message);
     }
+    std::string code = request.code;
     StationImport options = request.station;
+    if (const std::optional<ListedStation>& listed = soundings.Station()) {
+        if (code.empty())
+            code = listed->code;
+        if (!options.station)
+            options.station = listed->record;
+    }
+    if (code.empty())
+        throw Fof2Error("Код станции не указан, а в файлах нет строки «# Location: … URSI-Code КОД …»: укажите код");
     if (!options.station && aswfcStation)
         if (const AswfcStation* known = FindAswfcStation(*aswfcStation))
             options.station = NewStation{known->name, known->longitude, known->latitude};
-    const StationImportResult result = ImportStation(request.code, hours, options);
-    report.summary =
-        Format("%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s; пропущено: %s", request.code.c_str(),
-               result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
-               result.newStation ? "; станция добавлена в каталог" : "", log.SkippedText().c_str());
+    const StationImportResult result = ImportStation(code, hours, options);
+    const long duplicates = hours.duplicates + soundings.Duplicates();
+    report.summary.push_back(Format(
+        "%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s%s; пропущено: %s", result.code.c_str(),
+        result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
+        result.newStation ? "; станция добавлена в каталог" : "",
+        duplicates ? Format("; повторов того же часа с другим значением %ld (взято последнее)", duplicates).c_str()
+                   : "",
+        log.SkippedText().c_str()));
+    if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
+        report.summary.push_back(scores);
+    if (const long zero = soundings.TakenWithScoreZero())
+        report.warnings.push_back(Format("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
+                                         "достоверности): %ld; их отбрасывает --min-cs 1",
+                                         zero));
     return report;
 }
 

@@ -3,6 +3,7 @@
 // read every file in its format, write the hours, report.
 #pragma once
 #include "archive_file.h"
+#include "csv_listing.h"
 #include "database_writer.h"
 
 #include <filesystem>
@@ -13,17 +14,20 @@
 namespace fof2 {
 
 struct ImportRequest {
-    std::string code;
+    std::string code; // none: the URSI code of a listing's location line
     std::vector<std::filesystem::path> files;
     std::optional<ArchiveFormat> format; // none: told by each file's content
-    int column = 2;                      // a CSV listing's value column, the time stamp being 1
+    ListingOptions listing;              // a listing's value column and least confidence score
     bool keepQualified = false;
-    StationImport station; // --replace, and the record of a new station (else from the ASWFC table)
+    StationImport station; // --replace, and the record of a new station (else from the files)
 };
 
 struct ImportReport {
-    std::string summary; // "CODE Y1–Y2 лет N: часов импортировано …; пропущено: …"
+    // "CODE Y1–Y2 лет N: часов импортировано …; пропущено: …", and the score
+    // line "CS 999: N, …" of listings that have scores.
+    std::vector<std::string> summary;
     std::vector<std::string> rejected; // "FILE:LINE: reason", at most 20 a file, then a count
+    std::vector<std::string> warnings; // values taken that the user should know of
 };
 
 // A Fof2Error when a file cannot be read or its format not told, when nothing

@@ -36,7 +36,8 @@ struct Args {
     std::optional<std::string> points; // fit --points FILE: the pairs as CSV
     std::vector<std::string> files;    // import STATION FILE..., flux import FILE... (as given)
     std::optional<std::string> format; // import --format aswfc|csv
-    int column = 2;                    // import --column N: the value's column of a CSV listing
+    std::optional<int> column;         // import --column N: the value's column of a listing (else by name)
+    int minCs = 0;                     // import --min-cs N: the least confidence score of a listing
     std::optional<std::string> name;   // import --name, --lon, --lat: a new station's record
     std::optional<float> lon, lat;
     bool replace = false;        // import --replace: drop the station's years first

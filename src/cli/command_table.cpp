@@ -112,8 +112,13 @@ const std::vector<Option>& OptionTable()
                  throw UsageError("--format: ожидается aswfc или csv, получено «" + v + "»");
              a.format = v;
          }},
-        {"--column", "N", "столбец значения в CSV, считая отметку времени первым (по умолчанию 2)",
+        {"--column", "N",
+         "столбец значения в списке, считая отметку времени первым (по умолчанию — столбец с названием foF2)",
          [](Args& a, const std::string& v) { a.column = Number("--column", v, 2, 1000); }},
+        {"--min-cs", "N",
+         "только измерения с оценкой достоверности CS ≥ N (ручная обработка, 999, — всегда; CS −1, "
+         "неизвестная, — лишь при -1; по умолчанию 0)",
+         [](Args& a, const std::string& v) { a.minCs = Number("--min-cs", v, -1, 999); }},
         {"--name", "NAME", "название новой станции", [](Args& a, const std::string& v) { a.name = v; }},
         {"--lon", "LON", "долгота новой станции, градусы (от -360 до 360)",
          [](Args& a, const std::string& v) { a.lon = Degrees("--lon", v, 360); }},

@@ -22,6 +22,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <tuple>
 #include <filesystem>
 #include <memory>
 
@@ -49,23 +51,8 @@ int StationOf(const Store& store, const Args& args)
                 Format("В каталоге нет станции с номером %d (станций %d)", *args.index, store.StationCount));
         return *args.index;
     }
-    const auto lower = [](std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    std::vector<int> alike;
-    for (int i = 0; i < store.StationCount; ++i) {
-        if (store.StationCode[i] == *args.code)
-            return i;
-        if (lower(store.StationCode[i]) == lower(*args.code))
-            alike.push_back(i);
-    }
-    if (alike.size() == 1)
-        return alike[0];
-    if (alike.size() > 1)
-        throw Fof2Error("Код «" + *args.code + "» без учёта регистра подходит к нескольким станциям (" +
-                        store.StationCode[alike[0]] + ", " + store.StationCode[alike[1]] + "…): укажите код точно");
+    if (const std::optional<int> found = FindStationCode(store, *args.code))
+        return *found;
     throw Fof2Error("В каталоге нет станции с кодом «" + *args.code + "»");
 }
 
@@ -263,7 +250,6 @@ void ImportCheck(const Args& args)
 {
     if (args.index)
         throw UsageError("import: станцию задаёт её код, а не --index");
-    Require(args, !args.files.empty(), "хотя бы один FILE");
     const int given = args.name.has_value() + args.lon.has_value() + args.lat.has_value();
     if (given != 0 && given != 3)
         throw UsageError("import: --name, --lon и --lat даются вместе");
@@ -271,9 +257,12 @@ void ImportCheck(const Args& args)
 
 void FluxCheck(const Args& args)
 {
-    if (args.files.empty() || args.files[0] != "import")
-        throw UsageError("flux: ожидается «flux import FILE...»");
-    Require(args, args.files.size() > 1, "хотя бы один FILE");
+    if (args.files.empty() || (args.files[0] != "import" && args.files[0] != "info"))
+        throw UsageError("flux: ожидается «flux import FILE...» или «flux info»");
+    if (args.files[0] == "info" && (args.files.size() > 1 || args.adjusted))
+        throw UsageError("flux info: лишние аргументы");
+    if (args.files[0] == "import")
+        Require(args, args.files.size() > 1, "хотя бы один FILE");
 }
 
 // A FILE argument as given, found from the caller's folder.
@@ -290,8 +279,17 @@ void PrintRejected(const ReadLog& log)
 
 int Import(Store&, const Args& args)
 {
-    ImportRequest request{.code = *args.code, .column = args.column, .keepQualified = args.keepQualified};
-    for (const std::string& file : args.files)
+    // STATION may be left out: a first word that names a file is one of the files.
+    std::vector<std::string> files = args.files;
+    ImportRequest request{.code = *args.code,
+                          .listing = {.column = args.column, .minCs = args.minCs},
+                          .keepQualified = args.keepQualified};
+    std::error_code error;
+    if (files.empty() || std::filesystem::is_regular_file(CallerFile(args, request.code), error)) {
+        files.insert(files.begin(), request.code);
+        request.code.clear();
+    }
+    for (const std::string& file : files)
         request.files.push_back(CallerFile(args, file));
     if (args.format)
         request.format = *args.format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
@@ -301,7 +299,10 @@ int Import(Store&, const Args& args)
     const ImportReport report = ImportFiles(request);
     for (const std::string& line : report.rejected)
         PrintNote(line);
-    PrintLine(report.summary);
+    for (const std::string& line : report.warnings)
+        PrintNote(line);
+    for (const std::string& line : report.summary)
+        PrintLine(line);
     return 0;
 }
 
@@ -310,25 +311,58 @@ std::string DateText(int date)
     return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
-int FluxImport(Store&, const Args& args)
+int FluxImport(const Args& args)
 {
     ReadLog log;
     DailyIndices indices;
     for (size_t i = 1; i < args.files.size(); ++i)
-        ReadIndexTable(ReadArchiveFile(CallerFile(args, args.files[i])), args.files[i], args.adjusted, indices, log);
+        ReadIndexTable(FileLines(CallerFile(args, args.files[i]), args.files[i], log), args.files[i], args.adjusted,
+                       indices, log);
     PrintRejected(log);
+    for (const std::string& note : log.Notes())
+        PrintNote(note);
     if (indices.flux.empty() && indices.ap.empty())
         throw Fof2Error("Ни одного суточного значения не прочитано (пропущено: " + log.SkippedText() + ")");
-    for (const auto& [file, days] : {std::pair{"f107.bin", &indices.flux}, {"ap.bin", &indices.ap}}) {
-        if (days->empty())
-            continue;
-        const IndexFileUpdate update = UpdateIndexFile(file, *days);
-        PrintLine(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file, update.updated, update.added,
-                         DateText(update.first).c_str(), DateText(update.last).c_str()));
-    }
+    const FluxKind kind = indices.mixedFlux ? FluxKind::Mixed : args.adjusted ? FluxKind::Adjusted : FluxKind::Observed;
+    const IndexFilesUpdate update = UpdateIndexFiles(indices.flux, kind, indices.ap);
+    for (const auto& [file, days, changed] :
+         {std::tuple{"f107.bin", &indices.flux, &update.flux}, {"ap.bin", &indices.ap, &update.ap}})
+        if (!days->empty())
+            PrintLine(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file, changed->updated,
+                             changed->added, DateText(changed->first).c_str(), DateText(changed->last).c_str()));
+    if (!indices.flux.empty())
+        PrintLine(std::string("f107.kind: ") + FluxKindName(update.kind));
     PrintLine("Пропущено: " + log.SkippedText());
     return 0;
 }
+
+// Which record f107.bin holds, and the span of it and of ap.bin.
+int FluxInfo()
+{
+    const FluxKind kind = ReadFluxKind();
+    for (const char* file : {"f107.bin", "ap.bin"}) {
+        if (!std::filesystem::exists(file)) {
+            PrintLine(Format("%s: нет файла", file));
+            continue;
+        }
+        const std::string data = ReadWholeFile(file, kMaxFluxBytes);
+        int first = 0, last = 0;
+        long days = 0;
+        for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay), ++days) {
+            FluxDay r;
+            std::memcpy(&r, data.data() + at, sizeof r);
+            const int date = r.year * 10000 + r.month * 100 + r.day;
+            first = days == 0 ? date : std::min(first, date);
+            last = std::max(last, date);
+        }
+        PrintLine(Format("%s: %s%s по %s, записей %ld", file,
+                         std::strcmp(file, "f107.bin") == 0 ? (std::string(FluxKindName(kind)) + "; с ").c_str() : "с ",
+                         DateText(first).c_str(), DateText(last).c_str(), days));
+    }
+    return 0;
+}
+
+int Flux(Store&, const Args& args) { return args.files[0] == "info" ? FluxInfo() : FluxImport(args); }
 
 } // namespace
 
@@ -382,24 +416,25 @@ const std::vector<Command>& CommandTable()
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",
-         .usage = "import STATION FILE... [--format aswfc|csv] [--column N] [--name NAME --lon LON --lat LAT] "
-                  "[--replace] [--keep-qualified]",
-         .summary = "Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки CSV; .gz тоже) в станцию базы; "
-                    "новую станцию добавляет в каталог.",
+         .usage = "import [STATION] FILE... [--format aswfc|csv] [--column N] [--min-cs N] "
+                  "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified]",
+         .summary = "Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки DIDBase и CSV; .gz тоже) в станцию "
+                    "базы; новую станцию добавляет в каталог. Без STATION код берётся из строки Location списка.",
          .station = true,
          .files = true,
          .catalogue = false,
-         .options = {"--format", "--column", "--name", "--lon", "--lat", "--replace", "--keep-qualified"},
+         .options = {"--format", "--column", "--min-cs", "--name", "--lon", "--lat", "--replace", "--keep-qualified"},
          .check = ImportCheck,
          .run = Import},
         {.name = "flux",
-         .usage = "flux import FILE... [--adjusted]",
-         .summary = "Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt или SW-All.csv в f107.bin и ap.bin.",
+         .usage = "flux import FILE... [--adjusted] | flux info",
+         .summary = "Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt, SW-All.csv или apf107.dat в f107.bin и "
+                    "ap.bin; info — какой поток в f107.bin (observed, adjusted, mixed) и за какие дни.",
          .files = true,
          .catalogue = false,
          .options = {"--adjusted"},
          .check = FluxCheck,
-         .run = FluxImport},
+         .run = Flux},
     };
     return kCommands;
 }

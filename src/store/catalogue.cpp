@@ -5,10 +5,12 @@
 #include "catalogue.h"
 #include "text_scan.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace fof2 {
 namespace {
@@ -65,6 +67,27 @@ void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& 
         note(Format("Каталог %s: загружено станций %d из %d", ShownPath(file).c_str(), store.StationCount,
                     kCatalogueStations) +
              (problem.empty() ? "" : "; " + problem));
+}
+
+std::optional<int> FindStationCode(const Store& store, std::string_view code)
+{
+    const auto lower = [](std::string_view text) {
+        std::string low(text);
+        for (char& c : low)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return low;
+    };
+    std::vector<int> alike;
+    for (int i = 0; i < store.StationCount; ++i) {
+        if (store.StationCode[i] == code)
+            return i;
+        if (lower(store.StationCode[i]) == lower(code))
+            alike.push_back(i);
+    }
+    if (alike.size() > 1)
+        throw Fof2Error("Код «" + std::string(code) + "» без учёта регистра подходит к нескольким станциям (" +
+                        store.StationCode[alike[0]] + ", " + store.StationCode[alike[1]] + "…): укажите код точно");
+    return alike.empty() ? std::nullopt : std::optional<int>(alike[0]);
 }
 
 } // namespace fof2

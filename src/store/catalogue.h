@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace fof2 {
 
@@ -17,5 +19,9 @@ inline constexpr uint64_t kMaxCatalogueBytes = 4u << 20; // 208 records of such 
 // with a code or name longer than kMaxTokenLength; the count loaded is kept in
 // StationCount, and a shortfall is told through note.
 void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file = "coord.txt");
+
+// The station of a code: the one of exactly that code, else the one whose code
+// it is in another case (a Fof2Error when several are); none when no code matches.
+std::optional<int> FindStationCode(const Store& store, std::string_view code);
 
 } // namespace fof2

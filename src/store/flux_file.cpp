@@ -57,6 +57,43 @@ void EnsureAp(Store& store, const std::filesystem::path& file)
     store.ApLoaded = true;
 }
 
+const char* FluxKindName(FluxKind kind)
+{
+    switch (kind) {
+    case FluxKind::Observed: return "observed";
+    case FluxKind::Adjusted: return "adjusted";
+    case FluxKind::Mixed: return "mixed";
+    case FluxKind::Unknown: break;
+    }
+    return "unknown";
+}
+
+FluxKind ReadFluxKind(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return FluxKind::Unknown;
+    std::string word;
+    try {
+        word = ReadWholeFile(file, 64);
+    } catch (const Fof2Error&) {
+        return FluxKind::Unknown;
+    }
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r' || word.back() == ' '))
+        word.pop_back();
+    for (FluxKind kind : {FluxKind::Observed, FluxKind::Adjusted, FluxKind::Mixed})
+        if (word == FluxKindName(kind))
+            return kind;
+    return FluxKind::Unknown;
+}
+
+FluxKind MergedFluxKind(FluxKind held, bool heldEmpty, FluxKind added)
+{
+    if (heldEmpty || held == added)
+        return added;
+    return held == FluxKind::Unknown ? FluxKind::Unknown : FluxKind::Mixed;
+}
+
 FluxLoad LoadFluxRecord(Store& store, const Echo& note)
 {
     ResetMonthDays(store);

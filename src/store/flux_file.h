@@ -24,6 +24,17 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
 // NaN for the days it lacks, unless it was read already.
 void EnsureAp(Store& store, const std::filesystem::path& file = "ap.bin");
 
+// Which flux f107.bin holds, as its side file f107.kind names it in one word:
+// the flux observed at the Earth, the flux adjusted to 1 AU, or both in one
+// record (a per-month fit over such a record sees a step of up to 3.4 %).
+enum class FluxKind { Unknown, Observed, Adjusted, Mixed };
+inline constexpr const char* kFluxKindFile = "f107.kind";
+const char* FluxKindName(FluxKind kind); // "unknown", "observed", "adjusted", "mixed"
+// The kind f107.kind names: Unknown when the file is absent, unreadable or holds another word.
+FluxKind ReadFluxKind(const std::filesystem::path& file = kFluxKindFile);
+// The kind of a record after days of `added` went into one of kind `held`.
+FluxKind MergedFluxKind(FluxKind held, bool heldEmpty, FluxKind added);
+
 // The start-up's flux step, the same in every front end: the month table reset,
 // then f107.bin of the working folder. The 81-day mean waits until a fit asks for it.
 FluxLoad LoadFluxRecord(Store& store, const Echo& note);

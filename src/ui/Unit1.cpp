@@ -537,9 +537,9 @@ void TForm1::ImportStation(const fof2::ImportRequest& request)
 {
     const fof2::ImportReport report = fof2::ImportFiles(request);
     OpenDatabase(QString::fromStdString(std::filesystem::current_path().string())); // a new station joins the list
-    for (const std::string& line : report.rejected)
-        MemoAdd(line);
-    MemoAdd(report.summary);
+    for (const std::vector<std::string>* lines : {&report.rejected, &report.warnings, &report.summary})
+        for (const std::string& line : *lines)
+            MemoAdd(line);
     FlushMemo();
 }
 

@@ -28,12 +28,19 @@ TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
     Format->addItems({tr("по содержимому"), tr("ASWFC (годовые файлы)"), tr("CSV (отметки времени)")});
     form->addRow(tr("Формат:"), Format);
     Column = new QSpinBox(this);
-    Column->setRange(2, 1000);
-    Column->setToolTip(tr("Столбец значения foF2 в CSV, считая отметку времени первым"));
-    form->addRow(tr("Столбец CSV:"), Column);
+    Column->setRange(1, 1000); // 1, the time stamp's own column, stands for "by the header"
+    Column->setSpecialValueText(tr("по заголовку (foF2)"));
+    Column->setToolTip(tr("Столбец значения foF2 в списке, считая отметку времени первым"));
+    form->addRow(tr("Столбец списка:"), Column);
+    MinCs = new QSpinBox(this);
+    MinCs->setRange(-1, 999);
+    MinCs->setValue(0);
+    MinCs->setToolTip(tr("Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)"));
+    form->addRow(tr("Наименьший CS:"), MinCs);
     Code = new QLineEdit(this);
+    Code->setPlaceholderText(tr("из строки Location списка"));
     form->addRow(tr("Код станции:"), Code);
-    NewStation = new QCheckBox(tr("новая станция с этими данными (иначе — из таблицы ASWFC)"), this);
+    NewStation = new QCheckBox(tr("новая станция с этими данными (иначе — из файлов)"), this);
     form->addRow(NewStation);
     Name = new QLineEdit(this);
     form->addRow(tr("Название:"), Name);
@@ -63,11 +70,11 @@ fof2::ImportRequest TImportDialog::Request() const
 {
     if (Files->count() == 0)
         throw fof2::Fof2Error(tr("Не выбраны файлы для импорта").toStdString());
-    if (Code->text().trimmed().isEmpty())
-        throw fof2::Fof2Error(tr("Не указан код станции").toStdString());
     fof2::ImportRequest request{.code = Code->text().trimmed().toStdString(),
-                                .column = Column->value(),
+                                .listing = {.minCs = MinCs->value()},
                                 .keepQualified = KeepQualified->isChecked()};
+    if (Column->value() > 1)
+        request.listing.column = Column->value();
     for (int i = 0; i < Files->count(); ++i)
         request.files.emplace_back(Files->item(i)->text().toStdString());
     if (Format->currentIndex() > 0)

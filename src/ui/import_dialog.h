@@ -20,6 +20,7 @@ public:
     QListWidget* Files;
     QComboBox* Format; // "по содержимому", "ASWFC", "CSV"
     QSpinBox* Column;
+    QSpinBox* MinCs;
     QLineEdit* Code;
     QCheckBox* NewStation; // the fields below make the catalogue record
     QLineEdit* Name;

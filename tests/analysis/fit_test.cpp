@@ -89,8 +89,7 @@ TEST_F(Fit, ReportLine)
 
 TEST_F(Fit, EqualFluxHasNoSolution)
 {
-    // The flux record lacks 1990, so every pair has flux 0.
-    ReopenWithFlux(1958, 1960, 100.0f);
+    ReopenWithFlux(1958, 1995, 100.0f);
     store->Slope = 7;
     db.WriteStation("AB123", {1990}, JuneDays(30));
     Load(0);
@@ -99,6 +98,24 @@ TEST_F(Fit, EqualFluxHasNoSolution)
     EXPECT_EQ(fit.pairs.size(), 30u);
     EXPECT_THAT(fit.error, testing::HasSubstr("знаменатель равен нулю"));
     EXPECT_EQ(store->Slope, 7);
+}
+
+TEST_F(Fit, DaysWithoutFluxAreNoPairs)
+{
+    // The record lacks 1990 and 10–14 June 1991 (the file has no record, or a 0).
+    db.WriteFluxYears(1958, 1991,
+                      [](int y, int m, int d) { return y == 1990 || (m == 5 && d >= 9 && d < 14) ? 0.0f : 80.0f + d; });
+    store = std::make_unique<Store>();
+    SetUp();
+    db.WriteStation("AB123", {1990, 1991}, JuneDays(30));
+    Load(0);
+    const FitResult fit = Regress(*store, {.station = 0, .month = 5, .localHour = 14, .quantity = Quantity::FoF2});
+    ASSERT_EQ(fit.outcome, Outcome::Made);
+    EXPECT_EQ(fit.pairs.size(), 25u);
+    EXPECT_EQ(fit.noFlux, 35);
+    for (const PlotPoint& p : fit.pairs)
+        EXPECT_GE(p.x, 80);
+    EXPECT_THAT(QualityLine(fit), testing::EndsWith(" no_flux=35"));
 }
 
 // The sums are floats rounded after every point; summing in double gives other

@@ -132,7 +132,7 @@ TEST_F(Latitudes, NegativeBandPrefixAndEmptyBand)
 
 TEST_F(Latitudes, SelectedStationIsReloadedAfterAFailedFit)
 {
-    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 80.0f; }); // no flux for the stations' years
+    db.WriteFluxYears(1958, 2037, [](int, int, int) { return 80.0f; }); // one flux for every day: no line
     OpenAt({10.0f, 12.0f, 60.0f});
     Load(2);
     const FitResult fit = BandFit(2, 12, "5", 20, Quantity::FoF2, 2);

@@ -38,7 +38,7 @@ TEST_F(Proxies, MeanAtTheEndsOfTheRecord)
     EXPECT_FALSE(std::isnan(Mean(1960, 11, 30)));
     EXPECT_FLOAT_EQ(ProxyValue(*store, Proxy::P, 1960, 0, 0), (100.0f + 120.0f) / 2);
     EXPECT_TRUE(std::isnan(ProxyValue(*store, Proxy::P, 1961, 0, 0)));
-    EXPECT_EQ(ProxyValue(*store, Proxy::F107, 1961, 0, 0), 0.0f); // the daily value as stored
+    EXPECT_TRUE(std::isnan(ProxyValue(*store, Proxy::F107, 1961, 0, 0))); // no record: no flux
 }
 
 TEST_F(Proxies, MeanAcrossAGap)
@@ -91,7 +91,7 @@ TEST_F(Proxies, MeanOfTheRealRecordMatchesItsPublishedMean)
         ASSERT_NEAR(Mean(y, m - 1, d - 1), mean, 0.06) << y << "-" << m << "-" << d; // printed to 0.1
         ++checked;
     }
-    EXPECT_EQ(checked, 24587 - 40);
+    EXPECT_EQ(checked, 24996 - 40);
 }
 
 TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
@@ -109,8 +109,9 @@ TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
     const FitResult mean =
         Regress(*store, {.station = 0, .month = 4, .localHour = 14, .quantity = Quantity::Ne, .proxy = Proxy::F107A});
     EXPECT_THAT(mean.report, testing::MatchesRegex("AB123 M04 LT14 Ne=[-0-9.]+\\*F107A\\+[-0-9.]+"));
-    EXPECT_EQ(daily.pairs.size(), 31u); // the daily flux is taken as stored, 0 before 10 May
-    EXPECT_EQ(mean.pairs.size(), 22u);  // before 10 May fewer than 41 days around have flux
+    EXPECT_EQ(daily.pairs.size(), 22u); // the days before 10 May have no flux
+    EXPECT_EQ(daily.noFlux, 9);
+    EXPECT_EQ(mean.pairs.size(), 22u); // before 10 May fewer than 41 days around have flux
     double lowest = 1e9, highest = 0;
     for (const PlotPoint& p : mean.pairs)
         lowest = std::min(lowest, p.x), highest = std::max(highest, p.x);

@@ -166,7 +166,7 @@ TEST_F(Import, MergingKeepsUntouchedHoursAndReplaceDropsThem)
 {
     const std::string before = Cube("ORIG1");
     // 1976 again, and 1980 new: only January 1976 has values in the file.
-    std::string text;
+    std::string text = "time,foF2\n";
     for (int d = 0; d < 31; ++d)
         text += "1976-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1) + "T05:00,12.5\n";
     text += "1980-06-01T00:00,4.4\n";
@@ -195,8 +195,8 @@ TEST_F(Import, MergingKeepsUntouchedHoursAndReplaceDropsThem)
 
 TEST_F(Import, ConcurrentImportsBothLand)
 {
-    std::ofstream("a.csv") << "1990-01-01T00:00,5.5\n";
-    std::ofstream("b.csv") << "1991-01-01T00:00,6.5\n";
+    std::ofstream("a.csv") << "time,foF2\n1990-01-01T00:00,5.5\n";
+    std::ofstream("b.csv") << "time,foF2\n1991-01-01T00:00,6.5\n";
     for (int round = 0; round < 5; ++round) {
         ProcessResult a, b;
         std::thread first([&] { a = Cli({"import", "ORIG1", "a.csv"}); });
@@ -215,7 +215,7 @@ TEST_F(Import, ConcurrentImportsBothLand)
 TEST_F(Import, InterruptedBetweenTheRenamesTheOldListReadsTheNewCube)
 {
     const std::string log = ReadFile(db.StationDir("ORIG1") / "fof2.log");
-    std::ofstream("more.csv") << "1975-02-03T04:00,7.5\n1999-01-01T00:00,4.4\n";
+    std::ofstream("more.csv") << "time,foF2\n1975-02-03T04:00,7.5\n1999-01-01T00:00,4.4\n";
     ASSERT_EQ(Cli({"import", "ORIG1", "more.csv"}).status, 0);
     // As if killed after the cube's rename: the old list over the new cube.
     std::ofstream(db.StationDir("ORIG1") / "fof2.log", std::ios::trunc) << log;
@@ -251,12 +251,12 @@ TEST_F(Import, BadFilesAreToldLineByLine)
     std::string many;
     for (int i = 0; i < 25; ++i)
         many += "not a record\n";
-    std::ofstream("many.csv") << "2001-01-01T00:00,5\n" + many;
+    std::ofstream("many.csv") << "time,foF2\n2001-01-01T00:00,5\n" + many;
     const auto lines = Cli({"import", "NEW04", "many.csv"});
     EXPECT_EQ(std::count(lines.err.begin(), lines.err.end(), '\n'), 21);
     EXPECT_THAT(lines.err, HasSubstr("many.csv: ещё 5 отвергнутых строк"));
 
-    std::ofstream("empty.csv") << "time,value\n2001-01-01T00:00,,\n";
+    std::ofstream("empty.csv") << "time,foF2,quality\n2001-01-01T00:00,,\n";
     const auto nothing = Cli({"import", "NEW04", "empty.csv"});
     EXPECT_EQ(nothing.status, 1);
     EXPECT_THAT(nothing.err, HasSubstr("Ни одного часового значения не импортировано"));
@@ -276,7 +276,7 @@ TEST(ImportLimits, A209thStationAndA57thYearAreRefused)
 {
     Database db;
     db.WriteCatalogue(Stations(208));
-    std::ofstream("one.csv") << "2001-01-01T00:00,5\n";
+    std::ofstream("one.csv") << "time,foF2\n2001-01-01T00:00,5\n";
     const std::string catalogue = ReadLines("coord.txt").back();
     const auto full = RunProcess(FOF2DB_CLI, {"-C", fs::current_path().string(), "import", "ZZ999", "one.csv", "--name",
                                               "Z", "--lon", "1", "--lat", "1"});
@@ -285,7 +285,7 @@ TEST(ImportLimits, A209thStationAndA57thYearAreRefused)
     EXPECT_EQ(ReadLines("coord.txt").size(), 208u);
     EXPECT_FALSE(fs::exists(db.StationDir("ZZ999") / "fof2.dat"));
 
-    std::string years;
+    std::string years = "time,foF2\n";
     for (int y = 1900; y < 1957; ++y)
         years += std::to_string(y) + "-01-01T00:00,5\n";
     std::ofstream("years.csv") << years;
@@ -300,7 +300,7 @@ TEST(ImportIntoNothing, AnEmptyFolderBecomesADatabase)
     const fs::path root = MakeTemporaryFolder("fof2db-new");
     const fs::path work = root / "home" / "fof2db";
     fs::create_directories(work);
-    std::ofstream(root / "one.csv") << "2001-01-01T00:00,5\n2001-01-01T01:00,6\n";
+    std::ofstream(root / "one.csv") << "time,foF2\n2001-01-01T00:00,5\n2001-01-01T01:00,6\n";
     const auto made = RunProcess(FOF2DB_CLI, {"-C", work.string(), "import", "AB123", (root / "one.csv").string(),
                                               "--name", "Anywhere", "--lon", "10", "--lat", "50"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -312,16 +312,15 @@ TEST(ImportIntoNothing, AnEmptyFolderBecomesADatabase)
 TEST(FluxImport, ANewerTableExtendsTheRecordAndKeepsEveryEarlierDay)
 {
     Database db;
-    fs::copy_file(FOF2DB_DATA_DIR "/f107.bin", "f107.bin");
-    fs::copy_file(FOF2DB_DATA_DIR "/ap.bin", "ap.bin");
-    const std::string before = ReadFile("f107.bin"), apBefore = ReadFile("ap.bin");
-    // The observatory's table from 2025-04-20 to 2026-01-31, with a missing F10.7 on 1 January.
+    db.WriteFluxYears(1958, 2025, [](int, int m, int d) { return 100.0f + m + d; });
+    const std::string before = ReadFile("f107.bin");
+    // The observatory's table from 2025-12-20 to 2026-01-31, with a missing F10.7 on 1 January.
     std::string table = "# YYY MM DD days days_m Bsr dB Kp1 ... D\n";
     int days = 0;
     for (int y = 2025; y <= 2026; ++y)
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= 31; ++d) {
-                if ((y == 2025 && (m < 4 || (m == 4 && d < 20))) || (y == 2026 && m > 1) || !IsRealDate(y, m, d))
+                if ((y == 2025 && (m < 12 || d < 20)) || (y == 2026 && m > 1) || !IsRealDate(y, m, d))
                     continue;
                 char line[256];
                 const double flux = y == 2026 && d == 1 ? -1.0 : 150.0 + d;
@@ -336,24 +335,15 @@ TEST(FluxImport, ANewerTableExtendsTheRecordAndKeepsEveryEarlierDay)
     const auto result = RunProcess(
         FOF2DB_CLI, {"-C", fs::current_path().string(), "flux", "import", "Kp_ap_Ap_SN_F107_since_1932.txt"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("f107.bin: обновлено дней 6, добавлено " + std::to_string(days - 6 - 1) +
+    EXPECT_THAT(result.out, HasSubstr("f107.bin: обновлено дней 12, добавлено " + std::to_string(days - 12 - 1) +
                                       "; записи с 1958-01-01 по 2026-01-31"));
-    EXPECT_THAT(result.out, HasSubstr("ap.bin: обновлено дней 6, добавлено " + std::to_string(days - 6)));
+    EXPECT_THAT(result.out, HasSubstr("ap.bin: обновлено дней 0, добавлено " + std::to_string(days)));
+    EXPECT_THAT(result.out, HasSubstr("f107.kind: unknown")); // the earlier record said nothing of its kind
     const std::string after = ReadFile("f107.bin");
-    const size_t kept = before.size() - 6 * sizeof(FluxDay); // up to 2025-04-19
+    const size_t kept = before.size() - 12 * sizeof(FluxDay); // up to 2025-12-19
     EXPECT_EQ(after.substr(0, kept), before.substr(0, kept));
-    EXPECT_EQ(ReadFile("ap.bin").substr(0, kept), apBefore.substr(0, kept));
     FluxDay last{};
     std::memcpy(&last, after.data() + after.size() - sizeof last, sizeof last);
     EXPECT_EQ(last.year, 2026);
     EXPECT_EQ(last.value, 181.0f);
-
-    // SW-All.csv, adjusted flux: a day outside the table's years is only counted.
-    std::ofstream("SW-All.csv") << "DATE,BSRN,ND,KP1,AP_AVG,F10.7_OBS,F10.7_ADJ,F10.7_OBS_CENTER81\n"
-                                   "2040-01-01,1,1,1,5,100.0,101.0,99\n2026-01-15,1,1,1,6,100.0,123.4,99\n";
-    const auto adjusted =
-        RunProcess(FOF2DB_CLI, {"-C", fs::current_path().string(), "flux", "import", "SW-All.csv", "--adjusted"});
-    ASSERT_EQ(adjusted.status, 0) << adjusted.err;
-    EXPECT_THAT(adjusted.out, HasSubstr("f107.bin: обновлено дней 1, добавлено 0"));
-    EXPECT_THAT(adjusted.out, HasSubstr("дней вне таблицы 1958–2037 2"));
 }

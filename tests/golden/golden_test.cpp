@@ -10,10 +10,11 @@
 // rows with its own calendar walk and its own float sums, and must agree with the
 // expected files. For example, GA101 in March at local hour 12 (UT 9) has n = 92
 // pairs over 1975, 1976 and 1980 (1957 has no flux, one hour is missing). The
-// reference's float sums are Sx = 9569.09961, Sxx = 1182058.62, Sy = 645.699219,
-// Sxy = 71437.3828; by hand, a = (n·Sxy − Sx·Sy) / (n·Sxx − Sx²) = 0.0229009 and
-// b = (Sy − a·Sx) / n = 4.63649, as line 61 of GA101fof2_reg.txt says:
-// " 2 12 0.022901 4.636490".
+// reference's float sums are Sx = 9663.69922, Sxx = 1204680.38, Sy = 647.875,
+// Sxy = 72387.2422; by hand, a = (n·Sxy − Sx·Sy) / (n·Sxx − Sx²) = 0.0228599 and
+// b = (Sy − a·Sx) / n = 4.64091, as line 61 of GA101fof2_reg.txt says:
+// " 2 12 0.022860 4.640910". The flux is the bundled observed record; a day it
+// has no value for is no pair, in the reference as in the program.
 #include "support/fixture.h"
 #include "support/process.h"
 
@@ -194,6 +195,8 @@ TEST_F(Golden, ReferenceCells)
                 const long double lv = v;
                 const float q = ne ? static_cast<float>(lv * lv * (1.0L / 81) * 1000000) : v;
                 const float x = flux[years[yi] - 1958][m][d];
+                if (!(x > 0)) // a day without a measured flux is no pair
+                    continue;
                 sx = static_cast<float>(sx + static_cast<long double>(x));
                 sxx = static_cast<float>(sxx + static_cast<long double>(x) * x);
                 sy = static_cast<float>(sy + static_cast<long double>(q));

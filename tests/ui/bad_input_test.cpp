@@ -186,7 +186,7 @@ const Case kCases[] = {
          f.RedrawCharts();
      },
      "есть бесконечность, NaN", nullptr},
-    {"infinity and NaN in the flux",
+    {"infinity and NaN in the flux: days without a flux, left out of the fit",
      [](const Database&) {
          Database::AppendFlux({{1975, 1, 2, kInf}, {1975, 1, 3, NAN}});
      },
@@ -194,7 +194,11 @@ const Case kCases[] = {
          f.RedrawCharts();
          f.N1->trigger();
      },
-     "есть бесконечность, NaN", nullptr},
+     "",
+     [](const Database&, Window& w) {
+         EXPECT_EQ(w->Chart2->Series(0).Count(), 60);
+         EXPECT_EQ(w->Chart2->Series(1).Count(), 2);
+     }},
     {"station folder gone before the table", [](const Database& db) { (void)db; },
      [](TForm1& f) {
          const fs::path folder = "../../base58/ST187";

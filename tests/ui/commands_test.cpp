@@ -540,11 +540,11 @@ TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
 {
     Database db;
     db.WriteCatalogue(Stations(188));
-    db.WriteFluxYears(1958, 1960, [](int, int, int) { return 100.0f; });
+    db.WriteFluxYears(1958, 2037, [](int, int, int) { return 100.0f; });
     db.WriteStation("ST187", {1990}, [](int, int, int, int) { return 6.0f; });
     Window w;
     w.errors.clear();
-    w->N1->trigger(); // January 1990 at local hour 0: every flux value is 0
+    w->N1->trigger(); // January 1990 at local hour 0: every flux value is the same
     ASSERT_EQ(w.errors.size(), 1);
     EXPECT_THAT(w.errors[0].toStdString(), HasSubstr("знаменатель равен нулю"));
     EXPECT_EQ(w->Chart2->Series(0).Count(), 31); // the scatter stays

@@ -62,7 +62,7 @@ TEST(Window, StartUpState)
     EXPECT_EQ(flux.X(0), 1958.0);
     EXPECT_EQ(flux.Colour(0), kBlue);
     EXPECT_EQ(w->Chart3->Minimum(), 1958);
-    EXPECT_EQ(w->Chart3->Maximum(), 2026);
+    EXPECT_EQ(w->Chart3->Maximum(), 2027);
     EXPECT_EQ(w->Chart3->Series(1).Count(), 0);
     EXPECT_EQ(w->Chart1->Series(0).Count(), 0);
 
@@ -251,7 +251,7 @@ TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
     EXPECT_GT(w->Chart3->Series(0).Count(), 20000);
     EXPECT_EQ(TForm1::LastFolder().toStdString(), work);
 
-    std::ofstream(db.Root() / "new.csv") << "2030-03-01T12:00,6.5\n2030-03-02T12:00,7.5\n";
+    std::ofstream(db.Root() / "new.csv") << "time,foF2\n2030-03-01T12:00,6.5\n2030-03-02T12:00,7.5\n";
     const std::string code = w->StationStore().StationCode[5];
     w.errors.clear();
     w->ImportStation({.code = code, .files = {db.Root() / "new.csv"}});

@@ -4,12 +4,12 @@
 <context>
     <name>DatedPoints</name>
     <message>
-        <location filename="../dated_points.cpp" line="18" />
+        <location filename="../dated_points.cpp" line="19"/>
         <source>дата	UT, ч</source>
         <translation>date	UT, h</translation>
     </message>
     <message>
-        <location filename="../dated_points.cpp" line="36" />
+        <location filename="../dated_points.cpp" line="36"/>
         <source> %1 ч UT</source>
         <translation> %1 h UT</translation>
     </message>
@@ -17,92 +17,92 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="64" />
+        <location filename="../analysis_window.cpp" line="64"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="72" />
+        <location filename="../analysis_window.cpp" line="72"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="80" />
+        <location filename="../analysis_window.cpp" line="80"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="80" />
+        <location filename="../analysis_window.cpp" line="80"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="81" />
+        <location filename="../analysis_window.cpp" line="81"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="82" />
+        <location filename="../analysis_window.cpp" line="82"/>
         <source>тренд остатков</source>
         <translation>trend of residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="88" />
+        <location filename="../analysis_window.cpp" line="88"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="89" />
+        <location filename="../analysis_window.cpp" line="89"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="95" />
+        <location filename="../analysis_window.cpp" line="95"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="118" />
+        <location filename="../analysis_window.cpp" line="118"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="124" />
+        <location filename="../analysis_window.cpp" line="123"/>
         <source>Сохранить рисунки</source>
         <translation>Save figures</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="173" />
+        <location filename="../analysis_window.cpp" line="173"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="175" />
+        <location filename="../analysis_window.cpp" line="175"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="199" />
+        <location filename="../analysis_window.cpp" line="199"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="201" />
+        <location filename="../analysis_window.cpp" line="201"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="207" />
+        <location filename="../analysis_window.cpp" line="208"/>
         <source>парабола</source>
         <translation>parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224" />
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="225" />
+        <location filename="../analysis_window.cpp" line="225"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
@@ -110,30 +110,30 @@
 <context>
     <name>TChart</name>
     <message>
-        <location filename="../chart.cpp" line="233" />
-        <location filename="../chart.cpp" line="251" />
+        <location filename="../chart.cpp" line="256"/>
+        <location filename="../chart.cpp" line="274"/>
         <source>Минимум оси не может быть больше максимума</source>
         <translation>The axis minimum cannot be above its maximum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="242" />
+        <location filename="../chart.cpp" line="265"/>
         <source>Максимум оси не может быть меньше минимума</source>
         <translation>The axis maximum cannot be below its minimum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="327" />
+        <location filename="../chart.cpp" line="350"/>
         <source># ряд %1	%2	%3
 </source>
         <translation># series %1	%2	%3
 </translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="338" />
+        <location filename="../chart.cpp" line="361"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="340" />
+        <location filename="../chart.cpp" line="363"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
     </message>
@@ -141,52 +141,52 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="102" />
+        <location filename="../figure.cpp" line="102"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="104" />
+        <location filename="../figure.cpp" line="104"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="108" />
+        <location filename="../figure.cpp" line="108"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="108" />
+        <location filename="../figure.cpp" line="108"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="120" />
+        <location filename="../figure.cpp" line="120"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="156" />
+        <location filename="../figure.cpp" line="156"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="157" />
+        <location filename="../figure.cpp" line="157"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="158" />
+        <location filename="../figure.cpp" line="158"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="159" />
+        <location filename="../figure.cpp" line="159"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="194" />
+        <location filename="../figure.cpp" line="194"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -194,283 +194,283 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="129" />
+        <location filename="../Unit1.cpp" line="166"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="144" />
+        <location filename="../Unit1.cpp" line="181"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="147" />
+        <location filename="../Unit1.cpp" line="184"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="149" />
-        <location filename="../Unit1.cpp" line="153" />
+        <location filename="../Unit1.cpp" line="186"/>
+        <location filename="../Unit1.cpp" line="190"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="151" />
+        <location filename="../Unit1.cpp" line="188"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="155" />
+        <location filename="../Unit1.cpp" line="192"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="156" />
+        <location filename="../Unit1.cpp" line="193"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="174" />
+        <location filename="../Unit1.cpp" line="211"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="181" />
+        <location filename="../Unit1.cpp" line="218"/>
         <source>пары</source>
         <translation>pairs</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="182" />
+        <location filename="../Unit1.cpp" line="219"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="185" />
+        <location filename="../Unit1.cpp" line="222"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="192" />
+        <location filename="../Unit1.cpp" line="229"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="194" />
-        <location filename="../Unit1.cpp" line="684" />
+        <location filename="../Unit1.cpp" line="231"/>
+        <location filename="../Unit1.cpp" line="731"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="195" />
+        <location filename="../Unit1.cpp" line="232"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="202" />
+        <location filename="../Unit1.cpp" line="239"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="206" />
+        <location filename="../Unit1.cpp" line="243"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="207" />
+        <location filename="../Unit1.cpp" line="244"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="208" />
+        <location filename="../Unit1.cpp" line="245"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="209" />
+        <location filename="../Unit1.cpp" line="246"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="210" />
+        <location filename="../Unit1.cpp" line="247"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="212" />
+        <location filename="../Unit1.cpp" line="249"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="214" />
+        <location filename="../Unit1.cpp" line="251"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="216" />
+        <location filename="../Unit1.cpp" line="253"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="219" />
+        <location filename="../Unit1.cpp" line="256"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="221" />
+        <location filename="../Unit1.cpp" line="258"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="223" />
+        <location filename="../Unit1.cpp" line="260"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="225" />
+        <location filename="../Unit1.cpp" line="262"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="229" />
+        <location filename="../Unit1.cpp" line="266"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="244" />
+        <location filename="../Unit1.cpp" line="281"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="247" />
+        <location filename="../Unit1.cpp" line="284"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251" />
+        <location filename="../Unit1.cpp" line="287"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="254" />
+        <location filename="../Unit1.cpp" line="290"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256" />
+        <location filename="../Unit1.cpp" line="292"/>
         <source>МГц</source>
         <translation>MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256" />
+        <location filename="../Unit1.cpp" line="292"/>
         <source>см⁻³</source>
         <translation>cm⁻³</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="265" />
+        <location filename="../Unit1.cpp" line="301"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274" />
+        <location filename="../Unit1.cpp" line="310"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="320" />
+        <location filename="../Unit1.cpp" line="356"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="325" />
+        <location filename="../Unit1.cpp" line="362"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="347" />
+        <location filename="../Unit1.cpp" line="384"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="349" />
+        <location filename="../Unit1.cpp" line="386"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="349" />
+        <location filename="../Unit1.cpp" line="386"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="417" />
+        <location filename="../Unit1.cpp" line="455"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="439" />
+        <location filename="../Unit1.cpp" line="477"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="457" />
+        <location filename="../Unit1.cpp" line="499"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="471" />
+        <location filename="../Unit1.cpp" line="513"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="639" />
+        <location filename="../Unit1.cpp" line="686"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="641" />
+        <location filename="../Unit1.cpp" line="688"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="683" />
+        <location filename="../Unit1.cpp" line="730"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="684" />
+        <location filename="../Unit1.cpp" line="731"/>
         <source>Ne, см⁻³</source>
         <translation>Ne, cm⁻³</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="710" />
+        <location filename="../Unit1.cpp" line="757"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="739" />
+        <location filename="../Unit1.cpp" line="786"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="758" />
+        <location filename="../Unit1.cpp" line="805"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="773" />
+        <location filename="../Unit1.cpp" line="820"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="774" />
+        <location filename="../Unit1.cpp" line="821"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="775" />
+        <location filename="../Unit1.cpp" line="822"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
@@ -478,150 +478,165 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="15" />
+        <location filename="../import_dialog.cpp" line="15"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="18" />
+        <location filename="../import_dialog.cpp" line="18"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="20" />
+        <location filename="../import_dialog.cpp" line="21"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="21" />
+        <location filename="../import_dialog.cpp" line="21"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="26" />
+        <location filename="../import_dialog.cpp" line="26"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28" />
+        <location filename="../import_dialog.cpp" line="28"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28" />
+        <location filename="../import_dialog.cpp" line="28"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28" />
+        <location filename="../import_dialog.cpp" line="28"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="29" />
+        <location filename="../import_dialog.cpp" line="29"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32" />
-        <source>Столбец значения foF2 в CSV, считая отметку времени первым</source>
-        <translation>The column of the foF2 value in the CSV, the time stamp being the first</translation>
+        <location filename="../import_dialog.cpp" line="32"/>
+        <source>по заголовку (foF2)</source>
+        <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33" />
-        <source>Столбец CSV:</source>
-        <translation>CSV column:</translation>
+        <location filename="../import_dialog.cpp" line="33"/>
+        <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
+        <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="35" />
+        <location filename="../import_dialog.cpp" line="34"/>
+        <source>Столбец списка:</source>
+        <translation>Listing column:</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="38"/>
+        <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
+        <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="39"/>
+        <source>Наименьший CS:</source>
+        <translation>Least CS:</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="41"/>
+        <source>из строки Location списка</source>
+        <translation>from the listing's Location line</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="43"/>
+        <source>новая станция с этими данными (иначе — из файлов)</source>
+        <translation>a new station with these data (otherwise from the files)</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="36" />
-        <source>новая станция с этими данными (иначе — из таблицы ASWFC)</source>
-        <translation>a new station with these data (otherwise from the ASWFC table)</translation>
-    </message>
-    <message>
-        <location filename="../import_dialog.cpp" line="39" />
+        <location filename="../import_dialog.cpp" line="46"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43" />
+        <location filename="../import_dialog.cpp" line="50"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47" />
+        <location filename="../import_dialog.cpp" line="54"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="48" />
+        <location filename="../import_dialog.cpp" line="55"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="50" />
+        <location filename="../import_dialog.cpp" line="57"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="53" />
+        <location filename="../import_dialog.cpp" line="60"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="54" />
+        <location filename="../import_dialog.cpp" line="61"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="65" />
+        <location filename="../import_dialog.cpp" line="72"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
-    </message>
-    <message>
-        <location filename="../import_dialog.cpp" line="67" />
-        <source>Не указан код станции</source>
-        <translation>No station code is given</translation>
     </message>
 </context>
 <context>
     <name>TMapWindow</name>
     <message>
-        <location filename="../map_window.cpp" line="17" />
+        <location filename="../map_window.cpp" line="17"/>
         <source>Показать:</source>
         <translation>Show:</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19" />
+        <location filename="../map_window.cpp" line="19"/>
         <source>Наклон</source>
         <translation>Slope</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19" />
+        <location filename="../map_window.cpp" line="19"/>
         <source>Тренд за десятилетие</source>
         <translation>Trend per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19" />
+        <location filename="../map_window.cpp" line="19"/>
         <source>Ошибка наклона</source>
         <translation>Slope error</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="32" />
+        <location filename="../map_window.cpp" line="32"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="33" />
+        <location filename="../map_window.cpp" line="33"/>
         <source>Месяц</source>
         <translation>Month</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="63" />
+        <location filename="../map_window.cpp" line="63"/>
         <source>Регрессия по месяцам и местному времени: %1</source>
         <translation>Regression by month and local time: %1</translation>
     </message>
@@ -629,17 +644,17 @@
 <context>
     <name>TStationFinder</name>
     <message>
-        <location filename="../station_finder.cpp" line="10" />
+        <location filename="../station_finder.cpp" line="16"/>
         <source>%1 — %2, широта %3°, долгота %4°</source>
         <translation>%1 — %2, latitude %3°, longitude %4°</translation>
     </message>
     <message>
-        <location filename="../station_finder.cpp" line="19" />
+        <location filename="../station_finder.cpp" line="25"/>
         <source>Найти станцию</source>
         <translation>Find station</translation>
     </message>
     <message>
-        <location filename="../station_finder.cpp" line="22" />
+        <location filename="../station_finder.cpp" line="28"/>
         <source>Код или часть названия</source>
         <translation>Code or part of the name</translation>
     </message>
@@ -647,62 +662,62 @@
 <context>
     <name>TStationMap</name>
     <message>
-        <location filename="../station_map.cpp" line="26" />
+        <location filename="../station_map.cpp" line="26"/>
         <source>нет данных</source>
         <translation>no data</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="27" />
+        <location filename="../station_map.cpp" line="27"/>
         <source>1–10 лет</source>
         <translation>1–10 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="28" />
+        <location filename="../station_map.cpp" line="28"/>
         <source>11–20 лет</source>
         <translation>11–20 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="29" />
+        <location filename="../station_map.cpp" line="29"/>
         <source>21–35 лет</source>
         <translation>21–35 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="30" />
+        <location filename="../station_map.cpp" line="30"/>
         <source>более 35 лет</source>
         <translation>more than 35 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="40" />
+        <location filename="../station_map.cpp" line="40"/>
         <source>Карта станций</source>
         <translation>Station map</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="43" />
+        <location filename="../station_map.cpp" line="43"/>
         <source>Полосы широт</source>
         <translation>Latitude bands</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="54" />
+        <location filename="../station_map.cpp" line="54"/>
         <source>Долгота, °</source>
         <translation>Longitude, °</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="55" />
+        <location filename="../station_map.cpp" line="55"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="69" />
+        <location filename="../station_map.cpp" line="69"/>
         <source>Нет изображения Земли %1 (пакет xplanet-images): показана только сетка</source>
         <translation>No image of the Earth %1 (package xplanet-images): the grid only is shown</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="102" />
+        <location filename="../station_map.cpp" line="101"/>
         <source>, годы %1–%2 (%3)</source>
         <translation>, years %1–%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="104" />
+        <location filename="../station_map.cpp" line="103"/>
         <source>, список лет не прочитан</source>
         <translation>, year list not read</translation>
     </message>
@@ -710,207 +725,207 @@
 <context>
     <name>core</name>
     <message>
-        <location filename="../core_texts.cpp" line="12" />
+        <location filename="../core_texts.cpp" line="12"/>
         <source>Долгота %1</source>
         <translation>Longitude %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="13" />
+        <location filename="../core_texts.cpp" line="13"/>
         <source>Широта %1</source>
         <translation>Latitude %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="14" />
+        <location filename="../core_texts.cpp" line="14"/>
         <source>Станция не выбрана</source>
         <translation>No station is chosen</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="15" />
+        <location filename="../core_texts.cpp" line="15"/>
         <source>выберите станцию в списке</source>
         <translation>choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="16" />
+        <location filename="../core_texts.cpp" line="16"/>
         <source>в каталоге нет станции с номером %1</source>
         <translation>the catalogue has no station number %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="17" />
+        <location filename="../core_texts.cpp" line="17"/>
         <source>Каталог %1</source>
         <translation>Catalogue %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="18" />
+        <location filename="../core_texts.cpp" line="18"/>
         <source>загружено станций %1 из %2</source>
         <translation>%1 of %2 stations loaded</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="19" />
+        <location filename="../core_texts.cpp" line="19"/>
         <source>запись %1 неполная</source>
         <translation>record %1 is incomplete</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="20" />
+        <location filename="../core_texts.cpp" line="20"/>
         <source>Файл %1</source>
         <translation>File %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="21" />
+        <location filename="../core_texts.cpp" line="21"/>
         <source>пропущено записей с датой вне таблицы %1–%2: %3</source>
         <translation>records dated outside the table %1–%2 skipped: %3</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="23" />
+        <location filename="../core_texts.cpp" line="23"/>
         <source>Слишком мало пар для регрессии: %1 (нужно больше %2)</source>
         <translation>Too few pairs for a regression: %1 (more than %2 needed)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="24" />
+        <location filename="../core_texts.cpp" line="24"/>
         <source>Регрессия невозможна</source>
         <translation>No regression is possible</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="25" />
+        <location filename="../core_texts.cpp" line="25"/>
         <source>коэффициенты вне диапазона чисел (значения или поток слишком велики)</source>
         <translation>coefficients out of the number range (values or flux too large)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="26" />
+        <location filename="../core_texts.cpp" line="26"/>
         <source>Шаг по широте должен быть от %1 до %2 градусов, задан %3</source>
         <translation>The latitude step must be from %1 to %2 degrees, %3 is given</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="27" />
+        <location filename="../core_texts.cpp" line="27"/>
         <source>%1 не является целым числом</source>
         <translation>%1 is not a whole number</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="28" />
+        <location filename="../core_texts.cpp" line="28"/>
         <source>Полоса широт не выбрана</source>
         <translation>No latitude band is chosen</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="29" />
+        <location filename="../core_texts.cpp" line="29"/>
         <source>при шаге %1 есть полосы с %2 по %3</source>
         <translation>with step %1 the bands are %2 to %3</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="30" />
+        <location filename="../core_texts.cpp" line="30"/>
         <source>Таблица %1</source>
         <translation>Table %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="31" />
+        <location filename="../core_texts.cpp" line="31"/>
         <source>нет регрессии в %1 клетках из %2 (записано nan): мало пар — %3, вырожденные данные — %4</source>
         <translation>no regression in %1 cells of %2 (nan written): too few pairs — %3, degenerate data — %4</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="34" />
+        <location filename="../core_texts.cpp" line="34"/>
         <source>Не удалось открыть файл %1</source>
         <translation>Could not open the file %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="35" />
+        <location filename="../core_texts.cpp" line="35"/>
         <source>Не удалось прочитать файл %1</source>
         <translation>Could not read the file %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="36" />
+        <location filename="../core_texts.cpp" line="36"/>
         <source>Не удалось записать файл %1</source>
         <translation>Could not write the file %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="37" />
+        <location filename="../core_texts.cpp" line="37"/>
         <source>файл слишком велик: %1 байт, а в файле этого вида не может быть больше %2</source>
         <translation>file too large: %1 bytes, and a file of this kind cannot hold more than %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="38" />
+        <location filename="../core_texts.cpp" line="38"/>
         <source>это не обычный файл (канал, устройство или сокет)</source>
         <translation>not a regular file (a pipe, device or socket)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="39" />
+        <location filename="../core_texts.cpp" line="39"/>
         <source>файл защищён от записи</source>
         <translation>the file is write-protected</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="40" />
+        <location filename="../core_texts.cpp" line="40"/>
         <source>файл или папка не найдены</source>
         <translation>no such file or folder</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="41" />
+        <location filename="../core_texts.cpp" line="41"/>
         <source>нет доступа</source>
         <translation>permission denied</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="42" />
+        <location filename="../core_texts.cpp" line="42"/>
         <source>это папка, а не файл</source>
         <translation>a folder, not a file</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="43" />
+        <location filename="../core_texts.cpp" line="43"/>
         <source>часть пути не является папкой</source>
         <translation>a part of the path is not a folder</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="44" />
+        <location filename="../core_texts.cpp" line="44"/>
         <source>нет места на диске</source>
         <translation>no space left on the disk</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="45" />
+        <location filename="../core_texts.cpp" line="45"/>
         <source>превышена дисковая квота</source>
         <translation>disk quota exceeded</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="46" />
+        <location filename="../core_texts.cpp" line="46"/>
         <source>файловая система только для чтения</source>
         <translation>read-only file system</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="47" />
+        <location filename="../core_texts.cpp" line="47"/>
         <source>слишком длинное имя файла или пути</source>
         <translation>file or path name too long</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="48" />
+        <location filename="../core_texts.cpp" line="48"/>
         <source>открыто слишком много файлов</source>
         <translation>too many open files</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="49" />
+        <location filename="../core_texts.cpp" line="49"/>
         <source>недостаточно памяти</source>
         <translation>out of memory</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="50" />
+        <location filename="../core_texts.cpp" line="50"/>
         <source>ошибка ввода-вывода устройства</source>
         <translation>device input/output error</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="51" />
+        <location filename="../core_texts.cpp" line="51"/>
         <source>файл слишком велик</source>
         <translation>file too large</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="52" />
+        <location filename="../core_texts.cpp" line="52"/>
         <source>файл уже существует</source>
         <translation>the file exists</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="53" />
+        <location filename="../core_texts.cpp" line="53"/>
         <source>устройство или ресурс заняты</source>
         <translation>device or resource busy</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="54" />
+        <location filename="../core_texts.cpp" line="54"/>
         <source>файл занят</source>
         <translation>file busy</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="55" />
+        <location filename="../core_texts.cpp" line="55"/>
         <source>системная ошибка номер %1</source>
         <translation>system error number %1</translation>
     </message>
