@@ -10,6 +10,9 @@ using nlohmann::json;
 
 template <class T> json Pair(T a, T b) { return json::array({a, b}); }
 
+// A station's code or name need not be UTF-8: such bytes become U+FFFD.
+std::string Dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 template <class T> json OrNull(const std::optional<T>& value) { return value ? json(*value) : json(nullptr); }
 
 } // namespace
@@ -38,7 +41,7 @@ std::string FitJson(const FitRequest& request, const FitResult& fit, const std::
         out["error"] = fit.outcome == FitResult::Outcome::TooFewPairs
                            ? "слишком мало пар для регрессии (нужно больше 10)"
                            : fit.error;
-        return out.dump();
+        return Dumped(out);
     }
     const LineUncertainty& u = fit.uncertainty;
     out.update({{"report", fit.report},
@@ -60,7 +63,7 @@ std::string FitJson(const FitRequest& request, const FitResult& fit, const std::
         out["trend"] = {{"per_decade", t.perDecade}, {"se", t.se},  {"ci95", Pair(t.ci95.low, t.ci95.high)}, {"n", t.n},
                         {"t_from", t.from},          {"t_to", t.to}};
     }
-    return out.dump();
+    return Dumped(out);
 }
 
 } // namespace fof2

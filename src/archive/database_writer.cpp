@@ -285,16 +285,20 @@ IndexFilesUpdate UpdateIndexFiles(const DailyValues& flux, FluxKind fluxKind, co
 {
     FolderLock databaseLock(kLockName);
     IndexFilesUpdate update;
+    std::string fluxData, kindLine, apData; // the files' contents, alive until written
     std::vector<FileContent> files;
     if (!flux.empty()) {
         std::map<int, FluxDay> records = ReadIndexRecords("f107.bin");
         update.kind = MergedFluxKind(ReadFluxKind(), records.empty(), fluxKind);
-        files.push_back({"f107.bin", Merge(records, flux, update.flux)});
-        files.push_back({kFluxKindFile, std::string(FluxKindName(update.kind)) + "\n"});
+        fluxData = Merge(records, flux, update.flux);
+        kindLine = std::string(FluxKindName(update.kind)) + "\n";
+        files.push_back({"f107.bin", fluxData});
+        files.push_back({kFluxKindFile, kindLine});
     }
     if (!ap.empty()) {
         std::map<int, FluxDay> records = ReadIndexRecords("ap.bin");
-        files.push_back({"ap.bin", Merge(records, ap, update.ap)});
+        apData = Merge(records, ap, update.ap);
+        files.push_back({"ap.bin", apData});
     }
     WriteFilesAtomically(files);
     return update;

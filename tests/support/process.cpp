@@ -79,4 +79,10 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+ProcessResult RunCli(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"-C", std::filesystem::current_path().string()});
+    return RunProcess(FOF2DB_CLI, args);
+}
+
 } // namespace fof2::test

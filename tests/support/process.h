@@ -13,6 +13,8 @@ struct ProcessResult {
 
 // Runs a program with arguments (no shell) and collects what it printed.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+// fof2db-cli working in the current folder (-C it).
+ProcessResult RunCli(std::vector<std::string> args);
 
 std::vector<std::string> SplitLines(const std::string& text);
 std::vector<std::string> ReadLines(const std::filesystem::path& file); // the lines of a text file

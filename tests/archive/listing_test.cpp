@@ -1,0 +1,114 @@
+// fof2db — GPL-3.0-or-later
+// Time-stamped listings as the GIRO archive writes them (DIDBase and fastchar),
+// imported through fof2db-cli: small synthetic files in their layouts.
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include <cstring>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace fof2::test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHead = "# Global Ionospheric Radio Observatory\n"
+                              "# Location: GEO 18.5N 292.9E, URSI-Code PRJ18 RAMEY PR\n"
+                              "# CS is Autoscaling Confidence Score (from 0 to 100, 999 if manual scaling, -1 if "
+                              "unknown)\n"
+                              "#Time                     CS   foF2 QD\n";
+
+// The value of UT hour h of day d of 2019-12 in a station's cube (one year, 2019).
+float CubeValue(const Database& db, const std::string& code, int d, int h)
+{
+    const std::string cube = ReadFile(db.StationDir(code) / "fof2.dat");
+    float v = 0;
+    std::memcpy(&v, cube.data() + ((334 + d) * 24 + h) * 4, 4);
+    return v;
+}
+
+struct Listing : testing::Test {
+    Database db;
+    void SetUp() override { db.WriteCatalogue({{"HO54K", "Hobart", 147.3f, -42.9f}}); }
+};
+
+} // namespace
+
+TEST_F(Listing, DidbaseTakesFoF2ByNameWithTheStationOfItsHeader)
+{
+    // 09 UT: a CS 0 value on the hour and a CS 90 one 5 minutes later; 10 UT: manual
+    // scaling; 11 UT: unknown score; 12 UT: missing; 13 UT: twice at the same time.
+    std::ofstream("ramey.txt") << kHead
+                               << "2019-12-30T09:00:05.000Z  0  17.200 //\n"
+                                  "2019-12-30T09:05:00.000Z 90   5.500 //\n"
+                                  "2019-12-30T10:00:00.000Z 999  6.100 //\n"
+                                  "2019-12-30T11:00:00.000Z -1   6.200 //\n"
+                                  "2019-12-30T12:00:00.000Z 80   ---   //\n"
+                                  "2019-12-30T13:00:00.123456789Z 70 6.300 //\n"
+                                  "2019-12-30T13:00:00.123456789Z 70 6.400 //\n";
+    const auto all = RunCli({"import", "ramey.txt", "--min-cs", "-1"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_THAT(all.out, HasSubstr("PRJ18 2019–2019 лет 1: часов импортировано 4, заменено 0; "
+                                   "станция добавлена в каталог; повторов того же часа с другим значением 1"));
+    EXPECT_THAT(all.out, HasSubstr("CS 999: 1, 90–100: 0, 50–89: 1, 1–49: 0, 0: 1, −1: 1"));
+    EXPECT_THAT(all.err, HasSubstr("взято значений с CS 0 (автоматическая обработка без оценки достоверности): 1"));
+    EXPECT_EQ(ReadLines("coord.txt").at(1), "PRJ18 RAMEY_PR 292.9 18.5");
+    EXPECT_EQ(CubeValue(db, "PRJ18", 29, 9), 17.2f); // the nearest: CS does not matter at --min-cs -1
+    EXPECT_EQ(CubeValue(db, "PRJ18", 29, 13), 6.4f); // the later of the same time stamp
+
+    // The default keeps every known score; --min-cs 50 lets the sounding 5 minutes
+    // later stand in for the CS 0 one, and keeps manual scaling.
+    for (const auto& [minCs, at9, at11] : {std::tuple{"0", 17.2f, 0.0f}, {"50", 5.5f, 0.0f}, {"91", 0.0f, 0.0f}}) {
+        const auto result = RunCli({"import", "PRJ18", "ramey.txt", "--replace", "--min-cs", minCs});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(CubeValue(db, "PRJ18", 29, 9), at9) << minCs;
+        EXPECT_EQ(CubeValue(db, "PRJ18", 29, 10), 6.1f) << minCs;
+        EXPECT_EQ(CubeValue(db, "PRJ18", 29, 11), at11) << minCs;
+    }
+}
+
+TEST_F(Listing, FastcharColumnsAndDecimalCommas)
+{
+    // The newer output: "# Time", a QD column per parameter, "---" for none.
+    std::ofstream("fast.txt") << "# Location: GEO 42.9S 147.3E, URSI-Code HO54K HOBART\n"
+                                 "# Time                     CS  foF2 QD  foF1 QD  hmF2 QD\n"
+                                 "2019-12-01T00:00:00.000Z   95  ---  //  4.10 //  300  //\n"
+                                 "2019-12-01T01:00:00.000Z   95  7.05 //  ---  //  310  //\n";
+    const auto fast = RunCli({"import", "ho54k", "fast.txt"}); // the catalogue's station, in any case
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_THAT(fast.out, HasSubstr("HO54K 2019–2019 лет 1: часов импортировано 1,"));
+    EXPECT_EQ(ReadLines("coord.txt").size(), 1u);
+    EXPECT_EQ(CubeValue(db, "HO54K", 0, 1), 7.05f);
+
+    // A ';' listing takes a comma for the point; in a ',' listing a comma parts fields.
+    std::ofstream("semi.csv") << "time;foF2\n2019-12-02T00:00;5,5\n";
+    std::ofstream("comma.csv") << "time,foF2\n2019-12-02T01:00,5,5\n2019-12-02T02:00,6.5\n";
+    ASSERT_EQ(RunCli({"import", "HO54K", "semi.csv"}).status, 0);
+    EXPECT_EQ(CubeValue(db, "HO54K", 1, 0), 5.5f);
+    const auto comma = RunCli({"import", "HO54K", "comma.csv"});
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_THAT(comma.err, HasSubstr("comma.csv:2: полей 3, а столбцов в заголовке 2"));
+    EXPECT_EQ(CubeValue(db, "HO54K", 1, 1), 0.0f);
+    EXPECT_EQ(CubeValue(db, "HO54K", 1, 2), 6.5f);
+}
+
+TEST_F(Listing, ColumnsThatAreNoFoF2AreRefused)
+{
+    std::ofstream("cs-only.txt") << "#Time CS foF1 QD\n2019-12-01T00:00:00Z 90 4.4 //\n";
+    std::ofstream("bare.csv") << "2019-12-01T00:00,4.4\n";
+    const auto named = RunCli({"import", "HO54K", "cs-only.txt"});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_THAT(named.err, HasSubstr("нет столбца foF2; столбцы: Time, CS, foF1, QD"));
+    const auto bare = RunCli({"import", "HO54K", "bare.csv"});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_THAT(bare.err, HasSubstr("нет строки с названиями столбцов"));
+    EXPECT_FALSE(fs::exists(db.StationDir("HO54K") / "fof2.dat"));
+    ASSERT_EQ(RunCli({"import", "HO54K", "bare.csv", "--column", "2"}).status, 0);
+    EXPECT_EQ(CubeValue(db, "HO54K", 0, 0), 4.4f);
+    const auto nameless = RunCli({"import", "bare.csv", "--column", "2"}); // no code, and none in the file
+    EXPECT_EQ(nameless.status, 1);
+    EXPECT_THAT(nameless.err, HasSubstr("Код станции не указан"));
+}
