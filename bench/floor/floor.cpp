@@ -9,6 +9,8 @@
 //   floor band WORKDIR STEP BAND MONTH LT      -> the report and stats lines on stdout
 //   floor read-month WORKDIR MONTH             -> reads just the bytes of that month of every cube
 //   floor evict WORKDIR                        -> drops every cube and the flux file from the page cache
+//   floor import LISTING CUBE                  -> the cube of a DIDBase listing ("time CS foF2 QD"): each
+//                                                 UT hour its nearest sounding within 7.5 minutes, CS ≥ 0
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -311,6 +313,82 @@ int Band(const std::string& work, int step, int band, int month, int lt)
     return 0;
 }
 
+// Two digits at p.
+int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+int Import(const std::string& listing, const std::string& cubeFile)
+{
+    struct Hour {
+        float value = 0;
+        int offset = 1 << 30; // ms from the full hour
+    };
+    std::vector<std::vector<Hour>> years(kYears); // [year − 1958][(month·31 + day)·24 + hour]
+    const auto take = [&](const char* p, const char* end) {
+        if (end - p < 24 || *p == '#')
+            return;
+        const int year = Two(p) * 100 + Two(p + 2), month = Two(p + 5) - 1, day = Two(p + 8) - 1;
+        const int ms = ((Two(p + 11) * 60 + Two(p + 14)) * 60 + Two(p + 17)) * 1000 + (p[20] - '0') * 100 +
+                       (p[21] - '0') * 10 + (p[22] - '0');
+        p += 24;
+        while (*p == ' ')
+            ++p;
+        int cs = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            cs = cs * 10 + (*p - '0');
+        while (*p == ' ')
+            ++p;
+        float value = 0;
+        const auto read = std::from_chars(p, end, value);
+        if (read.ec != std::errc() || !(value > 1.0f) || cs < 0)
+            return;
+        int hour = (ms + 1800000) / 3600000;
+        const int offset = ms - hour * 3600000;
+        if (offset > 450000 || offset < -450000 || year < kFirstYear || year >= kFirstYear + kYears)
+            return;
+        int d = day, m = month, y = year;
+        if (hour == 24) {
+            hour = 0;
+            if (++d == DaysIn(y, m) && (d = 0, ++m == 12))
+                m = 0, ++y;
+        }
+        std::vector<Hour>& slots = years[size_t(y - kFirstYear)];
+        if (slots.empty())
+            slots.resize(12 * 31 * 24);
+        Hour& slot = slots[size_t((m * 31 + d) * 24 + hour)];
+        if (std::abs(offset) < std::abs(slot.offset) ||
+            (std::abs(offset) == std::abs(slot.offset) && offset <= slot.offset))
+            slot = {value, offset};
+    };
+    const int fd = ::open(listing.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 1;
+    std::vector<char> buffer(1 << 20);
+    size_t have = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data() + have, buffer.size() - have)) > 0;) {
+        have += size_t(got);
+        const char* p = buffer.data();
+        const char* end = p + have;
+        for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); p = nl + 1)
+            take(p, nl);
+        have = size_t(end - p);
+        std::memmove(buffer.data(), p, have);
+    }
+    ::close(fd);
+    std::string cube;
+    for (int j = 0; j < kYears; ++j) {
+        if (years[size_t(j)].empty())
+            continue;
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysIn(kFirstYear + j, m); ++d)
+                for (int h = 0; h < 24; ++h)
+                    cube.append(reinterpret_cast<const char*>(&years[size_t(j)][size_t((m * 31 + d) * 24 + h)].value),
+                                4);
+    }
+    DurableFile out(cubeFile);
+    out.Write(cube);
+    return out.Commit() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -331,10 +409,12 @@ int main(int argc, char** argv)
         return Evict(argv[2]);
     if (mode == "read-month" && argc == 4)
         return ReadMonth(argv[2], std::atoi(argv[3]) - 1);
+    if (mode == "import" && argc == 4)
+        return Import(argv[2], argv[3]);
     if (mode == "band" && argc == 7)
         return Band(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) - 1, std::atoi(argv[6]));
     std::fputs("floor export DIR F107 | table DIR F107 LON | table-all WORKDIR | band WORKDIR STEP BAND MONTH LT | "
-               "read-month WORKDIR MONTH | evict WORKDIR\n",
+               "read-month WORKDIR MONTH | evict WORKDIR | import LISTING CUBE\n",
                stderr);
     return 2;
 }

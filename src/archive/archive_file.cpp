@@ -217,6 +217,11 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
 {
     if (text.empty() || text == "---")
         return NumberField::Missing;
+    if (!decimalComma && text[0] != '+') { // as it stands
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? NumberField::Value
+                                                                                                : NumberField::Bad;
+    }
     char copy[64];
     if (text.size() >= sizeof copy)
         return NumberField::Bad;

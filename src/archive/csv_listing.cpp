@@ -17,6 +17,24 @@ constexpr int64_t kWindow = 450'000'000;    // ±7.5 minutes about the full hour
 constexpr int kManual = 999, kUnknown = -1; // confidence scores with a meaning of their own
 constexpr int kNoScore = -2;                // the listing has no score column
 
+// The bands of the score summary, in its order.
+struct ScoreBand {
+    const char* name;
+    int low, high;
+};
+constexpr ScoreBand kBands[] = {{"999", kManual, kManual}, {"90–100", 90, 100}, {"50–89", 50, 89},
+                                {"1–49", 1, 49},           {"0", 0, 0},         {"−1", kUnknown, kUnknown}};
+constexpr size_t kBandOfZero = 4;
+
+// The band of a score; none for a listing without scores.
+std::optional<size_t> BandOf(int score)
+{
+    for (size_t b = 0; b < std::size(kBands); ++b)
+        if (score >= kBands[b].low && score <= kBands[b].high)
+            return b;
+    return std::nullopt;
+}
+
 // Two decimal digits at p, or −1.
 int Two(const char* p)
 {
@@ -24,46 +42,68 @@ int Two(const char* p)
     return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
 }
 
-bool AllDigits(std::string_view s)
+// A confidence score: 0–100, or 999 for manual scaling; anything else is unknown (−1).
+int ParseScore(std::string_view text)
 {
-    for (char c : s)
+    if (text.empty() || text.size() > 3)
+        return kUnknown;
+    int score = 0;
+    for (char c : text) {
         if (c < '0' || c > '9')
-            return false;
-    return !s.empty();
+            return kUnknown;
+        score = score * 10 + (c - '0');
+    }
+    return score <= 100 || score == kManual ? score : kUnknown;
 }
 
 struct Stamp {
-    int year, month, day; // month and day 1-based
-    int64_t micro;        // since the start of the day
+    int year, month, day, hour; // month and day 1-based
+    int64_t micro;              // since the start of the hour
 };
 
-// YYYY-MM-DD[T ]HH:MM[:SS[.fraction]][Z]; a fraction of any length, read to the microsecond.
-std::optional<Stamp> ParseStamp(std::string_view s)
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The time stamp that starts a line (after blanks) and is its whole first field:
+// YYYY-MM-DD[T ]HH:MM[:SS[.fraction]][Z], a fraction of any length read to the
+// microsecond; then the line's end, a blank or the separator.
+std::optional<Stamp> ParseStamp(std::string_view line, char separator)
 {
-    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z'))
-        s.remove_suffix(1);
+    size_t at = 0;
+    while (at < line.size() && IsBlankOrTab(line[at]))
+        ++at;
+    const std::string_view s = line.substr(at);
     if (s.size() < 16 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':')
         return std::nullopt;
     const int century = Two(s.data()), year = Two(s.data() + 2), month = Two(s.data() + 5), day = Two(s.data() + 8),
               hour = Two(s.data() + 11), minute = Two(s.data() + 14);
     if (century < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    int64_t micro = (hour * 3600 + minute * 60) * int64_t{1'000'000};
-    if (s.size() > 16) {
-        const int second = s.size() >= 19 && s[16] == ':' ? Two(s.data() + 17) : -1;
+    int64_t micro = minute * int64_t{60'000'000};
+    size_t end = 16;
+    if (end < s.size() && s[end] == ':') {
+        const int second = s.size() >= 19 ? Two(s.data() + 17) : -1;
         if (second < 0 || second > 59)
             return std::nullopt;
         micro += second * int64_t{1'000'000};
-        if (s.size() > 19) {
-            const std::string_view fraction = s.substr(20);
-            if (s[19] != '.' || !AllDigits(fraction))
+        end = 19;
+        if (end < s.size() && s[end] == '.') {
+            static constexpr int kScale[] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
+            int digits = 0, used = 0;
+            for (++end; end < s.size() && s[end] >= '0' && s[end] <= '9'; ++end)
+                if (used < 6) // to the microsecond
+                    digits = digits * 10 + (s[end] - '0'), ++used;
+            if (s[end - 1] == '.')
                 return std::nullopt;
-            int64_t scale = 100'000;
-            for (size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10)
-                micro += (fraction[i] - '0') * scale;
+            micro += digits * int64_t{kScale[used]};
         }
     }
-    return Stamp{century * 100 + year, month, day, micro};
+    if (end < s.size() && (s[end] == 'Z' || s[end] == 'z'))
+        ++end;
+    while (separator != ' ' && end < s.size() && IsBlankOrTab(s[end]))
+        ++end;
+    if (end < s.size() && s[end] != separator && !(separator == ' ' && s[end] == '\t'))
+        return std::nullopt;
+    return Stamp{century * 100 + year, month, day, hour, micro};
 }
 
 std::string_view Trim(std::string_view s)
@@ -75,43 +115,47 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// The fields of a line, into `fields`: split at semicolons when it has any (a
-// comma is then a decimal comma), else at commas, else at tabs, else at runs of
-// blanks; a date and a time split at a blank are one field. Returns the separator.
-char SplitFields(std::string_view line, std::vector<std::string_view>& fields)
+// A listing's separator, told by its first line that is no comment: a semicolon
+// when it has any (a comma is then a decimal comma), else a comma, else a tab,
+// else blanks.
+char SeparatorOf(std::string_view line)
+{
+    for (char c : {';', ',', '\t'})
+        if (std::memchr(line.data(), c, line.size()))
+            return c;
+    return ' ';
+}
+
+// The fields of a line, into `fields`: split at the separator, or at runs of
+// blanks; a date and a time split at a blank are one field.
+void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    char separator = ' ';
-    for (char c : {';', ',', '\t'})
-        if (std::memchr(line.data(), c, line.size())) {
-            separator = c;
-            break;
-        }
     if (separator != ' ') {
         for (;;) {
             const size_t at = line.find(separator);
             fields.push_back(Trim(line.substr(0, at)));
             if (at == std::string_view::npos)
-                return separator;
+                return;
             line.remove_prefix(at + 1);
         }
     }
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ')
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        while (p < end && IsBlankOrTab(*p))
+            ++p;
+        const char* start = p;
+        while (p < end && !IsBlankOrTab(*p))
+            ++p;
+        if (p > start)
+            fields.emplace_back(start, static_cast<size_t>(p - start));
     }
     if (fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 && fields[1][2] == ':') {
         fields[0] = std::string_view(fields[0].data(),
                                      static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data()));
         fields.erase(fields.begin() + 1);
     }
-    return separator;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -193,17 +237,24 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
 {
     std::vector<std::string> header; // the names of the columns, as far as known
     bool headerLine = false, records = false;
+    char separator = 0;                    // told by the first line that is no comment
     size_t valueField = 0, scoreField = 0; // fields of the value and the score; 0: none (the stamp's field)
     std::vector<std::string_view> fields;
     std::string lastComment;
+    // Soundings passed over, counted here and told to the log at the end: far
+    // from the hour, without a value, not above 1 MHz, below the least score.
+    long far = 0, empty = 0, low = 0, lowScore = 0;
+    int lastYear = -1;    // the year of the last sounding taken,
+    Year* held = nullptr; // and its hours
 
     const auto resolveColumns = [&] {
         if (!headerLine && !lastComment.empty()) {
             std::string_view names = lastComment;
             while (!names.empty() && (names[0] == '#' || names[0] == ' ' || names[0] == '\t'))
                 names.remove_prefix(1);
-            SplitFields(names, fields);
-            header.assign(fields.begin(), fields.end());
+            std::vector<std::string_view> named;
+            SplitFields(names, separator, named);
+            header.assign(named.begin(), named.end());
         }
         for (size_t i = 1; i < header.size(); ++i) {
             if (SameName(header[i], "foF2") && !valueField)
@@ -236,11 +287,13 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             }
             return true;
         }
-        const char separator = SplitFields(line, fields);
-        const auto stamp = ParseStamp(fields[0]);
+        if (!separator)
+            separator = SeparatorOf(line);
+        const auto stamp = ParseStamp(line, separator);
         if (!stamp) {
             if (!records && !headerLine) {
                 headerLine = true;
+                SplitFields(line, separator, fields);
                 header.assign(fields.begin(), fields.end());
             } else {
                 log.Reject(file, number, "нет отметки времени YYYY-MM-DDTHH:MM в начале строки");
@@ -250,12 +303,19 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         if (!records) {
             records = true;
             resolveColumns();
-            SplitFields(line, fields); // the resolving reused them
         }
         if (!IsRealDate(stamp->year, stamp->month, stamp->day)) {
             log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
             return true;
         }
+        const bool later = stamp->micro >= kHour / 2; // nearer the next full hour
+        int hour = stamp->hour + later;
+        const int64_t offset = stamp->micro - (later ? kHour : 0);
+        if (offset > kWindow || offset < -kWindow) { // no candidate for any hour: the rest is not read
+            ++far;
+            return true;
+        }
+        SplitFields(line, separator, fields);
         if (header.size() > 1 && fields.size() > header.size()) {
             log.Reject(file, number,
                        Format("полей %zu, а столбцов в заголовке %zu (десятичная запятая в списке через запятую?)",
@@ -266,35 +326,24 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             log.Reject(file, number, Format("нет столбца %zu (столбцов %zu)", valueField + 1, fields.size()));
             return true;
         }
+        int score = kNoScore;
+        if (scoreField) {
+            score = scoreField < fields.size() ? ParseScore(fields[scoreField]) : kUnknown;
+            if (score != kManual && score < options.minCs) {
+                ++lowScore;
+                return true;
+            }
+        }
         float value = 0;
         switch (ReadNumberField(fields[valueField], separator == ';', value)) {
-        case NumberField::Missing: log.Skip("пустых значений"); return true;
+        case NumberField::Missing: ++empty; return true;
         case NumberField::Bad:
             log.Reject(file, number, "значение foF2 «" + std::string(fields[valueField].substr(0, 40)) + "» не число");
             return true;
         case NumberField::Value: break;
         }
         if (!(value > 1.0f)) {
-            log.Skip("значений не выше 1 МГц");
-            return true;
-        }
-        int score = kNoScore;
-        if (scoreField) {
-            float cs = 0;
-            const bool read = scoreField < fields.size() &&
-                              ReadNumberField(fields[scoreField], false, cs) == NumberField::Value &&
-                              cs == std::floor(cs);
-            score = read && ((cs >= 0 && cs <= 100) || cs == kManual) ? static_cast<int>(cs) : kUnknown;
-            if (score != kManual && score < options.minCs) {
-                log.Skip(Format("измерений с CS ниже %d", options.minCs));
-                return true;
-            }
-        }
-        int64_t micro = stamp->micro;
-        int hour = static_cast<int>((micro + kHour / 2) / kHour);
-        const int64_t offset = micro - hour * kHour;
-        if (offset > kWindow || offset < -kWindow) {
-            log.Skip("измерений дальше 7,5 минуты от начала часа");
+            ++low;
             return true;
         }
         int year = stamp->year, month = stamp->month, day = stamp->day;
@@ -307,78 +356,67 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             else
                 ++year, month = 1, day = 1;
         }
-        auto it = years_.find(year);
-        if (it == years_.end()) {
-            CheckReadYears(years_.size() + 1);
-            it = years_.emplace(year, std::make_unique<Year>()).first;
+        if (year != lastYear) {
+            auto it = years_.find(year);
+            if (it == years_.end()) {
+                CheckReadYears(years_.size() + 1);
+                it = years_.emplace(year, std::make_unique<Year>()).first;
+            }
+            lastYear = year, held = it->second.get();
         }
-        Year& y = *it->second;
+        Year& y = *held;
         const int m = month - 1, d = day - 1;
         const auto here = static_cast<int32_t>(offset);
-        const int32_t held = y.offset[m][d][hour];
+        const int32_t before = y.offset[m][d][hour];
         if (y.given[m][d][hour]) {
-            const bool same = here == held;
-            const bool nearer = std::abs(here) < std::abs(held) || (std::abs(here) == std::abs(held) && here < held);
+            const bool same = here == before;
+            const bool nearer =
+                std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
             if (!same && !nearer)
                 return true;
             duplicates_ += same && y.value[m][d][hour] != value;
+            if (const auto band = BandOf(y.score[m][d][hour]))
+                --taken_[*band];
         }
+        if (const auto band = BandOf(score))
+            ++taken_[*band];
         y.offset[m][d][hour] = here;
         y.value[m][d][hour] = value;
         y.score[m][d][hour] = static_cast<int16_t>(score);
         y.given[m][d][hour] = true;
         return true;
     });
+    for (const auto& [count, kind] : {std::pair{far, std::string("измерений дальше 7,5 минуты от начала часа")},
+                                      {empty, std::string("пустых значений")},
+                                      {low, std::string("значений не выше 1 МГц")},
+                                      {lowScore, Format("измерений с CS ниже %d", options.minCs)}})
+        if (count)
+            log.Skip(kind, count);
     log.EndFile(file);
 }
 
 void CsvSoundings::MoveInto(ImportedHours& hours) const
 {
-    for (const auto& [year, y] : years_)
+    for (const auto& [year, y] : years_) {
+        ImportedYear& into = hours.Year(year);
         for (int m = 0; m < 12; ++m)
             for (int d = 0; d < 31; ++d)
                 for (int h = 0; h < 24; ++h)
                     if (y->given[m][d][h])
-                        hours.Set(year, m, d, h, y->value[m][d][h]);
+                        hours.Set(into, m, d, h, y->value[m][d][h]);
+    }
 }
-
-namespace {
-// The bands of the summary, in its order.
-struct ScoreBand {
-    const char* name;
-    int low, high;
-};
-constexpr ScoreBand kBands[] = {{"999", kManual, kManual}, {"90–100", 90, 100}, {"50–89", 50, 89},
-                                {"1–49", 1, 49},           {"0", 0, 0},         {"−1", kUnknown, kUnknown}};
-} // namespace
 
 std::string CsvSoundings::ScoreSummary() const
 {
     if (!scored_)
         return {};
-    std::array<long, std::size(kBands)> counts{};
-    for (const auto& [year, y] : years_)
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < 31; ++d)
-                for (int h = 0; h < 24; ++h)
-                    for (size_t b = 0; b < counts.size(); ++b)
-                        counts[b] += y->given[m][d][h] && y->score[m][d][h] >= kBands[b].low &&
-                                     y->score[m][d][h] <= kBands[b].high;
     std::string text = "CS";
-    for (size_t b = 0; b < counts.size(); ++b)
-        text += Format("%s %s: %ld", b ? "," : "", kBands[b].name, counts[b]);
+    for (size_t b = 0; b < std::size(kBands); ++b)
+        text += Format("%s %s: %ld", b ? "," : "", kBands[b].name, taken_[b]);
     return text;
 }
 
-long CsvSoundings::TakenWithScoreZero() const
-{
-    long n = 0;
-    for (const auto& [year, y] : years_)
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < 31; ++d)
-                for (int h = 0; h < 24; ++h)
-                    n += y->given[m][d][h] && y->score[m][d][h] == 0;
-    return n;
-}
+long CsvSoundings::TakenWithScoreZero() const { return taken_[kBandOfZero]; }
 
 } // namespace fof2

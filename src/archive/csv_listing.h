@@ -68,6 +68,7 @@ private:
     std::optional<ListedStation> station_;
     long duplicates_ = 0;
     bool scored_ = false;
+    std::array<long, 6> taken_{}; // the hours held, by band of their score
 };
 
 } // namespace fof2

@@ -91,15 +91,6 @@ std::vector<YearLine> ReadYearLines(const fs::path& file)
 
 int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
 
-// Day number within the year of the cube (the system's month lengths).
-int DayOfYear(int year, int m, int d)
-{
-    int day = d;
-    for (int i = 0; i < m; ++i)
-        day += DaysInMonth(year, i);
-    return day;
-}
-
 struct StationYear {
     YearLine line;
     std::vector<float> hours; // DaysInYear × 24
@@ -201,12 +192,13 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
             years.push_back({{year, 0, 0}, std::vector<float>(static_cast<size_t>(DaysInYear(year)) * 24, 0.0f)});
             it = years.end() - 1;
         }
+        float* day = it->hours.data(); // the cube's hours of the day walked
         for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < DaysInMonth(year, m); ++d)
+            for (int d = 0; d < DaysInMonth(year, m); ++d, day += 24)
                 for (int h = 0; h < 24; ++h) {
                     if (!imported.given[m][d][h])
                         continue;
-                    float& slot = it->hours[static_cast<size_t>(DayOfYear(year, m, d)) * 24 + static_cast<size_t>(h)];
+                    float& slot = day[h];
                     result.replaced += IsPresent(slot);
                     slot = imported.value[m][d][h];
                     ++result.imported;

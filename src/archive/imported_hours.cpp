@@ -12,14 +12,18 @@ void CheckReadYears(size_t years)
         throw Fof2Error(Format("В файлах значения больше чем за %d лет: ничего не записано", kMaxReadYears));
 }
 
-void ImportedHours::Set(int year, int m, int d, int h, float value)
+ImportedYear& ImportedHours::Year(int year)
 {
     auto it = years.find(year);
     if (it == years.end()) {
         CheckReadYears(years.size() + 1);
         it = years.try_emplace(year).first;
     }
-    ImportedYear& y = it->second;
+    return it->second;
+}
+
+void ImportedHours::Set(ImportedYear& y, int m, int d, int h, float value)
+{
     duplicates += y.given[m][d][h] && y.value[m][d][h] != value;
     y.value[m][d][h] = value;
     y.given[m][d][h] = true;

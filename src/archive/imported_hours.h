@@ -21,7 +21,9 @@ struct ImportedHours {
     std::map<int, ImportedYear> years; // calendar year → its hours
     long duplicates = 0;               // hours given again with another value
     // A later value of the same hour wins, in file order, and counts as a duplicate.
-    void Set(int year, int m, int d, int h, float value);
+    void Set(int year, int m, int d, int h, float value) { Set(Year(year), m, d, h, value); }
+    void Set(ImportedYear& year, int m, int d, int h, float value);
+    ImportedYear& Year(int year); // made when new, within kMaxReadYears
     long Count() const;
 };
 
