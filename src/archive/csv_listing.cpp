@@ -199,8 +199,11 @@ std::optional<ListedStation> ParseLocation(std::string_view comment)
                 longitude = hemisphere == 'W' ? -degrees : degrees;
         } else if (SameName(w, "URSI-Code") && i + 1 < words.size()) {
             station.code = words[++i];
-            for (size_t j = i + 1; j < words.size(); ++j)
-                station.record.name += (station.record.name.empty() ? "" : "_") + std::string(words[j]);
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                if (!station.record.name.empty())
+                    station.record.name += '_';
+                station.record.name += words[j];
+            }
             break;
         }
     }
@@ -273,7 +276,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
     };
 
     lines([&](long number, std::string_view line) {
-        if (Trim(line).empty())
+        if (line.empty() || (IsBlankOrTab(line[0]) && Trim(line).empty()))
             return true;
         if (line[0] == '#') {
             if (!records) {
