@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          {fof2::ListingOptions{}, fof2::ListingOptions{.column = 2 + choice % 4, .minCs = choice % 7 - 1}}) {
         fof2::ReadLog log;
         fof2::ImportedHours hours;
-        fof2::CsvSoundings soundings;
+        fof2::CsvSoundings soundings(hours);
         try {
             soundings.Read(fof2::TextLines(text, "fuzz", log), "fuzz", options, log);
-            soundings.MoveInto(hours);
         } catch (const fof2::Fof2Error&) {
         }
         (void)soundings.ScoreSummary();

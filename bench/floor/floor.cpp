@@ -329,6 +329,10 @@ int Import(const std::string& listing, const std::string& cubeFile)
         const int year = Two(p) * 100 + Two(p + 2), month = Two(p + 5) - 1, day = Two(p + 8) - 1;
         const int ms = ((Two(p + 11) * 60 + Two(p + 14)) * 60 + Two(p + 17)) * 1000 + (p[20] - '0') * 100 +
                        (p[21] - '0') * 10 + (p[22] - '0');
+        int hour = (ms + 1800000) / 3600000;
+        const int offset = ms - hour * 3600000;
+        if (offset > 450000 || offset < -450000 || year < kFirstYear || year >= kFirstYear + kYears)
+            return; // no hour's candidate: the rest of the row is not read
         p += 24;
         while (*p == ' ')
             ++p;
@@ -340,10 +344,6 @@ int Import(const std::string& listing, const std::string& cubeFile)
         float value = 0;
         const auto read = std::from_chars(p, end, value);
         if (read.ec != std::errc() || !(value > 1.0f) || cs < 0)
-            return;
-        int hour = (ms + 1800000) / 3600000;
-        const int offset = ms - hour * 3600000;
-        if (offset > 450000 || offset < -450000 || year < kFirstYear || year >= kFirstYear + kYears)
             return;
         int d = day, m = month, y = year;
         if (hour == 24) {

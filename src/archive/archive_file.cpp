@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -129,19 +130,28 @@ private:
     uint64_t inflated_ = 0;
 };
 
-// Splits the bytes into lines through a buffer of fixed size; a line too long
-// for it is passed over up to its end and refused.
+// Splits the bytes into lines through a buffer of fixed size, and hands them on
+// in blocks; a line too long for the buffer is passed over up to its end and refused.
 void SplitLines(ByteSource& source, const std::string& shown, ReadLog& log, const LineVisitor& visit)
 {
     constexpr size_t kBuffer = 1 << 20; // holds every line short enough, with its break
+    constexpr size_t kBlock = 4096;     // lines a visit
     static_assert(kBuffer > kMaxLineBytes + 2);
     const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    std::vector<Line> block;
+    block.reserve(kBlock);
     size_t begin = 0, end = 0;
     long number = 0;
     bool tooLong = false; // the line being read is already longer than allowed
     bool atEnd = false;
-    // Hands one line on; false when the visitor stops the reading.
-    const auto give = [&](std::string_view line) {
+    // Hands on the lines gathered; false when the visitor stops the reading.
+    const auto flush = [&] {
+        const bool go = block.empty() || visit(block);
+        block.clear();
+        return go;
+    };
+    // Takes one line; false when the reading stops.
+    const auto take = [&](std::string_view line) {
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -149,24 +159,30 @@ void SplitLines(ByteSource& source, const std::string& shown, ReadLog& log, cons
             line.remove_prefix(3);
         if (tooLong || line.size() > kMaxLineBytes) {
             tooLong = false;
+            if (!flush()) // the lines before it are told first
+                return false;
             log.Reject(shown, number, "строка длиннее 64 КиБ");
             return true;
         }
-        return visit(number, line);
+        block.push_back({number, line});
+        return block.size() < kBlock || flush();
     };
     for (;;) {
         if (const void* found = std::memchr(buffer.get() + begin, '\n', end - begin)) {
             const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - buffer.get());
-            if (!give(std::string_view(buffer.get() + begin, stop - begin)))
+            if (!take(std::string_view(buffer.get() + begin, stop - begin)))
                 return;
             begin = stop + 1;
             continue;
         }
         if (atEnd) {
-            if (begin < end || tooLong)
-                give(std::string_view(buffer.get() + begin, end - begin));
+            if ((begin < end || tooLong) && !take(std::string_view(buffer.get() + begin, end - begin)))
+                return;
+            flush();
             return;
         }
+        if (!flush()) // the buffer is about to move under the lines
+            return;
         if (end - begin > kMaxLineBytes + 1) { // + 1 for a CR before the LF
             tooLong = true;
             begin = end = 0;
@@ -235,23 +251,12 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
                                                                                      : NumberField::Bad;
 }
 
-bool IsRealDate(int year, int month, int day)
-{
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    if (day <= 28) // every month has these
-        return true;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
 {
     std::optional<ArchiveFormat> found;
     bool clear = true;
     int looked = 0;
-    lines([&](long, std::string_view line) {
+    lines(EachLine([&](long, std::string_view line) {
         if (line.empty() || line[0] == '#')
             return true;
         std::optional<ArchiveFormat> kind;
@@ -265,7 +270,7 @@ std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
         if (kind && !found)
             found = kind;
         return ++looked < 20;
-    });
+    }));
     return clear ? found : std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,27 @@ namespace fof2 {
 inline constexpr uint64_t kMaxArchiveBytes = uint64_t{4} << 30; // per file, decompressed
 inline constexpr size_t kMaxLineBytes = 64 * 1024;              // a longer line is refused
 
-// Visits a line with its number from 1, without its break (LF or CR LF);
-// returns false to stop the reading there.
-using LineVisitor = std::function<bool(long number, std::string_view line)>;
-// Gives every line of one input to the visitor, in order.
+// A line of an input: its number from 1, and its text without the break (LF or CR LF).
+struct Line {
+    long number;
+    std::string_view text;
+};
+// Visits the lines of an input a block at a time, in order; returns false to
+// stop the reading there. A block's texts last until the visit returns.
+using LineVisitor = std::function<bool(std::span<const Line> lines)>;
+// Gives every line of one input to the visitor.
 using LineSource = std::function<void(const LineVisitor&)>;
+
+// The visitor that hands each line to perLine(number, text), which returns false to stop.
+template <class PerLine> LineVisitor EachLine(PerLine perLine)
+{
+    return [perLine](std::span<const Line> lines) mutable {
+        for (const Line& line : lines)
+            if (!perLine(line.number, line.text))
+                return false;
+        return true;
+    };
+}
 
 // The lines of FILE; a name ending in ".gz" is inflated (zlib). A stream that
 // ends early, fails its check, has bytes after its end or inflates past
@@ -38,8 +55,18 @@ LineSource TextLines(std::string_view text, const std::string& shown, ReadLog& l
 enum class NumberField { Missing, Bad, Value };
 NumberField ReadNumberField(std::string_view text, bool decimalComma, float& value);
 
-// A date of the calendar (Gregorian: 29 February only in leap years, 1900 not one).
-bool IsRealDate(int year, int month, int day);
+// A date of the calendar (Gregorian: 29 February only in leap years, 1900 not
+// one). Inline, as every record of a listing asks it.
+inline bool IsRealDate(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    if (day <= 28) // every month has these
+        return true;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 enum class ArchiveFormat { Aswfc, Csv };
 

@@ -94,10 +94,10 @@ const AswfcStation* FindAswfcStation(int number)
 void ReadAswfc(const LineSource& lines, const std::string& file, bool keepQualified, std::optional<int>& station,
                ImportedHours& hours, ReadLog& log)
 {
-    lines([&](long number, std::string_view line) {
+    lines(EachLine([&](long number, std::string_view line) {
         Record(number, line, file, keepQualified, station, hours, log);
         return true;
-    });
+    }));
     log.EndFile(file);
 }
 

@@ -58,14 +58,28 @@ int ParseScore(std::string_view text)
 
 struct Stamp {
     int year, month, day, hour; // month and day 1-based
-    int64_t micro;              // since the start of the hour
+    int64_t micro;              // since the start of the hour; −1 for a sounding far from both full hours
+    size_t end;                 // where the field ends in its line: at the separator, a blank or the end
 };
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// Whether the bytes of word (little-endian) where mask has 0xFF are all ASCII
+// digits: each is 0x30–0x39 when its high half is 3, and still is after adding 6.
+bool DigitsAt(uint64_t word, uint64_t mask)
+{
+    const uint64_t expected = 0x3030'3030'3030'3030 & mask;
+    return (word & 0xF0F0'F0F0'F0F0'F0F0 & mask) == expected &&
+           ((word + 0x0606'0606'0606'0606) & 0xF0F0'F0F0'F0F0'F0F0 & mask) == expected;
+}
+
+// Two digits already checked.
+int Digits2(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
 // The time stamp that starts a line (after blanks) and is its whole first field:
 // YYYY-MM-DD[T ]HH:MM[:SS[.fraction]][Z], a fraction of any length read to the
-// microsecond; then the line's end, a blank or the separator.
+// microsecond; then the line's end, a blank or the separator. A stamp whose
+// minute is 8–51 is read no further: it is no hour's sounding, whatever follows.
 std::optional<Stamp> ParseStamp(std::string_view line, char separator)
 {
     size_t at = 0;
@@ -74,26 +88,37 @@ std::optional<Stamp> ParseStamp(std::string_view line, char separator)
     const std::string_view s = line.substr(at);
     if (s.size() < 16 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':')
         return std::nullopt;
-    const int century = Two(s.data()), year = Two(s.data() + 2), month = Two(s.data() + 5), day = Two(s.data() + 8),
-              hour = Two(s.data() + 11), minute = Two(s.data() + 14);
-    if (century < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    // The twelve digits of YYYY-MM-DD?HH:MM, checked eight bytes at a time.
+    uint64_t first, second;
+    std::memcpy(&first, s.data(), 8);
+    std::memcpy(&second, s.data() + 8, 8);
+    if (!DigitsAt(first, 0x00FF'FF00'FFFF'FFFF) || !DigitsAt(second, 0xFFFF'00FF'FF00'FFFF))
         return std::nullopt;
+    const int century = Digits2(s.data()), year = Digits2(s.data() + 2), month = Digits2(s.data() + 5),
+              day = Digits2(s.data() + 8), hour = Digits2(s.data() + 11), minute = Digits2(s.data() + 14);
+    if (hour > 23 || minute > 59)
+        return std::nullopt;
+    if (minute >= 8 && minute <= 51) // more than 7.5 minutes from either full hour, whatever follows:
+        return Stamp{century * 100 + year, month, day, hour, -1, 0}; // no candidate, not read further
     int64_t micro = minute * int64_t{60'000'000};
     size_t end = 16;
     if (end < s.size() && s[end] == ':') {
-        const int second = s.size() >= 19 ? Two(s.data() + 17) : -1;
-        if (second < 0 || second > 59)
+        const int seconds = s.size() >= 19 ? Two(s.data() + 17) : -1;
+        if (seconds < 0 || seconds > 59)
             return std::nullopt;
-        micro += second * int64_t{1'000'000};
+        micro += seconds * int64_t{1'000'000};
         end = 19;
         if (end < s.size() && s[end] == '.') {
-            static constexpr int kScale[] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
-            int digits = 0, used = 0;
-            for (++end; end < s.size() && s[end] >= '0' && s[end] <= '9'; ++end)
-                if (used < 6) // to the microsecond
-                    digits = digits * 10 + (s[end] - '0'), ++used;
-            if (s[end - 1] == '.')
+            const size_t from = ++end;
+            while (end < s.size() && s[end] >= '0' && s[end] <= '9')
+                ++end;
+            if (end == from)
                 return std::nullopt;
+            static constexpr int kScale[] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
+            const size_t used = std::min<size_t>(end - from, 6); // to the microsecond
+            int digits = 0;
+            for (size_t i = from; i < from + used; ++i)
+                digits = digits * 10 + (s[i] - '0');
             micro += digits * int64_t{kScale[used]};
         }
     }
@@ -103,7 +128,7 @@ std::optional<Stamp> ParseStamp(std::string_view line, char separator)
         ++end;
     if (end < s.size() && s[end] != separator && !(separator == ' ' && s[end] == '\t'))
         return std::nullopt;
-    return Stamp{century * 100 + year, month, day, hour, micro};
+    return Stamp{century * 100 + year, month, day, hour, micro, at + end};
 }
 
 std::string_view Trim(std::string_view s)
@@ -126,22 +151,20 @@ char SeparatorOf(std::string_view line)
     return ' ';
 }
 
-// The fields of a line, into `fields`: split at the separator, or at runs of
-// blanks; a date and a time split at a blank are one field.
-void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields)
+// The fields of text appended to `fields`: split at the separator, or at runs of blanks.
+void AppendFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
 {
-    fields.clear();
     if (separator != ' ') {
         for (;;) {
-            const size_t at = line.find(separator);
-            fields.push_back(Trim(line.substr(0, at)));
+            const size_t at = text.find(separator);
+            fields.push_back(Trim(text.substr(0, at)));
             if (at == std::string_view::npos)
                 return;
-            line.remove_prefix(at + 1);
+            text.remove_prefix(at + 1);
         }
     }
-    const char* p = line.data();
-    const char* const end = p + line.size();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     while (p < end) {
         while (p < end && IsBlankOrTab(*p))
             ++p;
@@ -151,11 +174,63 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
         if (p > start)
             fields.emplace_back(start, static_cast<size_t>(p - start));
     }
-    if (fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 && fields[1][2] == ':') {
+}
+
+// The fields of a line that is no record (its column names), into `fields`; a
+// date and a time split at a blank are one field.
+void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    AppendFields(line, separator, fields);
+    if (separator == ' ' && fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 &&
+        fields[1][2] == ':') {
         fields[0] = std::string_view(fields[0].data(),
                                      static_cast<size_t>(fields[1].data() + fields[1].size() - fields[0].data()));
         fields.erase(fields.begin() + 1);
     }
+}
+
+// The two fields of a record that are read, and how many fields it has.
+struct RecordFields {
+    std::string_view value, score;
+    size_t count = 1; // with the time stamp
+};
+
+// The fields of a record whose time stamp, its first field (0), ends at stampEnd:
+// those numbered valueField and scoreField (0: none), and the count, in one pass.
+RecordFields ReadRecord(std::string_view line, char separator, size_t stampEnd, size_t valueField, size_t scoreField)
+{
+    RecordFields record;
+    const auto keep = [&](std::string_view field) {
+        if (record.count == valueField)
+            record.value = field;
+        if (record.count == scoreField)
+            record.score = field;
+        ++record.count;
+    };
+    if (stampEnd >= line.size())
+        return record;
+    const char* p = line.data() + stampEnd + (separator != ' ');
+    const char* const end = line.data() + line.size();
+    if (separator != ' ') {
+        for (;;) {
+            const char* stop = static_cast<const char*>(std::memchr(p, separator, static_cast<size_t>(end - p)));
+            keep(Trim(std::string_view(p, static_cast<size_t>((stop ? stop : end) - p))));
+            if (!stop)
+                return record;
+            p = stop + 1;
+        }
+    }
+    while (p < end) {
+        while (p < end && IsBlankOrTab(*p))
+            ++p;
+        const char* start = p;
+        while (p < end && !IsBlankOrTab(*p))
+            ++p;
+        if (p > start)
+            keep(std::string_view(start, static_cast<size_t>(p - start)));
+    }
+    return record;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -227,13 +302,13 @@ std::string ColumnList(const std::vector<std::string>& names)
 } // namespace
 
 struct CsvSoundings::Year {
-    int32_t offset[12][31][24]; // µs from the full hour, negative before it
-    float value[12][31][24];
-    int16_t score[12][31][24];
-    bool given[12][31][24];
+    ImportedYear& hours;          // where the values go
+    int32_t offset[12][31][24]{}; // µs from the full hour of the sounding taken, negative before it
+    int16_t score[12][31][24]{};
+    bool sounded[12][31][24]{}; // the hour holds a sounding of a listing
 };
 
-CsvSoundings::CsvSoundings() = default;
+CsvSoundings::CsvSoundings(ImportedHours& hours) : hours_(hours) { }
 CsvSoundings::~CsvSoundings() = default;
 
 void CsvSoundings::Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log)
@@ -275,7 +350,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         scored_ = scored_ || scoreField != 0;
     };
 
-    lines([&](long number, std::string_view line) {
+    lines(EachLine([&](long number, std::string_view line) {
         if (line.empty() || (IsBlankOrTab(line[0]) && Trim(line).empty()))
             return true;
         if (line[0] == '#') {
@@ -314,34 +389,34 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         const bool later = stamp->micro >= kHour / 2; // nearer the next full hour
         int hour = stamp->hour + later;
         const int64_t offset = stamp->micro - (later ? kHour : 0);
-        if (offset > kWindow || offset < -kWindow) { // no candidate for any hour: the rest is not read
+        if (stamp->micro < 0 || offset > kWindow || offset < -kWindow) { // no candidate: the rest is not read
             ++far;
             return true;
         }
-        SplitFields(line, separator, fields);
-        if (header.size() > 1 && fields.size() > header.size()) {
+        const RecordFields record = ReadRecord(line, separator, stamp->end, valueField, scoreField);
+        if (header.size() > 1 && record.count > header.size()) {
             log.Reject(file, number,
                        Format("полей %zu, а столбцов в заголовке %zu (десятичная запятая в списке через запятую?)",
-                              fields.size(), header.size()));
+                              record.count, header.size()));
             return true;
         }
-        if (valueField >= fields.size()) {
-            log.Reject(file, number, Format("нет столбца %zu (столбцов %zu)", valueField + 1, fields.size()));
+        if (valueField >= record.count) {
+            log.Reject(file, number, Format("нет столбца %zu (столбцов %zu)", valueField + 1, record.count));
             return true;
         }
         int score = kNoScore;
         if (scoreField) {
-            score = scoreField < fields.size() ? ParseScore(fields[scoreField]) : kUnknown;
+            score = ParseScore(record.score); // unknown when the record has no such field
             if (score != kManual && score < options.minCs) {
                 ++lowScore;
                 return true;
             }
         }
         float value = 0;
-        switch (ReadNumberField(fields[valueField], separator == ';', value)) {
+        switch (ReadNumberField(record.value, separator == ';', value)) {
         case NumberField::Missing: ++empty; return true;
         case NumberField::Bad:
-            log.Reject(file, number, "значение foF2 «" + std::string(fields[valueField].substr(0, 40)) + "» не число");
+            log.Reject(file, number, "значение foF2 «" + std::string(record.value.substr(0, 40)) + "» не число");
             return true;
         case NumberField::Value: break;
         }
@@ -361,34 +436,37 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         }
         if (year != lastYear) {
             auto it = years_.find(year);
-            if (it == years_.end()) {
-                CheckReadYears(years_.size() + 1);
-                it = years_.emplace(year, std::make_unique<Year>()).first;
-            }
+            if (it == years_.end())
+                it = years_.emplace(year, std::unique_ptr<Year>(new Year{hours_.Year(year)})).first; // in place
             lastYear = year, held = it->second.get();
         }
         Year& y = *held;
         const int m = month - 1, d = day - 1;
         const auto here = static_cast<int32_t>(offset);
         const int32_t before = y.offset[m][d][hour];
-        if (y.given[m][d][hour]) {
-            const bool same = here == before;
+        bool same = false; // the same time stamp as the sounding the hour holds
+        if (y.sounded[m][d][hour]) {
+            same = here == before;
             const bool nearer =
                 std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
             if (!same && !nearer)
                 return true;
-            duplicates_ += same && y.value[m][d][hour] != value;
             if (const auto band = BandOf(y.score[m][d][hour]))
                 --taken_[*band];
         }
         if (const auto band = BandOf(score))
             ++taken_[*band];
+        ImportedYear& into = y.hours;
+        // Given again: the same time stamp, or an hour another file gave.
+        hours_.duplicates +=
+            into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !y.sounded[m][d][hour]);
+        into.value[m][d][hour] = value;
+        into.given[m][d][hour] = true;
         y.offset[m][d][hour] = here;
-        y.value[m][d][hour] = value;
         y.score[m][d][hour] = static_cast<int16_t>(score);
-        y.given[m][d][hour] = true;
+        y.sounded[m][d][hour] = true;
         return true;
-    });
+    }));
     for (const auto& [count, kind] : {std::pair{far, std::string("измерений дальше 7,5 минуты от начала часа")},
                                       {empty, std::string("пустых значений")},
                                       {low, std::string("значений не выше 1 МГц")},
@@ -396,18 +474,6 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         if (count)
             log.Skip(kind, count);
     log.EndFile(file);
-}
-
-void CsvSoundings::MoveInto(ImportedHours& hours) const
-{
-    for (const auto& [year, y] : years_) {
-        ImportedYear& into = hours.Year(year);
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < 31; ++d)
-                for (int h = 0; h < 24; ++h)
-                    if (y->given[m][d][h])
-                        hours.Set(into, m, d, h, y->value[m][d][h]);
-    }
 }
 
 std::string CsvSoundings::ScoreSummary() const

@@ -37,14 +37,15 @@ struct ListedStation {
     NewStation record;
 };
 
-// The soundings of several files, kept until each UT hour has the one nearest to
-// it among those that pass the score and value checks: within ±7.5 minutes of
-// the full hour, the earlier on a tie, the later in file order for the same time
-// stamp (counted as a duplicate when its value differs). Hours without such a
-// sounding stay missing.
+// The soundings of several files, put into the hours as they are read: each UT
+// hour gets the one nearest to it among those that pass the score and value
+// checks, within ±7.5 minutes of the full hour, the earlier on a tie, the later
+// in file order for the same time stamp (counted as a duplicate when its value
+// differs). An hour that another file gave before takes a sounding after it.
+// Hours without such a sounding stay missing.
 class CsvSoundings {
 public:
-    CsvSoundings();
+    explicit CsvSoundings(ImportedHours& hours);
     ~CsvSoundings();
     CsvSoundings(const CsvSoundings&) = delete;
     CsvSoundings& operator=(const CsvSoundings&) = delete;
@@ -52,11 +53,8 @@ public:
     // Reads one listing. A Fof2Error when the value's column can't be told, or
     // when a file names another station than an earlier one.
     void Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log);
-    // The hours, each with its nearest sounding.
-    void MoveInto(ImportedHours& hours) const;
 
     const std::optional<ListedStation>& Station() const { return station_; }
-    long Duplicates() const { return duplicates_; }
     // "CS 999: N, 90–100: N, 50–89: N, 1–49: N, 0: N, −1: N" over the soundings
     // taken, and the count with CS 0 among them; empty when no listing had scores.
     std::string ScoreSummary() const;
@@ -64,9 +62,9 @@ public:
 
 private:
     struct Year;
-    std::map<int, std::unique_ptr<Year>> years_;
+    ImportedHours& hours_;
+    std::map<int, std::unique_ptr<Year>> years_; // how near each hour's sounding is, and its score
     std::optional<ListedStation> station_;
-    long duplicates_ = 0;
     bool scored_ = false;
     std::array<long, 6> taken_{}; // the hours held, by band of their score
 };

@@ -210,6 +210,10 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
                                code.c_str(), years.size(), kMaxYears));
 
     std::string log, cube;
+    size_t cubeBytes = 0;
+    for (const StationYear& y : years)
+        cubeBytes += y.hours.size() * sizeof(float);
+    cube.reserve(cubeBytes);
     for (StationYear& y : years) {
         if (y.touched) { // a year with imported hours gets its counts anew
             int days = 0, present = 0;

@@ -201,7 +201,7 @@ void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjus
     Table table = Table::Unknown;
     SpaceWeatherColumns columns;
     bool iriNoted = false;
-    lines([&](long number, std::string_view line) {
+    lines(EachLine([&](long number, std::string_view line) {
         if (Unquoted(line).empty() || line[0] == '#')
             return true;
         if (table == Table::Unknown) {
@@ -236,7 +236,7 @@ void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjus
         case Table::Unknown: break;
         }
         return true;
-    });
+    }));
     log.EndFile(file);
 }
 

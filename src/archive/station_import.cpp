@@ -13,7 +13,7 @@ ImportReport ImportFiles(const ImportRequest& request)
 {
     ReadLog log;
     ImportedHours hours;
-    CsvSoundings soundings;
+    CsvSoundings soundings(hours);
     std::optional<int> aswfcStation;
     for (const std::filesystem::path& file : request.files) {
         const std::string shown = ShownPath(file);
@@ -27,7 +27,6 @@ ImportReport ImportFiles(const ImportRequest& request)
         else
             soundings.Read(lines, shown, request.listing, log);
     }
-    soundings.MoveInto(hours);
     ImportReport report{.rejected = log.Rejected()};
     if (hours.Count() == 0) {
         std::string message = "Ни одного часового значения не импортировано (пропущено: " + log.SkippedText() + ")";
@@ -49,7 +48,7 @@ ImportReport ImportFiles(const ImportRequest& request)
         if (const AswfcStation* known = FindAswfcStation(*aswfcStation))
             options.station = NewStation{known->name, known->longitude, known->latitude};
     const StationImportResult result = ImportStation(code, hours, options);
-    const long duplicates = hours.duplicates + soundings.Duplicates();
+    const long duplicates = hours.duplicates;
     report.summary.push_back(Format(
         "%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s%s; пропущено: %s", result.code.c_str(),
         result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
