@@ -4,6 +4,7 @@
 #include "store/error.h"
 #include "store/file_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -130,70 +131,54 @@ private:
     uint64_t inflated_ = 0;
 };
 
-// Splits the bytes into lines through a buffer of fixed size, and hands them on
-// in blocks; a line too long for the buffer is passed over up to its end and refused.
+// Reads the bytes through a buffer of fixed size and hands on the whole lines it
+// holds as blocks; a line that grows longer than kMaxLineBytes before its end is
+// passed over up to its end and refused there.
 void SplitLines(ByteSource& source, const std::string& shown, ReadLog& log, const LineVisitor& visit)
 {
-    constexpr size_t kBuffer = 1 << 20; // holds every line short enough, with its break
-    constexpr size_t kBlock = 4096;     // lines a visit
-    static_assert(kBuffer > kMaxLineBytes + 2);
+    constexpr size_t kBuffer = 1 << 20;
+    static_assert(kBuffer > 2 * (kMaxLineBytes + 2));
     const std::unique_ptr<char[]> buffer(new char[kBuffer]);
-    std::vector<Line> block;
-    block.reserve(kBlock);
-    size_t begin = 0, end = 0;
-    long number = 0;
-    bool tooLong = false; // the line being read is already longer than allowed
-    bool atEnd = false;
-    // Hands on the lines gathered; false when the visitor stops the reading.
-    const auto flush = [&] {
-        const bool go = block.empty() || visit(block);
-        block.clear();
-        return go;
-    };
-    // Takes one line; false when the reading stops.
-    const auto take = [&](std::string_view line) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") // a byte order mark, as some editors write
-            line.remove_prefix(3);
-        if (tooLong || line.size() > kMaxLineBytes) {
-            tooLong = false;
-            if (!flush()) // the lines before it are told first
-                return false;
-            log.Reject(shown, number, "строка длиннее 64 КиБ");
-            return true;
-        }
-        block.push_back({number, line});
-        return block.size() < kBlock || flush();
-    };
+    size_t end = 0;        // bytes held
+    long number = 1;       // of the first line held
+    bool overlong = false; // the bytes held continue a line already too long
+    bool first = true;     // nothing handed on yet
     for (;;) {
-        if (const void* found = std::memchr(buffer.get() + begin, '\n', end - begin)) {
-            const size_t stop = static_cast<size_t>(static_cast<const char*>(found) - buffer.get());
-            if (!take(std::string_view(buffer.get() + begin, stop - begin)))
-                return;
-            begin = stop + 1;
-            continue;
-        }
-        if (atEnd) {
-            if ((begin < end || tooLong) && !take(std::string_view(buffer.get() + begin, end - begin)))
-                return;
-            flush();
-            return;
-        }
-        if (!flush()) // the buffer is about to move under the lines
-            return;
-        if (end - begin > kMaxLineBytes + 1) { // + 1 for a CR before the LF
-            tooLong = true;
-            begin = end = 0;
-        } else if (begin > 0) {
-            std::memmove(buffer.get(), buffer.get() + begin, end - begin);
-            end -= begin;
-            begin = 0;
-        }
         const size_t got = source.Read(buffer.get() + end, kBuffer - end);
-        atEnd = got == 0;
+        const bool atEnd = got == 0;
         end += got;
+        size_t from = 0;
+        if (overlong) {
+            const void* found = std::memchr(buffer.get(), '\n', end);
+            if (!found && !atEnd) {
+                end = 0;
+                continue;
+            }
+            log.Reject(shown, number++, "строка длиннее 64 КиБ");
+            overlong = false;
+            from = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer.get()) + 1 : end;
+        }
+        std::string_view held(buffer.get() + from, end - from);
+        if (first && !held.empty()) {
+            first = false;
+            if (held.substr(0, 3) == "\xEF\xBB\xBF") // a byte order mark, as some editors write
+                held.remove_prefix(3);
+        }
+        const size_t whole = atEnd ? held.size() : held.rfind('\n') + 1; // 0 when no line ends here
+        if (whole > 0) {
+            const long lines = visit(LineBlock{number, held.substr(0, whole), &log, &shown});
+            if (lines < 0)
+                return;
+            number += lines;
+        }
+        if (atEnd)
+            return;
+        end = held.size() - whole; // the line begun, kept for the next read
+        std::memmove(buffer.get(), held.data() + whole, end);
+        if (end > kMaxLineBytes + 1) { // + 1 for a CR before the LF
+            overlong = true;
+            end = 0;
+        }
     }
 }
 
@@ -208,6 +193,11 @@ bool Digits(std::string_view text)
 }
 
 } // namespace
+
+void RefuseLongLine(const LineBlock& block, long number)
+{
+    block.log->Reject(*block.shown, number, "строка длиннее 64 КиБ");
+}
 
 LineSource FileLines(const std::filesystem::path& file, const std::string& shown, ReadLog& log)
 {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,25 +18,46 @@ namespace fof2 {
 inline constexpr uint64_t kMaxArchiveBytes = uint64_t{4} << 30; // per file, decompressed
 inline constexpr size_t kMaxLineBytes = 64 * 1024;              // a longer line is refused
 
-// A line of an input: its number from 1, and its text without the break (LF or CR LF).
-struct Line {
-    long number;
+// Lines of an input as they stand in its buffer: whole lines, each ending in
+// LF (the last of an input perhaps not), the first of them numbered `first`
+// (from 1). The text lasts until the visit of the block returns.
+struct LineBlock {
+    long first;
     std::string_view text;
+    ReadLog* log;             // where a line longer than kMaxLineBytes is refused,
+    const std::string* shown; // as FILE:LINE
 };
-// Visits the lines of an input a block at a time, in order; returns false to
-// stop the reading there. A block's texts last until the visit returns.
-using LineVisitor = std::function<bool(std::span<const Line> lines)>;
+// Visits the blocks of an input in order; returns the number of lines in the
+// block, or −1 to stop the reading there.
+using LineVisitor = std::function<long(const LineBlock& block)>;
 // Gives every line of one input to the visitor.
 using LineSource = std::function<void(const LineVisitor&)>;
 
-// The visitor that hands each line to perLine(number, text), which returns false to stop.
+// Refuses a line of the block as longer than kMaxLineBytes.
+void RefuseLongLine(const LineBlock& block, long number);
+
+// The visitor that hands each line of a block to perLine(number, text), without
+// its break (LF or CR LF), and refuses the lines too long; perLine returns false to stop.
 template <class PerLine> LineVisitor EachLine(PerLine perLine)
 {
-    return [perLine](std::span<const Line> lines) mutable {
-        for (const Line& line : lines)
-            if (!perLine(line.number, line.text))
-                return false;
-        return true;
+    return [perLine](const LineBlock& block) mutable {
+        long number = block.first;
+        const char* p = block.text.data();
+        const char* const end = p + block.text.size();
+        while (p < end) {
+            const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            const char* stop = found ? static_cast<const char*>(found) : end;
+            std::string_view line(p, static_cast<size_t>(stop - p));
+            p = stop + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (line.size() > kMaxLineBytes)
+                RefuseLongLine(block, number);
+            else if (!perLine(number, line))
+                return -1L;
+            ++number;
+        }
+        return number - block.first;
     };
 }
 
