@@ -124,6 +124,15 @@ TEST_F(NothingLost, ALineLongerThan64KiBIsRefusedAndTheRestRead)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.err, HasSubstr("long.csv:2: строка длиннее 64 КиБ"));
     EXPECT_THAT(result.out, HasSubstr("часов импортировано 1,"));
+    // Longer than the whole buffer of the reading, and at the very end without a break.
+    std::ofstream("longer.csv") << "time,foF2\n1990-01-01T00:00,5.5\n"
+                                << std::string(3 << 20, 'x') << "\n1990-01-01T01:00,6.5\n"
+                                << std::string(100000, 'y');
+    const auto longer = RunCli({"import", "AB123", "longer.csv"});
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    EXPECT_THAT(longer.err, HasSubstr("longer.csv:3: строка длиннее 64 КиБ"));
+    EXPECT_THAT(longer.err, HasSubstr("longer.csv:5: строка длиннее 64 КиБ"));
+    EXPECT_THAT(longer.out, HasSubstr("часов импортировано 2,"));
 }
 
 TEST(JsonText, ACodeThatIsNotUtf8StillGivesJson)
