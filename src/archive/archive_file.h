@@ -16,7 +16,7 @@
 namespace fof2 {
 
 inline constexpr uint64_t kMaxArchiveBytes = uint64_t{4} << 30; // per file, decompressed
-inline constexpr size_t kMaxLineBytes = 64 * 1024;              // a longer line is refused
+inline constexpr size_t kMaxLineBytes = size_t{64} * 1024;      // a longer line is refused
 
 // Lines of an input as they stand in its buffer: whole lines, each ending in
 // LF (the last of an input perhaps not), the first of them numbered `first`

@@ -151,20 +151,20 @@ char SeparatorOf(std::string_view line)
     return ' ';
 }
 
-// The fields of text appended to `fields`: split at the separator, or at runs of blanks.
-void AppendFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
+// Each field of text to visit: split at the separator (each trimmed), or at runs of blanks.
+template <class Visit> void ForEachField(std::string_view text, char separator, Visit&& visit)
 {
-    if (separator != ' ') {
-        for (;;) {
-            const size_t at = text.find(separator);
-            fields.push_back(Trim(text.substr(0, at)));
-            if (at == std::string_view::npos)
-                return;
-            text.remove_prefix(at + 1);
-        }
-    }
     const char* p = text.data();
     const char* const end = p + text.size();
+    if (separator != ' ') {
+        for (;;) {
+            const char* stop = static_cast<const char*>(std::memchr(p, separator, static_cast<size_t>(end - p)));
+            visit(Trim(std::string_view(p, static_cast<size_t>((stop ? stop : end) - p))));
+            if (!stop)
+                return;
+            p = stop + 1;
+        }
+    }
     while (p < end) {
         while (p < end && IsBlankOrTab(*p))
             ++p;
@@ -172,7 +172,7 @@ void AppendFields(std::string_view text, char separator, std::vector<std::string
         while (p < end && !IsBlankOrTab(*p))
             ++p;
         if (p > start)
-            fields.emplace_back(start, static_cast<size_t>(p - start));
+            visit(std::string_view(start, static_cast<size_t>(p - start)));
     }
 }
 
@@ -181,7 +181,7 @@ void AppendFields(std::string_view text, char separator, std::vector<std::string
 void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    AppendFields(line, separator, fields);
+    ForEachField(line, separator, [&](std::string_view field) { fields.push_back(field); });
     if (separator == ' ' && fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 &&
         fields[1][2] == ':') {
         fields[0] = std::string_view(fields[0].data(),
@@ -208,28 +208,8 @@ RecordFields ReadRecord(std::string_view line, char separator, size_t stampEnd, 
             record.score = field;
         ++record.count;
     };
-    if (stampEnd >= line.size())
-        return record;
-    const char* p = line.data() + stampEnd + (separator != ' ');
-    const char* const end = line.data() + line.size();
-    if (separator != ' ') {
-        for (;;) {
-            const char* stop = static_cast<const char*>(std::memchr(p, separator, static_cast<size_t>(end - p)));
-            keep(Trim(std::string_view(p, static_cast<size_t>((stop ? stop : end) - p))));
-            if (!stop)
-                return record;
-            p = stop + 1;
-        }
-    }
-    while (p < end) {
-        while (p < end && IsBlankOrTab(*p))
-            ++p;
-        const char* start = p;
-        while (p < end && !IsBlankOrTab(*p))
-            ++p;
-        if (p > start)
-            keep(std::string_view(start, static_cast<size_t>(p - start)));
-    }
+    if (stampEnd < line.size())
+        ForEachField(line.substr(stampEnd + (separator != ' ')), separator, keep);
     return record;
 }
 
