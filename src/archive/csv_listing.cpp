@@ -79,7 +79,8 @@ int Digits2(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 // The time stamp that starts a line (after blanks) and is its whole first field:
 // YYYY-MM-DD[T ]HH:MM[:SS[.fraction]][Z], a fraction of any length read to the
 // microsecond; then the line's end, a blank or the separator. A stamp whose
-// minute is 8–51 is read no further: it is no hour's sounding, whatever follows.
+// minute is 8–51 is read no further than its layout and digits: it is no hour's
+// sounding, whatever its date and seconds.
 std::optional<Stamp> ParseStamp(std::string_view line, char separator)
 {
     size_t at = 0;
@@ -94,12 +95,13 @@ std::optional<Stamp> ParseStamp(std::string_view line, char separator)
     std::memcpy(&second, s.data() + 8, 8);
     if (!DigitsAt(first, 0x00FF'FF00'FFFF'FFFF) || !DigitsAt(second, 0xFFFF'00FF'FF00'FFFF))
         return std::nullopt;
+    const int minute = Digits2(s.data() + 14);
+    if (minute >= 8 && minute <= 51) // more than 7.5 minutes from either full hour, whatever follows:
+        return Stamp{0, 0, 0, 0, -1, 0}; // no candidate, not read further
     const int century = Digits2(s.data()), year = Digits2(s.data() + 2), month = Digits2(s.data() + 5),
-              day = Digits2(s.data() + 8), hour = Digits2(s.data() + 11), minute = Digits2(s.data() + 14);
+              day = Digits2(s.data() + 8), hour = Digits2(s.data() + 11);
     if (hour > 23 || minute > 59)
         return std::nullopt;
-    if (minute >= 8 && minute <= 51) // more than 7.5 minutes from either full hour, whatever follows:
-        return Stamp{century * 100 + year, month, day, hour, -1, 0}; // no candidate, not read further
     int64_t micro = minute * int64_t{60'000'000};
     size_t end = 16;
     if (end < s.size() && s[end] == ':') {
@@ -362,15 +364,15 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             records = true;
             resolveColumns();
         }
-        if (!IsRealDate(stamp->year, stamp->month, stamp->day)) {
-            log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
-            return true;
-        }
         const bool later = stamp->micro >= kHour / 2; // nearer the next full hour
         int hour = stamp->hour + later;
         const int64_t offset = stamp->micro - (later ? kHour : 0);
         if (stamp->micro < 0 || offset > kWindow || offset < -kWindow) { // no candidate: the rest is not read
             ++far;
+            return true;
+        }
+        if (!IsRealDate(stamp->year, stamp->month, stamp->day)) {
+            log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
             return true;
         }
         const RecordFields record = ReadRecord(line, separator, stamp->end, valueField, scoreField);
