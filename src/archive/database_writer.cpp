@@ -93,7 +93,7 @@ int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
 
 struct StationYear {
     YearLine line;
-    std::vector<float> hours; // DaysInYear × 24
+    size_t first = 0; // its first hour in the cube
     bool touched = false;
 };
 
@@ -164,72 +164,69 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
         throw Fof2Error("Не удалось создать папку «" + ShownPath(folder) + "»: " + ErrnoReason(error.value()));
     FolderLock stationLock(folder / kLockName);
 
-    // The station as it is.
+    // The years of the station afterwards: its own in their order, then the new ones ascending.
     const fs::path logFile = folder / "fof2.log", cubeFile = folder / "fof2.dat";
     std::vector<StationYear> years;
-    if (!options.replace) {
-        const std::vector<YearLine> lines = ReadYearLines(logFile);
-        const std::string cube = fs::exists(cubeFile) ? ReadWholeFile(cubeFile, kMaxCubeBytes) : std::string();
-        size_t at = 0;
-        for (const YearLine& line : lines) {
-            StationYear y{line, std::vector<float>(static_cast<size_t>(DaysInYear(line.year)) * 24, 0.0f)};
-            const size_t bytes = y.hours.size() * sizeof(float);
-            if (at < cube.size())
-                std::memcpy(y.hours.data(), cube.data() + at, std::min(bytes, cube.size() - at) / 96 * 96);
-            at += bytes;
-            years.push_back(std::move(y));
-        }
+    if (!options.replace)
+        for (const YearLine& line : ReadYearLines(logFile))
+            years.push_back({line});
+    const size_t kept = years.size();
+    for (const auto& entry : hours.years)
+        if (std::none_of(years.begin(), years.end(), [&](const StationYear& y) { return y.line.year == entry.first; }))
+            years.push_back({{entry.first, 0, 0}});
+    if (years.size() > static_cast<size_t>(kMaxYears))
+        throw Fof2Error(Format("У станции %s было бы %zu лет, а список лет вмещает %d: ничего не записано",
+                               code.c_str(), years.size(), kMaxYears));
+
+    // One cube for them all, the kept years read into it as far as the file holds whole days.
+    size_t hoursInCube = 0;
+    for (StationYear& y : years) {
+        y.first = hoursInCube;
+        hoursInCube += static_cast<size_t>(DaysInYear(y.line.year)) * 24;
+    }
+    std::vector<float> cube(hoursInCube, 0.0f);
+    const size_t keptBytes = (kept == years.size() ? hoursInCube : years[kept].first) * sizeof(float);
+    if (keptBytes > 0 && fs::exists(cubeFile)) {
+        const uint64_t reached = ReadFileRanges(cubeFile, {{0, keptBytes, cube.data()}}, kMaxCubeBytes);
+        if (reached < keptBytes) // a day cut short is no day
+            std::fill(cube.begin() + static_cast<long>(reached / 96 * 24),
+                      cube.begin() + static_cast<long>(keptBytes / 4), 0.0f);
     }
 
     // The hours imported.
     StationImportResult result{.code = code};
-    for (const auto& entry : hours.years) {
-        const int year = entry.first;
-        const ImportedYear& imported = entry.second;
-        auto it =
-            std::find_if(years.begin(), years.end(), [year](const StationYear& y) { return y.line.year == year; });
-        if (it == years.end()) {
-            years.push_back({{year, 0, 0}, std::vector<float>(static_cast<size_t>(DaysInYear(year)) * 24, 0.0f)});
-            it = years.end() - 1;
-        }
-        float* day = it->hours.data(); // the cube's hours of the day walked
+    for (const auto& [year, imported] : hours.years) {
+        StationYear& y =
+            *std::find_if(years.begin(), years.end(), [&](const StationYear& s) { return s.line.year == year; });
+        float* day = cube.data() + y.first; // the cube's hours of the day walked
         for (int m = 0; m < 12; ++m)
             for (int d = 0; d < DaysInMonth(year, m); ++d, day += 24)
                 for (int h = 0; h < 24; ++h) {
                     if (!imported.given[m][d][h])
                         continue;
-                    float& slot = day[h];
-                    result.replaced += IsPresent(slot);
-                    slot = imported.value[m][d][h];
+                    result.replaced += IsPresent(day[h]);
+                    day[h] = imported.value[m][d][h];
                     ++result.imported;
-                    it->touched = true;
+                    y.touched = true;
                 }
     }
-    if (years.size() > static_cast<size_t>(kMaxYears))
-        throw Fof2Error(Format("У станции %s было бы %zu лет, а список лет вмещает %d: ничего не записано",
-                               code.c_str(), years.size(), kMaxYears));
 
-    std::string log, cube;
-    size_t cubeBytes = 0;
-    for (const StationYear& y : years)
-        cubeBytes += y.hours.size() * sizeof(float);
-    cube.reserve(cubeBytes);
+    std::string log;
     for (StationYear& y : years) {
         if (y.touched) { // a year with imported hours gets its counts anew
             int days = 0, present = 0;
-            for (size_t day = 0; day * 24 < y.hours.size(); ++day) {
-                const int n =
-                    static_cast<int>(std::count_if(y.hours.begin() + static_cast<long>(day * 24),
-                                                   y.hours.begin() + static_cast<long>(day * 24 + 24), IsPresent));
+            const auto end = cube.begin() + static_cast<long>(y.first) + DaysInYear(y.line.year) * 24;
+            for (auto day = cube.begin() + static_cast<long>(y.first); day < end; day += 24) {
+                const int n = static_cast<int>(std::count_if(day, day + 24, IsPresent));
                 days += n > 0;
                 present += n;
             }
             y.line.a = days, y.line.b = present;
         }
         log += Format("%d %d %d\n", y.line.year, y.line.a, y.line.b);
-        cube.append(reinterpret_cast<const char*>(y.hours.data()), y.hours.size() * sizeof(float));
     }
-    WriteFilesAtomically({{cubeFile, cube}, {logFile, log}});
+    const std::string_view cubeBytes(reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float));
+    WriteFilesAtomically({{cubeFile, cubeBytes}, {logFile, log}});
     if (catalogue.appended) // the station's files first: a catalogue record never names a station without them
         WriteFileAtomically("coord.txt", *catalogue.appended);
     result.newStation = catalogue.appended.has_value();
