@@ -47,8 +47,8 @@ TEST_F(Listing, DidbaseTakesFoF2ByNameWithTheStationOfItsHeader)
                                   "2019-12-30T10:00:00.000Z 999  6.100 //\n"
                                   "2019-12-30T11:00:00.000Z -1   6.200 //\n"
                                   "2019-12-30T12:00:00.000Z 80   ---   //\n"
-                                  "2019-12-30T13:00:00.123456789Z 70 6.300 //\n"
-                                  "2019-12-30T13:00:00.123456789Z 70 6.400 //\n";
+                                  "2019-12-30T13:00:00.123456789012Z 70 6.300 //\n"
+                                  "2019-12-30T13:00:00.123456789012Z 70 6.400 //\n";
     const auto all = RunCli({"import", "ramey.txt", "--min-cs", "-1"});
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_THAT(all.out, HasSubstr("PRJ18 2019–2019 лет 1: часов импортировано 4, заменено 0; "
