@@ -96,7 +96,7 @@ std::optional<Stamp> ParseStamp(std::string_view line, char separator)
     if (!DigitsAt(first, 0x00FF'FF00'FFFF'FFFF) || !DigitsAt(second, 0xFFFF'00FF'FF00'FFFF))
         return std::nullopt;
     const int minute = Digits2(s.data() + 14);
-    if (minute >= 8 && minute <= 51) // more than 7.5 minutes from either full hour, whatever follows:
+    if (minute >= 8 && minute <= 51)     // more than 7.5 minutes from either full hour, whatever follows:
         return Stamp{0, 0, 0, 0, -1, 0}; // no candidate, not read further
     const int century = Digits2(s.data()), year = Digits2(s.data() + 2), month = Digits2(s.data() + 5),
               day = Digits2(s.data() + 8), hour = Digits2(s.data() + 11);

@@ -195,9 +195,11 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
 
     // The hours imported.
     StationImportResult result{.code = code};
-    for (const auto& [year, imported] : hours.years) {
+    for (const auto& entry : hours.years) {
+        const int year = entry.first;
+        const ImportedYear& imported = entry.second;
         StationYear& y =
-            *std::find_if(years.begin(), years.end(), [&](const StationYear& s) { return s.line.year == year; });
+            *std::find_if(years.begin(), years.end(), [year](const StationYear& s) { return s.line.year == year; });
         float* day = cube.data() + y.first; // the cube's hours of the day walked
         for (int m = 0; m < 12; ++m)
             for (int d = 0; d < DaysInMonth(year, m); ++d, day += 24)
