@@ -217,8 +217,8 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
     for (StationYear& y : years) {
         if (y.touched) { // a year with imported hours gets its counts anew
             int days = 0, present = 0;
-            const auto end = cube.begin() + static_cast<long>(y.first) + DaysInYear(y.line.year) * 24;
-            for (auto day = cube.begin() + static_cast<long>(y.first); day < end; day += 24) {
+            const auto first = cube.begin() + static_cast<long>(y.first);
+            for (auto day = first; day < first + long{DaysInYear(y.line.year)} * 24; day += 24) {
                 const int n = static_cast<int>(std::count_if(day, day + 24, IsPresent));
                 days += n > 0;
                 present += n;
