@@ -150,9 +150,14 @@ int Export(const std::string& dir)
 struct Fit {
     float sx = 0, sxx = 0, sy = 0, sxy = 0, n = 0;
     std::vector<float> x, y;
+    int noFlux = 0; // values whose day has no flux: no pair
     void Add(float fx, float fy)
     {
         using L = long double;
+        if (!(fx > 0)) {
+            ++noFlux;
+            return;
+        }
         sx = float(L(sx) + fx), sxx = float(L(sxx) + L(fx) * fx), sy = float(L(sy) + fy);
         sxy = float(L(sxy) + L(fx) * fy), n = float(L(n) + 1);
         x.push_back(fx), y.push_back(fy);
@@ -308,8 +313,11 @@ int Band(const std::string& work, int step, int band, int month, int lt)
     double r, sd;
     if (!fit.Solve(slope, intercept, r, sd))
         return 3;
-    std::printf("Lat.(%d:%d) M%02d LT%02d fof2=%f*F107+%f\nn=%d r=%.6f sd=%.6f\n", lo, hi, month, lt, slope, intercept,
+    std::printf("Lat.(%d:%d) M%02d LT%02d fof2=%f*F107+%f\nn=%d r=%.6f sd=%.6f", lo, hi, month, lt, slope, intercept,
                 int(fit.x.size()), r, sd);
+    if (fit.noFlux > 0)
+        std::printf(" no_flux=%d", fit.noFlux);
+    std::printf("\n");
     return 0;
 }
 

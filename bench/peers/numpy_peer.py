@@ -81,7 +81,7 @@ def table(station_dir, flux_path, longitude):
         x_all = flux[y[days] - FIRST, month, d[days]]
         for lt in range(24):
             v = values[days, (lt - shift) % 24]
-            present = v > 1.0
+            present = (v > 1.0) & (x_all > 0)  # a day without flux is no pair
             result = fit(x_all[present].astype(np.float64), v[present].astype(np.float64))
             lines.append("%2d %2d %f %f" % ((month, lt) + result[:2]) if result else "%2d %2d nan nan" % (month, lt))
     with open(station_dir + "/numpy_reg.txt", "w") as out:
@@ -107,8 +107,9 @@ def band(workdir, step, index, month, lt):
             if not FIRST <= year < FIRST + YEARS:
                 continue
             v = np.asarray(data[start : start + n[month], ut])
-            present = v > 1.0
-            xs.append(flux[year - FIRST, month, : v.size][present]), ys.append(v[present])
+            x = flux[year - FIRST, month, : v.size]
+            present = (v > 1.0) & (x > 0)  # a day without flux is no pair
+            xs.append(x[present]), ys.append(v[present])
     x, y = np.concatenate(xs).astype(np.float64), np.concatenate(ys).astype(np.float64)
     slope, intercept, r, sd = fit(x, y)
     print("Lat.(%d:%d) M%02d LT%02d fof2=%f*F107+%f\nn=%d r=%.6f sd=%.6f" % (lo, lo + step, month, lt, slope, intercept, x.size, r, sd))
