@@ -4,7 +4,9 @@
 #include "store/error.h"
 #include "store/format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -153,7 +155,8 @@ char SeparatorOf(std::string_view line)
     return ' ';
 }
 
-// Each field of text to visit: split at the separator (each trimmed), or at runs of blanks.
+// Each field of text to visit, in order, while visit returns true: split at the
+// separator (each trimmed), or at runs of blanks.
 template <class Visit> void ForEachField(std::string_view text, char separator, Visit&& visit)
 {
     const char* p = text.data();
@@ -161,8 +164,7 @@ template <class Visit> void ForEachField(std::string_view text, char separator, 
     if (separator != ' ') {
         for (;;) {
             const char* stop = static_cast<const char*>(std::memchr(p, separator, static_cast<size_t>(end - p)));
-            visit(Trim(std::string_view(p, static_cast<size_t>((stop ? stop : end) - p))));
-            if (!stop)
+            if (!visit(Trim(std::string_view(p, static_cast<size_t>((stop ? stop : end) - p)))) || !stop)
                 return;
             p = stop + 1;
         }
@@ -173,8 +175,8 @@ template <class Visit> void ForEachField(std::string_view text, char separator, 
         const char* start = p;
         while (p < end && !IsBlankOrTab(*p))
             ++p;
-        if (p > start)
-            visit(std::string_view(start, static_cast<size_t>(p - start)));
+        if (p > start && !visit(std::string_view(start, static_cast<size_t>(p - start))))
+            return;
     }
 }
 
@@ -183,7 +185,10 @@ template <class Visit> void ForEachField(std::string_view text, char separator, 
 void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    ForEachField(line, separator, [&](std::string_view field) { fields.push_back(field); });
+    ForEachField(line, separator, [&](std::string_view field) {
+        fields.push_back(field);
+        return true;
+    });
     if (separator == ' ' && fields.size() >= 2 && fields[0].size() == 10 && fields[1].size() >= 5 &&
         fields[1][2] == ':') {
         fields[0] = std::string_view(fields[0].data(),
@@ -192,26 +197,29 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
     }
 }
 
-// The two fields of a record that are read, and how many fields it has.
+// The two fields of a record that are read, and how many fields it has as far
+// as they were looked at.
 struct RecordFields {
     std::string_view value, score;
     size_t count = 1; // with the time stamp
 };
 
 // The fields of a record whose time stamp, its first field (0), ends at stampEnd:
-// those numbered valueField and scoreField (0: none), and the count, in one pass.
+// those numbered valueField and scoreField (0: none), in one pass. The fields
+// after them are counted only in a ','-separated listing, where a decimal comma
+// would make one more.
 RecordFields ReadRecord(std::string_view line, char separator, size_t stampEnd, size_t valueField, size_t scoreField)
 {
     RecordFields record;
-    const auto keep = [&](std::string_view field) {
-        if (record.count == valueField)
-            record.value = field;
-        if (record.count == scoreField)
-            record.score = field;
-        ++record.count;
-    };
+    const size_t last = separator == ',' ? SIZE_MAX : std::max(valueField, scoreField);
     if (stampEnd < line.size())
-        ForEachField(line.substr(stampEnd + (separator != ' ')), separator, keep);
+        ForEachField(line.substr(stampEnd + (separator != ' ')), separator, [&](std::string_view field) {
+            if (record.count == valueField)
+                record.value = field;
+            if (record.count == scoreField)
+                record.score = field;
+            return record.count++ < last;
+        });
     return record;
 }
 
