@@ -5,6 +5,7 @@
 #include "store/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -68,6 +69,7 @@ bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the bytes of word (little-endian) where mask has 0xFF are all ASCII
 // digits: each is 0x30–0x39 when its high half is 3, and still is after adding 6.
+static_assert(std::endian::native == std::endian::little, "the masks below number the bytes from the low end");
 bool DigitsAt(uint64_t word, uint64_t mask)
 {
     const uint64_t expected = 0x3030'3030'3030'3030 & mask;
