@@ -249,11 +249,7 @@ std::map<int, FluxDay> ReadIndexRecords(const fs::path& file)
     if (!fs::exists(file))
         return records;
     const std::string data = ReadWholeFile(file, kMaxFluxBytes);
-    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
-        FluxDay r;
-        std::memcpy(&r, data.data() + at, sizeof r);
-        records[r.year * 10000 + r.month * 100 + r.day] = r;
-    }
+    ForEachFluxDay(data, [&](const FluxDay& r) { records[r.year * 10000 + r.month * 100 + r.day] = r; });
     return records;
 }
 

@@ -22,7 +22,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <tuple>
 #include <filesystem>
 #include <memory>
@@ -339,8 +338,8 @@ int FluxImport(const Args& args)
 // Which record f107.bin holds, and the span of it and of ap.bin.
 int FluxInfo()
 {
-    const FluxKind kind = ReadFluxKind();
-    for (const char* file : {"f107.bin", "ap.bin"}) {
+    const std::string kind = std::string(FluxKindName(ReadFluxKind())) + "; ";
+    for (const auto& [file, prefix] : {std::pair{"f107.bin", kind}, {"ap.bin", std::string()}}) {
         if (!std::filesystem::exists(file)) {
             PrintLine(Format("%s: нет файла", file));
             continue;
@@ -348,16 +347,13 @@ int FluxInfo()
         const std::string data = ReadWholeFile(file, kMaxFluxBytes);
         int first = 0, last = 0;
         long days = 0;
-        for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay), ++days) {
-            FluxDay r;
-            std::memcpy(&r, data.data() + at, sizeof r);
+        ForEachFluxDay(data, [&](const FluxDay& r) {
             const int date = r.year * 10000 + r.month * 100 + r.day;
-            first = days == 0 ? date : std::min(first, date);
+            first = days++ == 0 ? date : std::min(first, date);
             last = std::max(last, date);
-        }
-        PrintLine(Format("%s: %s%s по %s, записей %ld", file,
-                         std::strcmp(file, "f107.bin") == 0 ? (std::string(FluxKindName(kind)) + "; с ").c_str() : "с ",
-                         DateText(first).c_str(), DateText(last).c_str(), days));
+        });
+        PrintLine(Format("%s: %sс %s по %s, записей %ld", file, prefix.c_str(), DateText(first).c_str(),
+                         DateText(last).c_str(), days));
     }
     return 0;
 }

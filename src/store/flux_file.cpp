@@ -48,12 +48,10 @@ void EnsureAp(Store& store, const std::filesystem::path& file)
         throw Fof2Error(std::string("Отбор дней по Ap требует суточных Ap (ap.bin; их даёт flux import): ") + e.what());
     }
     std::fill_n(&store.Ap[0][0][0], sizeof store.Ap / sizeof(float), NAN);
-    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
-        FluxDay r;
-        std::memcpy(&r, data.data() + at, sizeof r);
+    ForEachFluxDay(data, [&](const FluxDay& r) {
         if (HasFluxSlot(r.year) && r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31)
             store.Ap[r.year - kFluxFirstYear][r.month - 1][r.day - 1] = r.value;
-    }
+    });
     store.ApLoaded = true;
 }
 

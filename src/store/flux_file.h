@@ -5,7 +5,9 @@
 #include "store.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace fof2 {
 
@@ -16,6 +18,16 @@ struct FluxLoad {
     int LastYear = 0;     // greatest year stored in the table, 0 when none
     int Skipped = 0;      // records whose date has no slot in the table
 };
+
+// Each whole 8-byte record of an index file's bytes, in file order; a partial last record is ignored.
+template <class Visit> void ForEachFluxDay(std::string_view data, Visit&& visit)
+{
+    for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {
+        FluxDay day;
+        std::memcpy(&day, data.data() + at, sizeof day);
+        visit(day);
+    }
+}
 
 // Reads f107.bin (8-byte records) into Flux; a partial last record is ignored.
 FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file = "f107.bin");
