@@ -29,6 +29,7 @@ public:
     QCheckBox* Replace;
     QCheckBox* KeepQualified;
 
-    // What the fields ask for; a Fof2Error when no file or no code is given.
+    // What the fields ask for; a Fof2Error when no file is given. An empty code is
+    // the listing's own, a column of 1 the one its header names foF2.
     fof2::ImportRequest Request() const;
 };

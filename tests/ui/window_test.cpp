@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "window_support.h"
 
+#include "ui/import_dialog.h"
+
 #include "store/error.h"
 #include "support/fixture.h"
 #include "support/process.h"
@@ -264,6 +266,25 @@ TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
     fof2::ImportRequest more{.code = "NEW01", .files = {db.Root() / "new.csv"}};
     more.station.station = fof2::NewStation{"Somewhere", 10, 20};
     EXPECT_THROW(w->ImportStation(more), fof2::Fof2Error);
+}
+
+TEST(Window, ImportDialogAsksWhatTheCommandLineWould)
+{
+    Window w;
+    TImportDialog dialog(w.form.get());
+    EXPECT_THROW(dialog.Request(), fof2::Fof2Error); // no file
+    dialog.Files->addItem("listing.txt");
+    fof2::ImportRequest request = dialog.Request(); // by default: the code, column and scores of the listing
+    EXPECT_EQ(request.code, "");
+    EXPECT_FALSE(request.listing.column.has_value());
+    EXPECT_EQ(request.listing.minCs, 0);
+    dialog.Column->setValue(3);
+    dialog.MinCs->setValue(-1);
+    dialog.Code->setText(" HO54K ");
+    request = dialog.Request();
+    EXPECT_EQ(request.code, "HO54K");
+    EXPECT_EQ(request.listing.column, 3);
+    EXPECT_EQ(request.listing.minCs, -1);
 }
 
 TEST(Program, StartsInTheFolderOpenedLast)
