@@ -219,15 +219,55 @@ LineSource TextLines(std::string_view text, const std::string& shown, ReadLog& l
     };
 }
 
+namespace {
+
+// A plain decimal "[-]digits[.digits]" of at most 7 digits (10 after the point):
+// an exact float mantissa over an exact power of ten, so one division gives the
+// correctly rounded float, as from_chars would. None for any other text.
+std::optional<float> PlainDecimal(std::string_view text, char point)
+{
+    static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool negative = !text.empty() && text[0] == '-';
+    uint32_t mantissa = 0;
+    int digits = 0, after = -1; // digits after the point, −1 before it
+    for (size_t i = negative; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+            after += after >= 0;
+            if (++digits > 7)
+                return std::nullopt;
+        } else if (c == point && after < 0) {
+            after = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const float magnitude = static_cast<float>(mantissa) / kTen[std::max(after, 0)];
+    return negative ? -magnitude : magnitude;
+}
+
+// from_chars of [begin, end) into value: a Value when it takes all and gives a finite float.
+NumberField FromChars(const char* begin, const char* end, float& value)
+{
+    const std::from_chars_result read = std::from_chars(begin, end, value);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(value) ? NumberField::Value : NumberField::Bad;
+}
+
+} // namespace
+
 NumberField ReadNumberField(std::string_view text, bool decimalComma, float& value)
 {
     if (text.empty() || text == "---")
         return NumberField::Missing;
-    if (!decimalComma && text[0] != '+') { // as it stands
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? NumberField::Value
-                                                                                                : NumberField::Bad;
+    if (const std::optional<float> plain = PlainDecimal(text, decimalComma ? ',' : '.')) {
+        value = *plain;
+        return NumberField::Value;
     }
+    if (!decimalComma && text[0] != '+') // as it stands
+        return FromChars(text.data(), text.data() + text.size(), value);
     char copy[64];
     if (text.size() >= sizeof copy)
         return NumberField::Bad;
@@ -236,9 +276,7 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
         for (size_t i = 0; i < text.size(); ++i)
             copy[i] = copy[i] == ',' ? '.' : copy[i];
     const char* begin = copy + (copy[0] == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(begin, copy + text.size(), value);
-    return error == std::errc() && end == copy + text.size() && std::isfinite(value) ? NumberField::Value
-                                                                                     : NumberField::Bad;
+    return FromChars(begin, copy + text.size(), value);
 }
 
 std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
