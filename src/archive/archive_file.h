@@ -5,6 +5,7 @@
 #pragma once
 #include "imported_hours.h"
 
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,23 @@ using LineSource = std::function<void(const LineVisitor&)>;
 // Refuses a line of the block as longer than kMaxLineBytes.
 void RefuseLongLine(const LineBlock& block, long number);
 
+// The first LF in [p, end), or end: eight bytes at a time, as lines are short
+// (a byte is LF when it XOR 0x0A is zero; the classic test for a zero byte).
+inline const char* FindLineEnd(const char* p, const char* end)
+{
+    static_assert(std::endian::native == std::endian::little);
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t x = word ^ 0x0A0A'0A0A'0A0A'0A0Aull;
+        if (const uint64_t zero = (x - 0x0101'0101'0101'0101ull) & ~x & 0x8080'8080'8080'8080ull)
+            return p + std::countr_zero(zero) / 8;
+    }
+    while (p < end && *p != '\n')
+        ++p;
+    return p;
+}
+
 // The visitor that hands each line of a block to perLine(number, text), without
 // its break (LF or CR LF), and refuses the lines too long; perLine returns false to stop.
 template <class PerLine> LineVisitor EachLine(PerLine perLine)
@@ -45,8 +63,7 @@ template <class PerLine> LineVisitor EachLine(PerLine perLine)
         const char* p = block.text.data();
         const char* const end = p + block.text.size();
         while (p < end) {
-            const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            const char* stop = found ? static_cast<const char*>(found) : end;
+            const char* stop = FindLineEnd(p, end);
             std::string_view line(p, static_cast<size_t>(stop - p));
             p = stop + 1;
             if (!line.empty() && line.back() == '\r')
