@@ -157,6 +157,45 @@ char SeparatorOf(std::string_view line)
     return ' ';
 }
 
+// 0x80 in each byte of word that is a blank or a tab, exactly (no carries
+// between bytes); fields are found eight bytes at a time, since their lengths
+// vary too much for a byte loop's branches to be foreseen.
+uint64_t BlankBytes(uint64_t word)
+{
+    constexpr uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7F;
+    const auto equal = [](uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    return equal(word ^ 0x2020'2020'2020'2020) | equal(word ^ 0x0909'0909'0909'0909);
+}
+
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The first byte in [p, end) that is no blank or tab, or end.
+const char* SkipBlanks(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8)
+        if (const uint64_t other = ~BlankBytes(Load8(p)) & 0x8080'8080'8080'8080)
+            return p + std::countr_zero(other) / 8;
+    while (p < end && IsBlankOrTab(*p))
+        ++p;
+    return p;
+}
+
+// The first blank or tab in [p, end), or end.
+const char* SkipToBlank(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8)
+        if (const uint64_t blanks = BlankBytes(Load8(p)))
+            return p + std::countr_zero(blanks) / 8;
+    while (p < end && !IsBlankOrTab(*p))
+        ++p;
+    return p;
+}
+
 // Each field of text to visit, in order, while visit returns true: split at the
 // separator (each trimmed), or at runs of blanks.
 template <class Visit> void ForEachField(std::string_view text, char separator, Visit&& visit)
@@ -172,11 +211,9 @@ template <class Visit> void ForEachField(std::string_view text, char separator, 
         }
     }
     while (p < end) {
-        while (p < end && IsBlankOrTab(*p))
-            ++p;
+        p = SkipBlanks(p, end);
         const char* start = p;
-        while (p < end && !IsBlankOrTab(*p))
-            ++p;
+        p = SkipToBlank(p, end);
         if (p > start && !visit(std::string_view(start, static_cast<size_t>(p - start))))
             return;
     }
