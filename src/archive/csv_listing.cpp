@@ -333,8 +333,8 @@ std::string ColumnList(const std::vector<std::string>& names)
 struct CsvSoundings::Year {
     ImportedYear& hours;          // where the values go
     int32_t offset[12][31][24]{}; // µs from the full hour of the sounding taken, negative before it
-    int16_t score[12][31][24]{};
-    bool sounded[12][31][24]{}; // the hour holds a sounding of a listing
+    // 0: no sounding of a listing; 1 + its score's band; kBands + 1: a sounding without a score.
+    uint8_t taken[12][31][24]{};
 };
 
 CsvSoundings::CsvSoundings(ImportedHours& hours) : hours_(hours) { }
@@ -473,27 +473,27 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         const int m = month - 1, d = day - 1;
         const auto here = static_cast<int32_t>(offset);
         const int32_t before = y.offset[m][d][hour];
+        uint8_t& taken = y.taken[m][d][hour];
         bool same = false; // the same time stamp as the sounding the hour holds
-        if (y.sounded[m][d][hour]) {
+        if (taken) {
             same = here == before;
             const bool nearer =
                 std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
             if (!same && !nearer)
                 return true;
-            if (const auto band = BandOf(y.score[m][d][hour]))
-                --taken_[*band];
+            if (taken <= std::size(kBands))
+                --taken_[taken - 1];
         }
-        if (const auto band = BandOf(score))
-            ++taken_[*band];
         ImportedYear& into = y.hours;
         // Given again: the same time stamp, or an hour another file gave.
-        hours_.duplicates +=
-            into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !y.sounded[m][d][hour]);
+        hours_.duplicates += into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !taken);
         into.value[m][d][hour] = value;
         into.given[m][d][hour] = true;
         y.offset[m][d][hour] = here;
-        y.score[m][d][hour] = static_cast<int16_t>(score);
-        y.sounded[m][d][hour] = true;
+        const std::optional<size_t> band = BandOf(score);
+        taken = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);
+        if (band)
+            ++taken_[*band];
         return true;
     }));
     for (const auto& [count, kind] : {std::pair{far, std::string("измерений дальше 7,5 минуты от начала часа")},
