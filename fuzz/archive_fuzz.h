@@ -5,6 +5,7 @@
 #pragma once
 #include "archive/archive_file.h"
 #include "archive/imported_hours.h"
+#include "store/calendar.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +19,7 @@ inline void CheckHours(const fof2::ImportedHours& hours)
             for (int d = 0; d < 31; ++d)
                 for (int h = 0; h < 24; ++h)
                     if (y.given[m][d][h] && (!(y.value[m][d][h] > 1.0f) || !std::isfinite(y.value[m][d][h]) ||
-                                             !fof2::IsRealDate(year, m + 1, d + 1)))
+                                             !fof2::IsGregorianDate(year, m + 1, d + 1)))
                         std::abort();
 }
 

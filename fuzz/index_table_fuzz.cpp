@@ -15,7 +15,7 @@ namespace {
 void Check(const fof2::DailyValues& days, float low, float high, bool lowIncluded)
 {
     for (const auto& [date, value] : days)
-        if (!fof2::HasFluxSlot(date / 10000) || !fof2::IsRealDate(date / 10000, date / 100 % 100, date % 100) ||
+        if (!fof2::HasFluxSlot(date / 10000) || !fof2::IsGregorianDate(date / 10000, date / 100 % 100, date % 100) ||
             !std::isfinite(value) || value > high || value < low || (!lowIncluded && value == low))
             std::abort();
 }

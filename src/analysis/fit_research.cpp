@@ -33,13 +33,7 @@ double T975(int degrees)
 Interval Around(double value, double halfWidth) { return {value - halfWidth, value + halfWidth}; }
 
 // tᵢ = year + (day of year from 0 + 0.5) / (days in that year), by the system's calendar.
-double TimeOf(const PairSource& s)
-{
-    int day = s.day;
-    for (int m = 0; m < s.month; ++m)
-        day += DaysInMonth(s.year, m);
-    return s.year + (day + 0.5) / (IsLeapYear(s.year) ? 366 : 365);
-}
+double TimeOf(const PairSource& s) { return s.year + (DayOfYear(s.year, s.month, s.day) + 0.5) / DaysInYear(s.year); }
 
 // Ordinary least squares of y on x in double precision: slope, its se and the residual deviation.
 struct LineOls {

@@ -93,19 +93,6 @@ LineSource TextLines(std::string_view text, const std::string& shown, ReadLog& l
 enum class NumberField { Missing, Bad, Value };
 NumberField ReadNumberField(std::string_view text, bool decimalComma, float& value);
 
-// A date of the calendar (Gregorian: 29 February only in leap years, 1900 not
-// one). Inline, as every record of a listing asks it.
-inline bool IsRealDate(int year, int month, int day)
-{
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    if (day <= 28) // every month has these
-        return true;
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 enum class ArchiveFormat { Aswfc, Csv };
 
 // The format of a station file when its first records show it unambiguously:

@@ -3,6 +3,7 @@
 
 #include "archive_file.h"
 
+#include "store/calendar.h"
 #include "store/format.h"
 
 #include <cctype>
@@ -57,7 +58,7 @@ void Record(long number, std::string_view line, const std::string& file, bool ke
         return log.Skip("других параметров (не foF2), записей");
     const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;
     const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
-    if (!IsRealDate(year, month, day))
+    if (!IsGregorianDate(year, month, day))
         return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
     if (*stationNumber == kMacquarie && year <= 1958)
         return log.Skip("записей Macquarie Is 1950–1958 в местном времени");

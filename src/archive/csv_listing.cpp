@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "csv_listing.h"
 
+#include "store/calendar.h"
 #include "store/error.h"
 #include "store/format.h"
 
@@ -418,7 +419,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             ++far;
             return true;
         }
-        if (!IsRealDate(stamp->year, stamp->month, stamp->day)) {
+        if (!IsGregorianDate(stamp->year, stamp->month, stamp->day)) {
             log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
             return true;
         }
@@ -456,7 +457,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         int year = stamp->year, month = stamp->month, day = stamp->day;
         if (hour == 24) { // the next day's first hour
             hour = 0;
-            if (IsRealDate(year, month, day + 1))
+            if (IsGregorianDate(year, month, day + 1))
                 ++day;
             else if (month < 12)
                 ++month, day = 1;

@@ -89,8 +89,6 @@ std::vector<YearLine> ReadYearLines(const fs::path& file)
     return lines;
 }
 
-int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
-
 struct StationYear {
     YearLine line;
     size_t first = 0; // its first hour in the cube

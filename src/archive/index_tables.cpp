@@ -45,7 +45,7 @@ NumberField CheckIndex(std::string_view text, Index index, bool decimalComma, fl
 void PutDay(const std::string& file, long number, int year, int month, int day, const std::string_view* flux,
             const std::string_view* ap, bool decimalComma, DailyIndices& indices, ReadLog& log)
 {
-    if (!IsRealDate(year, month, day))
+    if (!IsGregorianDate(year, month, day))
         return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
     float fluxValue = 0, apValue = 0;
     std::string why;

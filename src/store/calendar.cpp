@@ -22,6 +22,15 @@ void SetFebruary(Store& store, int year) { store.MonthDays[1] = DaysInMonth(year
 
 int DaysInMonth(int year, int m) { return m == 1 ? (IsLeapYear(year) ? 29 : 28) : kMonthLengths[m]; }
 
+int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
+
+int DayOfYear(int year, int m, int d)
+{
+    for (int i = 0; i < m; ++i)
+        d += DaysInMonth(year, i);
+    return d;
+}
+
 int UtHourOf(const Store& store, int lt, int station)
 {
     const long double longitude = store.Longitude[station];

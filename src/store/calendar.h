@@ -14,6 +14,23 @@ bool IsLeapYear(int year);
 void SetFebruary(Store& store, int year);
 // Length of month m (0–11) of a year, by the same rule (for writers of station files).
 int DaysInMonth(int year, int m);
+// Days in a year and the day number (from 0) of month m, day d (0-based) in it, by the same rule.
+int DaysInYear(int year);
+int DayOfYear(int year, int m, int d);
+
+// Whether year-month-day (1-based) is a date of the Gregorian calendar, as the
+// archives write dates: 29 February only in leap years, 1900 not one. This is
+// not the system's own rule (DaysInMonth), which a station's cube follows.
+inline bool IsGregorianDate(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    if (day <= 28) // every month has these; most dates end here
+        return true;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 // UT hour index of local hour lt at a station: shift = trunc(longitude/15 + 0.5),
 // ut = lt − shift wrapped into 0–23.

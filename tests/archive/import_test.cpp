@@ -320,7 +320,7 @@ TEST(FluxImport, ANewerTableExtendsTheRecordAndKeepsEveryEarlierDay)
     for (int y = 2025; y <= 2026; ++y)
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= 31; ++d) {
-                if ((y == 2025 && (m < 12 || d < 20)) || (y == 2026 && m > 1) || !IsRealDate(y, m, d))
+                if ((y == 2025 && (m < 12 || d < 20)) || (y == 2026 && m > 1) || !IsGregorianDate(y, m, d))
                     continue;
                 char line[256];
                 const double flux = y == 2026 && d == 1 ? -1.0 : 150.0 + d;
