@@ -4,8 +4,9 @@
 #include "fuzz_db.h"
 
 #include "analysis/fit.h"
-#include "analysis/plot_points.h"
-#include "store/calendar.h"
+#include "analysis/selection.h"
+#include "analysis/station_view.h"
+#include "store/station_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,11 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fof2::ReadHourlyData(store, 0, fuzz::kIgnore);
         for (bool allMonths : {false, true})
             for (bool allHours : {false, true})
-                fof2::ViewPoints(store, 0, month, 12, allMonths, allHours);
-        for (int h = 0; h < 24; h += 5) {
-            fof2::RegressMonthHour(store, 0, month, fof2::UtHourOf(store, h, 0), h, fof2::Quantity::FoF2);
-            fof2::RegressMonthHour(store, 0, month, fof2::UtHourOf(store, h, 0), h, fof2::Quantity::Ne);
-        }
+                fof2::ViewPoints(
+                    store,
+                    {.station = 0, .month = month, .localHour = 12, .allMonths = allMonths, .allHours = allHours});
+        for (int h = 0; h < 24; h += 5)
+            for (fof2::Quantity quantity : {fof2::Quantity::FoF2, fof2::Quantity::Ne})
+                fof2::Regress(store, {.station = 0, .month = month, .localHour = h, .quantity = quantity});
     } catch (const fof2::Fof2Error&) {
     }
     return 0;

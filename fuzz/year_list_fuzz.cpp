@@ -4,8 +4,9 @@
 #include "fuzz_db.h"
 
 #include "analysis/fit.h"
-#include "analysis/plot_points.h"
-#include "store/calendar.h"
+#include "analysis/selection.h"
+#include "analysis/station_view.h"
+#include "store/station_files.h"
 
 #include <vector>
 
@@ -27,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fof2::ReadHourlyData(store, 0, fuzz::kIgnore);
         for (bool allMonths : {false, true})
             for (bool allHours : {false, true})
-                fof2::ViewPoints(store, 0, 1, 12, allMonths, allHours);
-        fof2::RegressMonthHour(store, 0, 1, fof2::UtHourOf(store, 12, 0), 12, fof2::Quantity::Ne);
+                fof2::ViewPoints(
+                    store, {.station = 0, .month = 1, .localHour = 12, .allMonths = allMonths, .allHours = allHours});
+        fof2::Regress(store, {.station = 0, .month = 1, .localHour = 12, .quantity = fof2::Quantity::Ne});
         fof2::ReadYearList(store, 0, fof2::YearListEcho::Quiet, fuzz::kIgnore);
         fof2::ReadMonthData(store, 0, 1, fuzz::kIgnore);
     } catch (const fof2::Fof2Error&) {
