@@ -57,13 +57,13 @@ int StationOf(const Store& store, const Args& args)
 
 Quantity QuantityOf(const Args& args) { return args.ne ? Quantity::Ne : Quantity::FoF2; }
 
-// Loads what every analysis needs besides the catalogue: the flux record and,
-// when a station is named, its year list and cube.
-int Prepare(Store& store, const Args& args, bool station)
+// What every analysis needs besides the catalogue: the flux record.
+void PrepareFlux(Store& store) { LoadFluxRecord(store, PrintNote); }
+
+// The flux record and the station the command names (its year list and cube); its index.
+int PrepareStation(Store& store, const Args& args)
 {
-    LoadFluxRecord(store, PrintNote);
-    if (!station)
-        return -1;
+    PrepareFlux(store);
     const int s = StationOf(store, args);
     LoadStationQuietly(store, s, PrintNote);
     return s;
@@ -127,7 +127,7 @@ void WritePoints(const std::string& file, const FitResult& fit)
 
 int Fit(Store& store, const Args& args)
 {
-    Prepare(store, args, false);
+    PrepareFlux(store);
     const int s = StationOf(store, args);
     FitRequest request = RequestOf(args);
     request.station = s;
@@ -139,7 +139,7 @@ int Fit(Store& store, const Args& args)
 
 int Band(Store& store, const Args& args)
 {
-    Prepare(store, args, false);
+    PrepareFlux(store);
     FitRequest request = RequestOf(args);
     request.band = BandChoice{*args.step, *args.band};
     return Report(request, Regress(store, request, kNoProgress, PrintNote), args, std::nullopt, std::nullopt);
@@ -159,10 +159,10 @@ void TableOf(Store& store, int s, const Args& args)
 int Table(Store& store, const Args& args)
 {
     if (!args.all) {
-        TableOf(store, Prepare(store, args, true), args);
+        TableOf(store, PrepareStation(store, args), args);
         return 0;
     }
-    Prepare(store, args, false);
+    PrepareFlux(store);
     int failed = 0;
     for (int s = 0; s < store.StationCount; ++s) {
         PrintNote(Format("[%d/%d] %s", s + 1, store.StationCount, store.StationCode[s].c_str()));
@@ -181,7 +181,7 @@ int Table(Store& store, const Args& args)
 
 int Export(Store& store, const Args& args)
 {
-    const Selection selection{.station = Prepare(store, args, true),
+    const Selection selection{.station = PrepareStation(store, args),
                               .month = args.month.value_or(0),
                               .localHour = args.hour.value_or(0),
                               .allMonths = args.allMonths,

@@ -2,9 +2,18 @@
 #include "paths.h"
 
 #include "error.h"
-#include "station_load.h"
+
+#include <string>
 
 namespace fof2 {
+
+void CheckStation(const Store& store, int station)
+{
+    if (station < 0)
+        throw Fof2Error("Станция не выбрана: выберите станцию в списке");
+    if (station >= store.StationCount)
+        throw Fof2Error("Станция не выбрана: в каталоге нет станции с номером " + std::to_string(station + 1));
+}
 
 std::filesystem::path StationFolder(const std::string& code)
 {

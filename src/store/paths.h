@@ -8,6 +8,9 @@
 
 namespace fof2 {
 
+// Refuses a station index outside the loaded catalogue.
+void CheckStation(const Store& store, int station);
+
 // A station's folder, ../../base58/<code> from the working directory; a code that
 // is not a plain folder name (empty, "." or "..", with '/', '\\' or NUL) is refused.
 std::filesystem::path StationFolder(const std::string& code);

@@ -8,14 +8,6 @@
 
 namespace fof2 {
 
-void CheckStation(const Store& store, int station)
-{
-    if (station < 0)
-        throw Fof2Error("Станция не выбрана: выберите станцию в списке");
-    if (station >= store.StationCount)
-        throw Fof2Error("Станция не выбрана: в каталоге нет станции с номером " + std::to_string(station + 1));
-}
-
 void CheckLoaded(const Store& store, int station)
 {
     CheckStation(store, station);

@@ -1,12 +1,10 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
+#include "paths.h"
 #include "sinks.h"
 #include "store.h"
 
 namespace fof2 {
-
-// Refuses a station index outside the loaded catalogue.
-void CheckStation(const Store& store, int station);
 
 // Refuses to work without a loaded station, or on another one than asked for.
 void CheckLoaded(const Store& store, int station);
