@@ -33,6 +33,12 @@ namespace {
     Fail(what, file, ErrnoReason(error));
 }
 
+// A file that could not be written, and why (a reason, or an errno value).
+template <class Why> [[noreturn]] void FailWrite(const std::filesystem::path& file, Why why)
+{
+    Fail("Не удалось записать файл", file, why);
+}
+
 // Opens a regular file for reading and tells its size. The opening does not
 // wait (a pipe would block it), and anything but a regular file is refused.
 int OpenForReading(const std::filesystem::path& file, uint64_t& size, uint64_t maxBytes)
@@ -142,17 +148,17 @@ Target CheckTarget(const std::filesystem::path& file)
     Target target;
     if (::stat(file.c_str(), &target.info) != 0) {
         if (errno != ENOENT)
-            Fail("Не удалось записать файл", file, errno);
+            FailWrite(file, errno);
         return target;
     }
     target.exists = true;
     if (S_ISDIR(target.info.st_mode))
-        Fail("Не удалось записать файл", file, EISDIR);
+        FailWrite(file, EISDIR);
     if (!S_ISREG(target.info.st_mode))
-        Fail("Не удалось записать файл", file, "это не обычный файл (канал, устройство или сокет)");
+        FailWrite(file, "это не обычный файл (канал, устройство или сокет)");
     // Root may write anything, yet a file without write permission is kept as the shell's rm would keep it.
     if (::access(file.c_str(), W_OK) != 0 || (target.info.st_mode & 0222) == 0)
-        Fail("Не удалось записать файл", file, "файл защищён от записи");
+        FailWrite(file, "файл защищён от записи");
     return target;
 }
 
@@ -176,9 +182,9 @@ public:
             const int error = errno;
             Unregister(slot_);
             if (error != EEXIST)
-                Fail("Не удалось записать файл", file, error);
+                FailWrite(file, error);
         }
-        Fail("Не удалось записать файл", file, EEXIST);
+        FailWrite(file, EEXIST);
     }
     ~Temporary()
     {
@@ -200,7 +206,7 @@ public:
             if (put >= 0)
                 done += static_cast<size_t>(put);
             else if (errno != EINTR)
-                Fail("Не удалось записать файл", file_, errno);
+                FailWrite(file_, errno);
         }
     }
 
@@ -209,22 +215,22 @@ public:
     {
         if (target_.exists) {
             if (::fchmod(fd_, target_.info.st_mode & 07777) != 0)
-                Fail("Не удалось записать файл", file_, errno);
+                FailWrite(file_, errno);
             if (::geteuid() == 0 && ::fchown(fd_, target_.info.st_uid, target_.info.st_gid) != 0)
-                Fail("Не удалось записать файл", file_, errno);
+                FailWrite(file_, errno);
         }
         if (::fsync(fd_) != 0)
-            Fail("Не удалось записать файл", file_, errno);
+            FailWrite(file_, errno);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
-            Fail("Не удалось записать файл", file_, errno);
+            FailWrite(file_, errno);
     }
 
     void Commit()
     {
         if (::rename(path_.c_str(), file_.c_str()) != 0)
-            Fail("Не удалось записать файл", file_, errno);
+            FailWrite(file_, errno);
         committed_ = true;
     }
 
@@ -444,7 +450,7 @@ void WriteThroughTemporary(const std::filesystem::path& file, const std::functio
 {
     Temporary temporary(file);
     if (!write(temporary.Path()))
-        Fail("Не удалось записать файл", file, "не удалось сохранить изображение");
+        FailWrite(file, "не удалось сохранить изображение");
     temporary.Finish();
     temporary.Commit();
 }
