@@ -6,17 +6,12 @@
 
 namespace fof2 {
 
-void CheckReadYears(size_t years)
-{
-    if (years > static_cast<size_t>(kMaxReadYears))
-        throw Fof2Error(Format("В файлах значения больше чем за %d лет: ничего не записано", kMaxReadYears));
-}
-
 ImportedYear& ImportedHours::Year(int year)
 {
     auto it = years.find(year);
     if (it == years.end()) {
-        CheckReadYears(years.size() + 1);
+        if (years.size() == static_cast<size_t>(kMaxReadYears))
+            throw Fof2Error(Format("В файлах значения больше чем за %d лет: ничего не записано", kMaxReadYears));
         it = years.try_emplace(year).first;
     }
     return it->second;

@@ -23,12 +23,9 @@ struct ImportedHours {
     // A later value of the same hour wins, in file order, and counts as a duplicate.
     void Set(int year, int m, int d, int h, float value) { Set(Year(year), m, d, h, value); }
     void Set(ImportedYear& year, int m, int d, int h, float value);
-    ImportedYear& Year(int year); // made when new, within kMaxReadYears
+    ImportedYear& Year(int year); // made when new; a Fof2Error past kMaxReadYears years
     long Count() const;
 };
-
-// A Fof2Error when the files name more than kMaxReadYears years.
-void CheckReadYears(size_t years);
 
 // Values skipped by kind, and the lines refused, for the report.
 class ReadLog {
