@@ -108,7 +108,7 @@ void BM_RegressionTable(benchmark::State& state)
     LoadStationQuietly(*store, kLargestStation, kIgnore);
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveRegressionTable(
-            *store, kLargestStation, Quantity::FoF2, [](FitResult&) {}, [](int, int) {}));
+            *store, kLargestStation, {}, [](FitResult&) {}, [](int, int) {}));
 }
 BENCHMARK(BM_RegressionTable)->Unit(benchmark::kMillisecond);
 

@@ -130,7 +130,7 @@ void BM_CoreRegressionTable(benchmark::State& state)
     fof2::LoadStationQuietly(*store, kLargestStation, ignore);
     for (auto _ : state)
         benchmark::DoNotOptimize(fof2::SaveRegressionTable(
-            *store, kLargestStation, fof2::Quantity::FoF2, [](fof2::FitResult&) {}, [](int, int) {}));
+            *store, kLargestStation, {}, [](fof2::FitResult&) {}, [](int, int) {}));
 }
 BENCHMARK(BM_CoreRegressionTable)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,8 @@
 #include "fit_curves.h"
 #include "bootstrap.h"
 #include "fit_steps.h"
+#include "station_model.h"
 #include "trend_inference.h"
-
-#include "model/reference_model.h"
-#include "model/solar_driver.h"
 
 #include "store/calendar.h"
 #include "store/flux_file.h"
@@ -18,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace fof2 {
 
@@ -77,19 +76,9 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
         .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
     int dayOfX = -1; // the day whose proxy x holds: the hours of a day share it
     float x = 0;
-    // The reference model of each year and UT hour, when the quantity departs from it.
-    const QuantityInfo& quantity = InfoOf(request.quantity);
-    std::vector<double> modelOf(quantity.fromModel ? static_cast<size_t>(store.YearCount) * 24 : 0, NAN);
-    const auto model = [&](int y, int ut) {
-        double& value = modelOf[static_cast<size_t>(y) * 24 + static_cast<size_t>(ut)];
-        if (std::isnan(value)) {
-            const int s = store.LoadedStation, year = store.Years[y];
-            value = BundledModel(request.maps)
-                        .FoF2(store.Latitude[s], store.Longitude[s], year, month, ut,
-                              DriverFromFluxRecord(store, year, month).ig12);
-        }
-        return value;
-    };
+    std::optional<StationModel> model;
+    if (InfoOf(request.quantity).fromModel)
+        model.emplace(store, request.maps, request.dailyModel);
     ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (y * 31 + d != dayOfX) {
@@ -114,14 +103,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
             return;
         }
         ++fit.counts.afterAp;
-        float q = v;
-        if (request.quantity == Quantity::Ne)
-            q = NeOf(v);
-        else if (request.quantity == Quantity::DFoF2)
-            q = static_cast<float>(v - model(y, ut));
-        else if (request.quantity == Quantity::RFoF2)
-            q = static_cast<float>(100 * (v / model(y, ut) - 1));
-        fit.pairs.push_back({x, q});
+        fit.pairs.push_back({x, QuantityValue(request.quantity, v, model ? &*model : nullptr, year, month, d, ut)});
         if (withSources)
             fit.sources.push_back({year, month, d, ut});
     });

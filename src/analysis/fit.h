@@ -48,7 +48,8 @@ struct FitRequest {
     int month = 0;                  // index 0–11
     int localHour = 0;              // 0–23 as chosen; each station's UT hour follows from its longitude
     Quantity quantity = Quantity::FoF2;
-    Maps maps = Maps::Ursi; // of the reference model, for a departure from it
+    Maps maps = Maps::Ursi;  // of the reference model, for a departure from it
+    bool dailyModel = false; // the model of each day, between the mid-month maps, not the month's
     Proxy proxy = Proxy::F107;
     FitFilters filters;
     Aggregate aggregate = Aggregate::Daily;

@@ -85,7 +85,8 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
           {"used", fit.pairs.size()}}},
     };
     if (InfoOf(request.quantity).fromModel)
-        out["model"] = {{"maps", MapsName(request.maps)}, {"ig12_source", "f107 record"}};
+        out["model"] = {
+            {"maps", MapsName(request.maps)}, {"ig12_source", "f107 record"}, {"daily", request.dailyModel}};
     if (fit.outcome != FitResult::Outcome::Made) {
         out["error"] = WhyNotMadeUncounted(fit);
         return out;

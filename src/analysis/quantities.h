@@ -6,6 +6,9 @@
 // model is taken for each pair's own year, month and UT hour, at the station,
 // with the month's IG12 from the flux record.
 #pragma once
+#include "model/fof2_maps.h"
+
+#include <string>
 
 namespace fof2 {
 
@@ -27,5 +30,14 @@ inline constexpr QuantityInfo kQuantities[] = {
 };
 
 constexpr const QuantityInfo& InfoOf(Quantity q) { return kQuantities[static_cast<int>(q)]; }
+
+// What a departure's file names add, so that one model's files never overwrite
+// another's: "" for the default URSI monthly model, "_ccir" and "_daily" beside.
+inline std::string ModelFileSuffix(Quantity q, Maps maps, bool daily)
+{
+    if (!InfoOf(q).fromModel)
+        return "";
+    return std::string(maps == Maps::Ccir ? "_ccir" : "") + (daily ? "_daily" : "");
+}
 
 } // namespace fof2

@@ -56,23 +56,26 @@ void ForEachCell(Store& store, int station, FitRequest request, const std::funct
     progress(0, 288);
 }
 
-RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
+RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest& what,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
-                                    Proxy proxy, CellDetail detail)
+                                    CellDetail detail)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];
     RegressionTable table;
     // Tables against F10.7 keep their names; another index gets its own files,
     // so that one never overwrites the other.
-    const std::string name = code + InfoOf(quantity).fileStem + InfoOf(proxy).fileSuffix;
+    const std::string name = code + InfoOf(what.quantity).fileStem + InfoOf(what.proxy).fileSuffix +
+                             ModelFileSuffix(what.quantity, what.maps, what.dailyModel);
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
     std::string text, stats;
     // The map's trend keeps the pairs' sources; the files alone keep none.
     FitRequest request{.station = station,
-                       .quantity = quantity,
-                       .proxy = proxy,
+                       .quantity = what.quantity,
+                       .maps = what.maps,
+                       .dailyModel = what.dailyModel,
+                       .proxy = what.proxy,
                        .trend = detail == CellDetail::ForMap,
                        .keepSources = false};
     int cellIndex = 0;

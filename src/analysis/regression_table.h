@@ -51,8 +51,10 @@ void ForEachCell(Store& store, int station, FitRequest request, const std::funct
 // pairs) before its line is written: "%2d %2d %f %f" with month index, local hour, slope, intercept.
 // The companion file gets "%2d %2d %d %f %f %f %f": month, hour, n, slope, intercept, r, deviation.
 // Both files are written as a unit: replaced together or not at all.
-RegressionTable SaveRegressionTable(Store& store, int station, Quantity quantity,
+// The cells are fits of `what`: its quantity, index and reference model (its
+// month, hour and research options are not used).
+RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest& what,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
-                                    Proxy proxy = Proxy::F107, CellDetail detail = CellDetail::ForMap);
+                                    CellDetail detail = CellDetail::ForMap);
 
 } // namespace fof2

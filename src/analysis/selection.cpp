@@ -21,6 +21,8 @@ FitRequest FitRequestOf(const Selection& selection)
             .month = selection.month,
             .localHour = selection.localHour,
             .quantity = selection.quantity,
+            .maps = selection.maps,
+            .dailyModel = selection.dailyModel,
             .proxy = selection.proxy};
 }
 

@@ -16,6 +16,8 @@ struct Selection {
     bool allHours = false;
     Quantity quantity = Quantity::FoF2;
     Proxy proxy = Proxy::F107;
+    Maps maps = Maps::Ursi;  // the reference model's, for a departure from it
+    bool dailyModel = false; // the model of each day rather than of its month
 
     bool OneMonthAndHour() const { return !allMonths && !allHours; }
 };

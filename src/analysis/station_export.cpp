@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "station_export.h"
+#include "station_model.h"
 
 #include "store/calendar.h"
 #include "store/file_io.h"
@@ -8,15 +9,20 @@
 #include "store/station_load.h"
 #include "store/walk.h"
 
+#include <optional>
+
 namespace fof2 {
 namespace {
 
+// fof2_… for foF2 and Ne, which every row holds; dfof2_… or rfof2_… with the model's suffix for a departure.
 std::string FileName(const Selection& s)
 {
+    const bool model = InfoOf(s.quantity).fromModel;
+    const std::string stem = model ? InfoOf(s.quantity).option : "fof2";
+    const std::string suffix = ModelFileSuffix(s.quantity, s.maps, s.dailyModel) + ".txt";
     if (s.allMonths)
-        return s.allHours ? "fof2_all.txt" : Format("fof2_t%02d.txt", s.localHour);
-    return s.allHours ? Format("fof2_m%02d.txt", s.month + 1)
-                      : Format("fof2_m%02d_t%02d.txt", s.month + 1, s.localHour);
+        return stem + (s.allHours ? "_all" : Format("_t%02d", s.localHour)) + suffix;
+    return stem + Format("_m%02d", s.month + 1) + (s.allHours ? "" : Format("_t%02d", s.localHour)) + suffix;
 }
 
 // The rows go to the file in pieces of about this size, so that memory stays
@@ -32,8 +38,16 @@ StationExport SaveStationData(Store& store, const Selection& selection)
     StreamedFile file(result.file);
     std::string text;
     text.reserve(kPieceBytes + 256);
+    std::optional<StationModel> model;
+    if (InfoOf(selection.quantity).fromModel) {
+        model.emplace(store, selection.maps, selection.dailyModel);
+        text = Format("# DD-MM-YYYY%s foF2 model %s F10.7; model: %s maps, %s\n", selection.allHours ? " UT" : "",
+                      InfoOf(selection.quantity).option, MapsName(selection.maps),
+                      selection.dailyModel ? "daily" : "monthly");
+    }
     // Each row is "%02d-%02d-%4d [%02d ]%.1f %.0f %.1f\n" of day, month, year, UT
-    // hour, foF2, Ne and the day's F10.7, printed without printf.
+    // hour, foF2, Ne and the day's F10.7, printed without printf; for a departure
+    // "… %.1f %.3f %.3f %.1f" of foF2, the model, the departure and F10.7.
     ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
         AppendTwoDigits(text, d + 1);
@@ -48,8 +62,13 @@ StationExport SaveStationData(Store& store, const Selection& selection)
         }
         AppendFixed1(text, v);
         text += ' ';
-        AppendFixed0(text, NeOf(v));
-        text += ' ';
+        if (model) {
+            text += Format("%.3f %.3f ", model->At(year, m, d, h),
+                           QuantityValue(selection.quantity, v, &*model, year, m, d, h));
+        } else {
+            AppendFixed0(text, NeOf(v));
+            text += ' ';
+        }
         AppendFixed1(text, store.Flux[year - kFluxFirstYear][m][d]);
         text += '\n';
         ++result.rows;

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 // The present hourly values of the loaded station with Ne and the day's F10.7,
-// written to one of fof2_all.txt, fof2_tHH.txt, fof2_mMM.txt, fof2_mMM_tHH.txt.
+// written to one of fof2_all.txt, fof2_tHH.txt, fof2_mMM.txt, fof2_mMM_tHH.txt;
+// for a departure from the reference model, with the model and the departure in
+// place of Ne, to dfof2_… or rfof2_… (+ "_ccir", "_daily"), under a header line.
 #pragma once
 #include "selection.h"
 
@@ -13,8 +15,8 @@ struct StationExport {
     size_t rows = 0;
 };
 
-// Rows "DD-MM-YYYY [HH] foF2 Ne F10.7" of the selection's station, in year-list
-// order, years with flux only; HH is the UT hour.
+// Rows "DD-MM-YYYY [HH] foF2 Ne F10.7" (or "… foF2 MODEL DEPARTURE F10.7") of
+// the selection's station, in year-list order, years with flux only; HH is the UT hour.
 StationExport SaveStationData(Store& store, const Selection& selection);
 
 } // namespace fof2

@@ -63,6 +63,8 @@ struct Args {
     std::optional<double> ig12; // --ig12 V
     std::optional<double> f107; // --f107 V, a 12-month mean
     Maps maps = Maps::Ursi;     // --maps ursi|ccir
+    bool dailyModel = false;    // --daily: the model of each day, between the mid-month maps
+    std::optional<int> day;     // model --day D (1–31): that day, between the mid-month maps
     bool batch = false;         // --batch: points from stdin
 };
 

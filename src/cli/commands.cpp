@@ -12,6 +12,7 @@
 #include "archive/station_import.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
+#include "model/mid_month.h"
 #include "model/reference_model.h"
 #include "model/solar_driver.h"
 #include "analysis/station_trends.h"
@@ -86,6 +87,7 @@ FitRequest RequestOf(const Args& args)
             .localHour = args.hour.value_or(0),
             .quantity = QuantityOf(args),
             .maps = args.maps,
+            .dailyModel = args.dailyModel,
             .proxy = args.proxy,
             .filters = args.filters,
             .aggregate = args.median ? Aggregate::MonthlyMedian : Aggregate::Daily,
@@ -186,12 +188,12 @@ int Trends(Store& store, const Args& args)
 }
 
 // One point of the model as a line of JSON; the strings are the program's own words.
-std::string ModelJson(double lat, double lon, int year, int month, double ut, const SolarDriver& driver, double modip,
-                      double fof2, Maps maps)
+std::string ModelJson(double lat, double lon, int year, int month, std::optional<int> day, double ut,
+                      const SolarDriver& driver, double modip, double fof2, Maps maps)
 {
-    return Format("{\"lat\":%.17g,\"lon\":%.17g,\"year\":%d,\"month\":%d,\"ut\":%.17g,\"ig12\":%.17g,"
+    return Format("{\"lat\":%.17g,\"lon\":%.17g,\"year\":%d,\"month\":%d,%s\"ut\":%.17g,\"ig12\":%.17g,"
                   "\"r12\":%s,\"modip\":%.17g,\"fof2\":%.17g,\"maps\":\"%s\",\"ig12_source\":\"%s\"}",
-                  lat, lon, year, month + 1, ut, driver.ig12,
+                  lat, lon, year, month + 1, day ? Format("\"day\":%d,", *day).c_str() : "", ut, driver.ig12,
                   driver.source == "--ig12" ? "null" : Format("%.17g", driver.r12).c_str(), modip, fof2, MapsName(maps),
                   driver.source.c_str());
 }
@@ -210,7 +212,7 @@ int ModelBatch(const ReferenceModel& model)
         if (read != 6 || std::fabs(lat) > 90 || month < 1 || month > 12 || year < 1900 || year > 2100)
             throw Fof2Error(Message("stdin, строка %1: ожидается «LAT LON YEAR MONTH UT IG12»", {number}));
         const double modip = model.Modip(lat, lon, year, month - 1);
-        PrintLine(ModelJson(lat, lon, year, month - 1, ut, DriverFromIg12(ig12), modip,
+        PrintLine(ModelJson(lat, lon, year, month - 1, std::nullopt, ut, DriverFromIg12(ig12), modip,
                             model.FoF2(lat, lon, year, month - 1, ut, ig12), model.MapsUsed()));
     }
     return 0;
@@ -232,32 +234,43 @@ int Model(Store& store, const Args& args)
         lat = *args.lat, lon = *args.lon;
         ut = args.ut ? *args.ut : std::fmod(*args.hour - lon / 15 + 48, 24);
     }
-    SolarDriver driver;
-    if (args.ig12) {
-        driver = DriverFromIg12(*args.ig12);
-    } else if (args.f107) {
-        driver = DriverFromF107(*args.f107);
-    } else {
+    if (!args.ig12 && !args.f107)
         PrepareFlux(store);
-        driver = DriverFromFluxRecord(store, args.year, month);
+    // The activity of a month: as given, or from the flux record.
+    const auto driverOf = [&](int year, int m) {
+        if (args.ig12)
+            return DriverFromIg12(*args.ig12);
+        if (args.f107)
+            return DriverFromF107(*args.f107);
+        SolarDriver driver = DriverFromFluxRecord(store, year, m);
         if (driver.months < 13)
             EchoNote(Message("окно 13 месяцев выходит за запись потока: взяты месяцев %1", {driver.months}));
-    }
+        return driver;
+    };
+    const SolarDriver driver = driverOf(args.year, month);
     const double modip = model.Modip(lat, lon, args.year, month);
-    const double fof2 = model.FoF2(lat, lon, args.year, month, ut, driver.ig12);
+    double fof2 = model.FoF2(lat, lon, args.year, month, ut, driver.ig12);
+    if (args.day) { // the day's blend of its month's value and the nearer neighbour's
+        const MidMonthBlend blend = BlendOfDay(args.year, month, *args.day - 1);
+        const MonthOfBlend& other = blend.neighbour;
+        if (other.weight > 0)
+            fof2 = blend.own.weight * fof2 + other.weight * model.FoF2(lat, lon, other.year, other.month, ut,
+                                                                       driverOf(other.year, other.month).ig12);
+    }
     if (args.json)
-        PrintLine(ModelJson(lat, lon, args.year, month, ut, driver, modip, fof2, args.maps));
+        PrintLine(ModelJson(lat, lon, args.year, month, args.day, ut, driver, modip, fof2, args.maps));
     else
-        PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s ut=%.3f ig12_source=%s", fof2, modip,
+        PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s ut=%.3f ig12_source=%s%s", fof2, modip,
                          driver.ig12, driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(),
-                         MapsName(args.maps), ut, driver.source.c_str()));
+                         MapsName(args.maps), ut, driver.source.c_str(),
+                         args.day ? Format(" day=%d", *args.day).c_str() : ""));
     return 0;
 }
 
 void TableOf(Store& store, int s, const Args& args)
 {
     const RegressionTable table = SaveRegressionTable(
-        store, s, QuantityOf(args), [](FitResult&) {}, kNoProgress, args.proxy, CellDetail::FilesOnly);
+        store, s, RequestOf(args), [](FitResult&) {}, kNoProgress, CellDetail::FilesOnly);
     if (table.CellsWithoutFit() > 0)
         EchoNote(table.Note(ForCaller(args, table.file)));
     PrintLine(ForCaller(args, table.file));
@@ -327,7 +340,10 @@ int Export(Store& store, const Args& args)
                               .month = args.month.value_or(0),
                               .localHour = args.hour.value_or(0),
                               .allMonths = args.allMonths,
-                              .allHours = args.allHours};
+                              .allHours = args.allHours,
+                              .quantity = QuantityOf(args),
+                              .maps = args.maps,
+                              .dailyModel = args.dailyModel};
     PrintLine(ForCaller(args, SaveStationData(store, selection).file));
     return 0;
 }
@@ -384,7 +400,7 @@ void FitCheck(const Args& args)
 void ModelCheck(const Args& args)
 {
     if (args.batch) {
-        if (args.code || args.index || args.lat || args.month)
+        if (args.code || args.index || args.lat || args.month || args.day)
             throw UsageError("model --batch читает точки из stdin и не принимает ни станции, ни точки");
         return;
     }
@@ -393,6 +409,9 @@ void ModelCheck(const Args& args)
     Require(args, args.hour.has_value() != args.ut.has_value(), "ровно одно из --hour H и --ut U");
     if (args.ig12 && args.f107)
         throw UsageError("model: --ig12 или --f107, не оба");
+    if (args.day && *args.day > DaysInMonth(args.year, *args.month))
+        throw UsageError(Format("--day: в месяце %d года %d дней %d", *args.month + 1, args.year,
+                                DaysInMonth(args.year, *args.month)));
 }
 
 void TrendsCheck(const Args& args)
@@ -560,38 +579,39 @@ const std::vector<Command>& CommandTable()
          .usage = "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE] [FIT OPTIONS]",
          .summary = "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
          .station = true,
-         .options = {"--quantity", "--maps", "--month", "--hour", "--ne", "--stats", "--proxy", "--points", "--years",
-                     "--max-ap", "--min-ap", "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags",
-                     "--bootstrap", "--seed", "--json"},
+         .options = {"--quantity", "--maps",   "--daily",    "--month",     "--hour",   "--ne",          "--stats",
+                     "--proxy",    "--points", "--years",    "--max-ap",    "--min-ap", "--max-ap-prev", "--median",
+                     "--model",    "--trend",  "--hac-lags", "--bootstrap", "--seed",   "--json"},
          .check = FitCheck,
          .run = Fit},
         {.name = "band",
          .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
          .summary = "Регрессия по всем станциям полосы широт за месяц и местный час.",
-         .options = {"--quantity", "--maps",  "--step",     "--band",   "--month",     "--hour",        "--ne",
-                     "--stats",    "--proxy", "--years",    "--max-ap", "--min-ap",    "--max-ap-prev", "--median",
-                     "--model",    "--trend", "--hac-lags", "--pooled", "--bootstrap", "--seed",        "--json"},
+         .options = {"--quantity", "--maps",        "--daily",  "--step",  "--band",  "--month",
+                     "--hour",     "--ne",          "--stats",  "--proxy", "--years", "--max-ap",
+                     "--min-ap",   "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags",
+                     "--pooled",   "--bootstrap",   "--seed",   "--json"},
          .check = BandCheck,
          .run = Band},
         {.name = "trends",
          .usage = "trends --month M --hour H [FIT OPTIONS] [--json | --csv FILE] [--min-years Y]",
          .summary = "Тренд каждой станции каталога за месяц и местный час, с устойчивым интервалом, и их среднее "
                     "(взвешенное и со случайным эффектом).",
-         .options = {"--quantity", "--maps", "--month", "--hour", "--ne", "--proxy", "--years", "--max-ap", "--min-ap",
-                     "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags", "--json", "--csv", "--min-years"},
+         .options = {"--quantity", "--maps", "--daily", "--month", "--hour", "--ne", "--proxy", "--years", "--max-ap",
+                     "--min-ap", "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags", "--json", "--csv",
+                     "--min-years"},
          .check = TrendsCheck,
          .run = Trends},
         {.name = "model",
-         .usage =
-             "model (--lat LAT --lon LON | STATION) --month M (--hour H | --ut U) [--year Y] [--ig12 V | --f107 V] "
-             "[--maps ursi|ccir] [--json] | model --batch [--maps ursi|ccir]",
+         .usage = "model (--lat LAT --lon LON | STATION) --month M [--day D] (--hour H | --ut U) [--year Y] "
+                  "[--ig12 V | --f107 V] [--maps ursi|ccir] [--json] | model --batch [--maps ursi|ccir]",
          .summary = "Медианное foF2 эталонной модели (карты URSI или CCIR, Рек. МСЭ-R P.1239) в точке или на станции, "
                     "с модифицированным наклонением по IGRF-13 и индексом IG12.",
          .station = true,
          .stationOptional = true,
          .catalogue = false,
-         .options = {"--lat", "--lon", "--month", "--hour", "--ut", "--year", "--ig12", "--f107", "--maps", "--json",
-                     "--batch"},
+         .options = {"--lat", "--lon", "--month", "--day", "--hour", "--ut", "--year", "--ig12", "--f107", "--maps",
+                     "--json", "--batch"},
          .check = ModelCheck,
          .run = Model},
         {.name = "table",
@@ -599,15 +619,17 @@ const std::vector<Command>& CommandTable()
                   "[--max-ap-prev A] [--median] [--trend] [--model M] [--json]",
          .summary = "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
          .station = true,
-         .options = {"--quantity", "--maps", "--ne", "--proxy", "--all", "--years", "--max-ap", "--min-ap",
+         .options = {"--quantity", "--maps", "--daily", "--ne", "--proxy", "--all", "--years", "--max-ap", "--min-ap",
                      "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json"},
          .check = TableCheck,
          .run = Table},
         {.name = "export",
-         .usage = "export STATION (--month M | --all-months) (--hour H | --all-hours)",
-         .summary = "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла.",
+         .usage = "export STATION (--month M | --all-months) (--hour H | --all-hours) [--quantity dfof2|rfof2 "
+                  "[--maps M] [--daily]]",
+         .summary = "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла. С --quantity "
+                    "dfof2 или rfof2 — с моделью и отклонением от неё, в свой файл.",
          .station = true,
-         .options = {"--month", "--all-months", "--hour", "--all-hours"},
+         .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily"},
          .check = ExportCheck,
          .run = Export},
         {.name = "distribution",

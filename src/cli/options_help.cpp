@@ -212,6 +212,11 @@ const std::vector<Option>& OptionTable()
                  throw UsageError("--maps: ожидается ursi или ccir, получено «" + v + "»");
              a.maps = v == "ccir" ? Maps::Ccir : Maps::Ursi;
          }},
+        {"--daily", nullptr,
+         "модель для каждого дня: линейно между картами середин соседних месяцев, а не карта месяца",
+         [](Args& a, const std::string&) { a.dailyModel = true; }},
+        {"--day", "D", "день месяца 1–31: модель между картами середин соседних месяцев, а не на 15-е",
+         [](Args& a, const std::string& v) { a.day = Number("--day", v, 1, 31); }},
         {"--batch", nullptr, "точки «LAT LON YEAR MONTH UT IG12» из stdin, по строке JSON на каждую",
          [](Args& a, const std::string&) { a.batch = true; }},
         {"--pooled", nullptr, "тренд полосы без своего смещения у каждой станции",

@@ -805,8 +805,7 @@ void TForm1::SaveRegressionTable()
     tableRunning_ = true; // its cells without a fit are told once, after it
     const auto done = qScopeGuard([this] { tableRunning_ = false; });
     const fof2::RegressionTable table = fof2::SaveRegressionTable(
-        *store_, s, selection.quantity, [&](fof2::FitResult& fit) { ShowFit(fit, selection); }, progress_,
-        selection.proxy);
+        *store_, s, fof2::FitRequestOf(selection), [&](fof2::FitResult& fit) { ShowFit(fit, selection); }, progress_);
     if (table.CellsWithoutFit() > 0)
         MemoAdd(table.Note(fof2::ShownPath(table.file)));
     if (!mapWindow_)

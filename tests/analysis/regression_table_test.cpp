@@ -17,15 +17,14 @@ namespace {
 struct Table : AnalysisTest {
     std::vector<FitResult> shown;
     std::vector<int> positions;
-    RegressionTable Run(Quantity quantity = Quantity::FoF2, Proxy proxy = Proxy::F107)
+    RegressionTable Run(const FitRequest& what = {})
     {
         return SaveRegressionTable(
-            *store, 0, quantity, [this](FitResult& fit) { shown.push_back(fit); },
+            *store, 0, what, [this](FitResult& fit) { shown.push_back(fit); },
             [this](int position, int max) {
                 EXPECT_EQ(max, 288);
                 positions.push_back(position);
-            },
-            proxy);
+            });
     }
 };
 
@@ -76,18 +75,24 @@ TEST_F(Table, EachQuantityAndIndexHasItsOwnFiles)
     db.WriteStation("AB123", {1975}, [](int, int, int d, int) { return 4.0f + 0.1f * d; });
     Load(0);
     struct Case {
-        Quantity quantity;
-        Proxy proxy;
+        FitRequest what;
         const char* name;
     };
+    using enum Quantity;
     const Case cases[] = {
-        {Quantity::FoF2, Proxy::F107, "AB123fof2_reg"},        {Quantity::Ne, Proxy::F107, "AB123ne_reg"},
-        {Quantity::FoF2, Proxy::F107A, "AB123fof2_reg_f107a"}, {Quantity::Ne, Proxy::F107A, "AB123ne_reg_f107a"},
-        {Quantity::FoF2, Proxy::P, "AB123fof2_reg_p"},         {Quantity::Ne, Proxy::P, "AB123ne_reg_p"},
+        {{.quantity = FoF2}, "AB123fof2_reg"},
+        {{.quantity = Ne}, "AB123ne_reg"},
+        {{.quantity = FoF2, .proxy = Proxy::F107A}, "AB123fof2_reg_f107a"},
+        {{.quantity = Ne, .proxy = Proxy::F107A}, "AB123ne_reg_f107a"},
+        {{.quantity = FoF2, .proxy = Proxy::P}, "AB123fof2_reg_p"},
+        {{.quantity = Ne, .proxy = Proxy::P}, "AB123ne_reg_p"},
+        {{.quantity = DFoF2}, "AB123dfof2_reg"},
+        {{.quantity = DFoF2, .maps = Maps::Ccir}, "AB123dfof2_reg_ccir"},
+        {{.quantity = RFoF2, .dailyModel = true, .proxy = Proxy::F107A}, "AB123rfof2_reg_f107a_daily"},
     };
     std::set<std::string> firstLines;
     for (const Case& c : cases) {
-        const RegressionTable table = Run(c.quantity, c.proxy);
+        const RegressionTable table = Run(c.what);
         const std::string base = std::string("../../base58/AB123/") + c.name;
         EXPECT_EQ(table.file, base + ".txt");
         EXPECT_EQ(table.statsFile, base + "_stats.txt");
@@ -95,7 +100,7 @@ TEST_F(Table, EachQuantityAndIndexHasItsOwnFiles)
     }
     for (const Case& c : cases) // none overwrote another
         firstLines.insert(ReadLines(std::string("../../base58/AB123/") + c.name + ".txt").at(0));
-    EXPECT_EQ(firstLines.size(), 6u);
+    EXPECT_EQ(firstLines.size(), std::size(cases));
 }
 
 TEST_F(Table, NoteCountsTooFewPairsApartFromDegenerateCells)

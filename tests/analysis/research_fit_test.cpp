@@ -3,6 +3,7 @@
 #include "analysis/fit.h"
 #include "analysis/fit_json.h"
 #include "analysis/fit_steps.h"
+#include "model/mid_month.h"
 #include "model/reference_model.h"
 #include "model/solar_driver.h"
 #include "analysis_fixture.h"
@@ -249,5 +250,26 @@ TEST_F(Research, DeparturesFromTheModelArePairByPair)
     }
     EXPECT_THAT(departure.report, testing::HasSubstr(" dfof2="));
     EXPECT_THAT(FitJson({.quantity = Quantity::RFoF2, .maps = Maps::Ccir}, relative, "AB123", 12),
-                testing::HasSubstr("\"model\":{\"ig12_source\":\"f107 record\",\"maps\":\"ccir\"}"));
+                testing::HasSubstr("\"model\":{\"daily\":false,\"ig12_source\":\"f107 record\",\"maps\":\"ccir\"}"));
+}
+
+TEST_F(Research, ADailyDepartureTakesTheDaysBlendOfTheMidMonthMaps)
+{
+    Open({{"AB123", "Station", 13.4f, 54.6f}});
+    db.WriteStation("AB123", {1975, 1976}, [](int, int, int d, int) { return 5.0f + 0.1f * static_cast<float>(d); });
+    Load(0);
+    const FitResult observed = Fit({}), daily = Fit({.quantity = Quantity::DFoF2, .dailyModel = true});
+    ASSERT_EQ(daily.pairs.size(), observed.pairs.size());
+    const auto model = [&](int year, int month, int ut) {
+        return BundledModel(Maps::Ursi)
+            .FoF2(54.6f, 13.4f, year, month, ut, DriverFromFluxRecord(*store, year, month).ig12);
+    };
+    for (size_t i = 0; i < observed.pairs.size(); ++i) {
+        const PairSource& s = observed.sources[i];
+        const MidMonthBlend b = BlendOfDay(s.year, s.month, s.day);
+        const double blended = b.own.weight * model(s.year, s.month, s.ut) +
+                               b.neighbour.weight * model(b.neighbour.year, b.neighbour.month, s.ut);
+        EXPECT_FLOAT_EQ(static_cast<float>(daily.pairs[i].y), static_cast<float>(observed.pairs[i].y - blended))
+            << s.year << "-" << s.month + 1 << "-" << s.day + 1;
+    }
 }

@@ -2,7 +2,10 @@
 #include "analysis/station_export.h"
 #include "analysis_fixture.h"
 #include "support/process.h"
+#include "model/reference_model.h"
+#include "model/solar_driver.h"
 #include "store/calendar.h"
+#include "store/format.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -82,4 +85,20 @@ TEST_F(Export, StationWithoutPresentDataGetsAnEmptyFile)
         SaveStationData(*store, {.station = 0, .month = 0, .localHour = 0, .allMonths = true, .allHours = true});
     EXPECT_EQ(empty.rows, 0u);
     EXPECT_TRUE(ReadLines(empty.file).empty());
+}
+
+TEST_F(Export, DeparturesCarryTheModelInTheirOwnFile)
+{
+    const Selection selection{
+        .station = 0, .month = 2, .localHour = 7, .quantity = Quantity::RFoF2, .maps = Maps::Ccir};
+    const StationExport exported = SaveStationData(*store, selection);
+    EXPECT_EQ(exported.file, "../../base58/AB123/rfof2_m03_t07_ccir.txt");
+    const std::vector<std::string> lines = ReadLines(exported.file);
+    ASSERT_EQ(lines.size(), exported.rows + 1);
+    EXPECT_EQ(lines[0], "# DD-MM-YYYY foF2 model rfof2 F10.7; model: ccir maps, monthly");
+    // The first row is 1 March 1976 (the year list's order), UT hour 5.
+    const double model =
+        BundledModel(Maps::Ccir).FoF2(50.0f, 30.0f, 1976, 2, 5, DriverFromFluxRecord(*store, 1976, 2).ig12);
+    const float departure = static_cast<float>(100 * (6.3f / model - 1));
+    EXPECT_EQ(lines[1], Format("01-03-1976 6.3 %.3f %.3f %.1f", model, departure, store->Flux[1976 - 1958][2][0]));
 }

@@ -383,6 +383,14 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
     EXPECT_GT(high, low);
     EXPECT_THAT(at({"--hour", "12", "--ig12", "50", "--maps", "ccir"}), HasSubstr("maps=ccir ut=11.100"));
     EXPECT_THAT(at({"--hour", "12", "--f107", "150", "--json"}), HasSubstr("\"ig12_source\":\"--f107\""));
+    // --day: the 15th is the month's map; the 1st lies between it and the month before's.
+    const double march = fof2(at({"--ut", "11.1", "--ig12", "100", "--json", "--day", "15"}));
+    const double february = fof2(RunProcess(FOF2DB_CLI, {"model", "--lat", "54.5", "--lon", "13.5", "--month", "2",
+                                                         "--ut", "11.1", "--ig12", "100", "--json"})
+                                     .out);
+    EXPECT_EQ(march, high);
+    EXPECT_NEAR(fof2(at({"--ut", "11.1", "--ig12", "100", "--json", "--day", "1"})), (15 * march + 14 * february) / 29,
+                1e-12); // February 2000 has 29 days
     // A station of the database, its driver from the flux record.
     const auto station = RunProcess(
         FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "model", "RO556", "--month", "3", "--hour", "12", "--year", "1980"});
@@ -408,10 +416,32 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
         {{"model", "--lat", "1", "--lon", "1", "--month", "3", "--ut", "1", "--maps", "iri"},
          "--maps: ожидается ursi или ccir"},
         {{"model", "--lat", "1", "--lon", "1", "--month", "3", "--ut", "1", "--ig12", "1", "--f107", "70"}, "не оба"},
+        {{"model", "--lat", "1", "--lon", "1", "--month", "2", "--day", "30", "--year", "2001", "--ut", "1"},
+         "--day: в месяце 2 года 2001 дней 28"},
+        {{"model", "--batch", "--day", "3"}, "model --batch читает точки из stdin"},
     };
     for (const Usage& u : usages) {
         const auto result = RunProcess(FOF2DB_CLI, u.args);
         EXPECT_EQ(result.status, 2);
         EXPECT_THAT(result.err, HasSubstr(u.message));
     }
+}
+
+TEST(Cli, ADeparturesExportAndFitNameTheirModel)
+{
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + d; });
+    db.WriteStation("AB123", {1975}, [](int, int, int d, int) { return 5.0f + 0.1f * d; });
+    const std::string dir = std::filesystem::current_path().string();
+    const auto exported = RunProcess(
+        FOF2DB_CLI, {"-C", dir, "export", "AB123", "--month", "3", "--hour", "12", "--quantity", "dfof2", "--daily"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_THAT(exported.out, testing::EndsWith("base58/AB123/dfof2_m03_t12_daily.txt\n"));
+    EXPECT_EQ(fof2::test::ReadLines(db.StationDir("AB123") / "dfof2_m03_t12_daily.txt").at(0),
+              "# DD-MM-YYYY foF2 model dfof2 F10.7; model: ursi maps, daily");
+    const auto fit = RunProcess(FOF2DB_CLI, {"-C", dir, "fit", "AB123", "--month", "3", "--hour", "12", "--quantity",
+                                             "rfof2", "--maps", "ccir", "--daily", "--json"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_THAT(fit.out, HasSubstr("\"model\":{\"daily\":true,\"ig12_source\":\"f107 record\",\"maps\":\"ccir\"}"));
 }

@@ -4,6 +4,7 @@
 // latitude structure, linear in activity and continuous across its seams.
 #include "model/fof2_maps.h"
 #include "model/geomagnetic_field.h"
+#include "model/mid_month.h"
 
 #include "store/error.h"
 #include "support/fixture.h"
@@ -121,4 +122,48 @@ TEST(Fof2Maps, DayNightSeasonAndTheEquatorialAnomaly)
             crest = std::max(crest, v);
     }
     EXPECT_GT(crest, trough + 1);
+}
+
+TEST(GeomagneticField, TheIagaSynthesisProgramsValues)
+{
+    // IAGA's own synthesis program for IGRF-13 (igrf13.f, as run in the tests
+    // of the space-physics/igrf wrapper) at 65°N 85°E, sea level, 2010-07-12
+    // (decimal year 2010 + 192/365): X 9295.415 nT, Y 2559.789 nT,
+    // Z 59670.380 nT, I 80.821575°. Agreement to 0.05 nT, far inside the
+    // field model's own uncertainty of a few nT, and so to 10⁻⁵° in inclination.
+    const FieldComponents b = Igrf().At(65, 85, 0, 2010 + 192.0 / 365);
+    EXPECT_NEAR(b.north, 9295.415460, 0.05);
+    EXPECT_NEAR(b.east, 2559.7889298, 0.05);
+    EXPECT_NEAR(b.down, 59670.379598, 0.05);
+    EXPECT_NEAR(b.Inclination() * 180 / M_PI, 80.821575, 1e-5);
+}
+
+TEST(MidMonth, ADayBlendsTheTwoMidMonthValuesEitherSide)
+{
+    struct Case {
+        int year, month, day; // month 0–11, day 0-based
+        MonthOfBlend own, neighbour;
+    };
+    // By the calendar's own month lengths: February 1980 has 29 days, 1900 too.
+    const Case cases[] = {
+        {1980, 2, 14, {1980, 2, 1}, {1980, 3, 0}},                   // the 15th is the month's map
+        {1980, 2, 0, {1980, 2, 15.0 / 29}, {1980, 1, 14.0 / 29}},    // 1 March: back to 15 February
+        {1980, 2, 30, {1980, 2, 15.0 / 31}, {1980, 3, 16.0 / 31}},   // 31 March: on to 15 April
+        {1979, 0, 0, {1979, 0, 17.0 / 31}, {1978, 11, 14.0 / 31}},   // 1 January: 15 December before
+        {1979, 11, 30, {1979, 11, 15.0 / 31}, {1980, 0, 16.0 / 31}}, // 31 December: 15 January after
+        {1900, 2, 0, {1900, 2, 15.0 / 29}, {1900, 1, 14.0 / 29}},
+    };
+    for (const Case& c : cases) {
+        const MidMonthBlend b = BlendOfDay(c.year, c.month, c.day);
+        const std::string at =
+            std::to_string(c.year) + "-" + std::to_string(c.month + 1) + "-" + std::to_string(c.day + 1);
+        EXPECT_EQ(b.own.year, c.own.year) << at;
+        EXPECT_EQ(b.own.month, c.own.month) << at;
+        EXPECT_DOUBLE_EQ(b.own.weight, c.own.weight) << at;
+        EXPECT_DOUBLE_EQ(b.neighbour.weight, c.neighbour.weight) << at;
+        if (c.neighbour.weight > 0) {
+            EXPECT_EQ(b.neighbour.year, c.neighbour.year) << at;
+            EXPECT_EQ(b.neighbour.month, c.neighbour.month) << at;
+        }
+    }
 }

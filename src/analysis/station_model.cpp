@@ -1,0 +1,54 @@
+// fof2db — GPL-3.0-or-later
+#include "station_model.h"
+
+#include "model/mid_month.h"
+#include "model/reference_model.h"
+#include "model/solar_driver.h"
+#include "store/calendar.h"
+
+namespace fof2 {
+
+StationModel::StationModel(const Store& store, Maps maps, bool daily)
+    : store_(store), model_(BundledModel(maps)), daily_(daily)
+{
+}
+
+double StationModel::OfMonth(int year, int month, int ut)
+{
+    const int key = (year * 12 + month) * 24 + ut;
+    if (key == lastKey_)
+        return lastValue_;
+    const auto [at, added] = values_.try_emplace(key, 0.0);
+    if (added) {
+        const int s = store_.LoadedStation;
+        at->second = model_.FoF2(store_.Latitude[s], store_.Longitude[s], year, month, ut,
+                                 DriverFromFluxRecord(store_, year, month).ig12);
+    }
+    lastKey_ = key;
+    lastValue_ = at->second;
+    return lastValue_;
+}
+
+double StationModel::At(int year, int month, int day, int ut)
+{
+    if (!daily_)
+        return OfMonth(year, month, ut);
+    const MidMonthBlend blend = BlendOfDay(year, month, day);
+    const double own = OfMonth(year, month, ut);
+    if (blend.neighbour.weight == 0)
+        return own;
+    return blend.own.weight * own + blend.neighbour.weight * OfMonth(blend.neighbour.year, blend.neighbour.month, ut);
+}
+
+float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut)
+{
+    switch (quantity) {
+    case Quantity::FoF2: return fof2;
+    case Quantity::Ne: return NeOf(fof2);
+    case Quantity::DFoF2: return static_cast<float>(fof2 - model->At(year, month, day, ut));
+    case Quantity::RFoF2: return static_cast<float>(100 * (fof2 / model->At(year, month, day, ut) - 1));
+    }
+    return fof2;
+}
+
+} // namespace fof2

@@ -1,0 +1,38 @@
+// fof2db — GPL-3.0-or-later
+// The reference model at the loaded station, for the days of its data: the
+// month's map for the pair's year, month and UT hour with that month's IG12
+// from the flux record, each computed once; or, daily, the day's blend of the
+// neighbouring mid-month values (model/mid_month.h), each with its own IG12.
+#pragma once
+#include "quantities.h"
+
+#include "model/fof2_maps.h"
+#include "store/store.h"
+
+#include <unordered_map>
+
+namespace fof2 {
+
+class ReferenceModel;
+
+class StationModel {
+public:
+    StationModel(const Store& store, Maps maps, bool daily);
+    // foF2 of the model at a year, month (0–11), day (0-based) and UT hour.
+    double At(int year, int month, int day, int ut);
+
+private:
+    double OfMonth(int year, int month, int ut);
+    const Store& store_;
+    const ReferenceModel& model_;
+    bool daily_;
+    std::unordered_map<int, double> values_; // by (year·12 + month)·24 + ut
+    int lastKey_ = -1;                       // consecutive days mostly share their value
+    double lastValue_ = 0;
+};
+
+// The value of a quantity for a foF2 value of the loaded station's day; the
+// model is asked only for a departure from it.
+float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut);
+
+} // namespace fof2
