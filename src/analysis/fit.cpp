@@ -62,8 +62,8 @@ static float PreviousDayAp(const Store& store, int year, int m, int d)
 // The walk behind CollectPairs over UT hours firstUt…lastUt of the request's
 // month; each pair goes to fitOf(ut), with its source when asked for.
 template <class FitOf>
-static void CollectPairsOfHours(Store& store, const FitRequest& request, int firstUt, int lastUt, bool withSources,
-                                FitOf&& fitOf)
+static void CollectPairsOfHours(Store& store, const FitRequest& request, int station, int firstUt, int lastUt,
+                                bool withSources, FitOf&& fitOf)
 {
     const int month = request.month;
     if (request.proxy != Proxy::F107)
@@ -78,7 +78,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int fir
     float x = 0;
     std::optional<StationModel> model;
     if (InfoOf(request.quantity).fromModel)
-        model.emplace(store, request.maps, request.dailyModel);
+        model.emplace(store, station, request.maps, request.dailyModel);
     ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (y * 31 + d != dayOfX) {
@@ -114,9 +114,9 @@ bool NeedsSources(const FitRequest& request)
     return request.keepSources || request.aggregate == Aggregate::MonthlyMedian || request.trend;
 }
 
-void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit)
+void CollectPairs(Store& store, const FitRequest& request, int station, int ut, FitResult& fit)
 {
-    CollectPairsOfHours(store, request, ut, ut, NeedsSources(request), [&](int) -> FitResult& { return fit; });
+    CollectPairsOfHours(store, request, station, ut, ut, NeedsSources(request), [&](int) -> FitResult& { return fit; });
 }
 
 void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits)
@@ -127,7 +127,7 @@ void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array
         if (withSources)
             fit.sources.reserve(fit.pairs.capacity());
     }
-    CollectPairsOfHours(store, request, 0, 23, withSources,
+    CollectPairsOfHours(store, request, request.station, 0, 23, withSources,
                         [&](int ut) -> FitResult& { return fits[static_cast<size_t>(ut)]; });
 }
 
@@ -242,7 +242,7 @@ std::string ReportLine(const std::string& prefix, int month, int lt, Quantity qu
 static FitResult RegressHeldMonth(Store& store, const FitRequest& request)
 {
     FitResult result;
-    CollectPairs(store, request, UtHourOf(store, request.localHour, request.station), result);
+    CollectPairs(store, request, request.station, UtHourOf(store, request.localHour, request.station), result);
     FinishFit(store, request, store.StationCode[request.station], result);
     return result;
 }

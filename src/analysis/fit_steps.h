@@ -22,13 +22,15 @@ struct FitSums {
 // Whether a fit keeps each pair's source: asked for, or needed by its median or trend.
 bool NeedsSources(const FitRequest& request);
 
-// Adds the pairs of the loaded station for the request's month at UT hour ut:
-// every present value of a year with flux (1958–2037), with the proxy of its day
-// (F10.7 as stored; a day where another proxy is not defined is left out), that
-// the request's filters keep; with their sources where NeedsSources says so.
-void CollectPairs(Store& store, const FitRequest& request, int ut, FitResult& fit);
-// The same for every UT hour of the month in one walk: fits[ut] gets the pairs
-// CollectPairs would give for ut, in the same order.
+// Adds the pairs of station's held data (the whole station, or the request's
+// month of it) for the request's month at UT hour ut: every present value of a
+// year with flux (1958–2037), with the proxy of its day (F10.7 as stored; a day
+// where another proxy is not defined is left out), that the request's filters
+// keep; with their sources where NeedsSources says so. A departure takes the
+// reference model at the station's coordinates.
+void CollectPairs(Store& store, const FitRequest& request, int station, int ut, FitResult& fit);
+// The same for every UT hour of the month in one walk, for request.station:
+// fits[ut] gets the pairs CollectPairs would give for ut, in the same order.
 void CollectPairsOfEveryHour(Store& store, const FitRequest& request, std::array<FitResult, 24>& fits);
 
 // The sums of the pairs, added in their order.

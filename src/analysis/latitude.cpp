@@ -98,7 +98,7 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
                 continue;
             }
             result.stationStarts.push_back(result.pairs.size());
-            CollectPairs(store, request, UtHourOf(store, request.localHour, s), result);
+            CollectPairs(store, request, s, UtHourOf(store, request.localHour, s), result);
         }
         progress(0, store.StationCount);
         FinishFit(store, request, Format("Lat.(%d:%d)", result.latLo, result.latHi), result);

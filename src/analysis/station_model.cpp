@@ -8,8 +8,8 @@
 
 namespace fof2 {
 
-StationModel::StationModel(const Store& store, Maps maps, bool daily)
-    : store_(store), model_(BundledModel(maps)), daily_(daily)
+StationModel::StationModel(const Store& store, int station, Maps maps, bool daily)
+    : store_(store), station_(station), model_(BundledModel(maps)), daily_(daily)
 {
 }
 
@@ -20,8 +20,7 @@ double StationModel::OfMonth(int year, int month, int ut)
         return lastValue_;
     const auto [at, added] = values_.try_emplace(key, 0.0);
     if (added) {
-        const int s = store_.LoadedStation;
-        at->second = model_.FoF2(store_.Latitude[s], store_.Longitude[s], year, month, ut,
+        at->second = model_.FoF2(store_.Latitude[station_], store_.Longitude[station_], year, month, ut,
                                  DriverFromFluxRecord(store_, year, month).ig12);
     }
     lastKey_ = key;

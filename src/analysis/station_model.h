@@ -1,5 +1,5 @@
 // fof2db — GPL-3.0-or-later
-// The reference model at the loaded station, for the days of its data: the
+// The reference model at a station, for the days of its data: the
 // month's map for the pair's year, month and UT hour with that month's IG12
 // from the flux record, each computed once; or, daily, the day's blend of the
 // neighbouring mid-month values (model/mid_month.h), each with its own IG12.
@@ -17,13 +17,14 @@ class ReferenceModel;
 
 class StationModel {
 public:
-    StationModel(const Store& store, Maps maps, bool daily);
+    StationModel(const Store& store, int station, Maps maps, bool daily);
     // foF2 of the model at a year, month (0–11), day (0-based) and UT hour.
     double At(int year, int month, int day, int ut);
 
 private:
     double OfMonth(int year, int month, int ut);
     const Store& store_;
+    int station_;
     const ReferenceModel& model_;
     bool daily_;
     std::unordered_map<int, double> values_; // by (year·12 + month)·24 + ut

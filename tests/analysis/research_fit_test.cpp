@@ -273,3 +273,29 @@ TEST_F(Research, ADailyDepartureTakesTheDaysBlendOfTheMidMonthMaps)
             << s.year << "-" << s.month + 1 << "-" << s.day + 1;
     }
 }
+
+TEST_F(Research, ABandsDeparturesTakeEachStationsOwnModel)
+{
+    // Two stations of the band 50 : 60 far apart in longitude, the selected one outside it.
+    Open({{"AB123", "One", 13.4f, 54.6f}, {"CD456", "Two", 100.0f, 52.0f}, {"EF789", "Three", 0.0f, -30.0f}});
+    for (const char* code : {"AB123", "CD456"})
+        db.WriteStation(code, {1975}, [code](int, int, int, int) { return code[0] == 'A' ? 5.0f : 6.0f; });
+    db.WriteStation("EF789", {1975}, [](int, int, int, int) { return 7.0f; });
+    Load(2);
+    const FitResult band = Regress(*store, {.station = 2,
+                                            .band = BandChoice{10, 14},
+                                            .month = 2,
+                                            .localHour = 12,
+                                            .quantity = Quantity::DFoF2,
+                                            .keepSources = true});
+    ASSERT_EQ(band.stationStarts.size(), 2u);
+    const float lat[] = {54.6f, 52.0f}, lon[] = {13.4f, 100.0f}, value[] = {5.0f, 6.0f};
+    for (size_t k = 0; k < 2; ++k) {
+        const size_t i = band.stationStarts[k];
+        const PairSource& s = band.sources[i];
+        const double model =
+            BundledModel(Maps::Ursi)
+                .FoF2(lat[k], lon[k], s.year, s.month, s.ut, DriverFromFluxRecord(*store, s.year, s.month).ig12);
+        EXPECT_FLOAT_EQ(static_cast<float>(band.pairs[i].y), static_cast<float>(value[k] - model)) << k;
+    }
+}
