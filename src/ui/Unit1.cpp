@@ -6,6 +6,7 @@
 #include "float_text.h"
 #include "import_dialog.h"
 #include "language.h"
+#include "quantity_text.h"
 #include "repaint.h"
 #include "window_error.h"
 
@@ -204,9 +205,12 @@ void TForm1::CreateControls()
     ComboBox1->setInsertPolicy(QComboBox::NoInsert); // typed steps are used, not added to the list
     ListBox4 = NewList(Panel3, {8, 56, 73, 161}, {});
 
-    RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne"}, 2);
+    // "fof2" and "Ne" where they always were; the departures from the model below them.
+    RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne", "dfof2", "rfof2"}, 2);
     RadioGroup1->setGeometry(592, 4, 129, 33);
     RadioGroup1->SetItemIndex(0);
+    RadioGroup1->Button(2)->setToolTip(tr("foF2 минус модель (карты URSI) того же дня, МГц"));
+    RadioGroup1->Button(3)->setToolTip(tr("foF2, делённое на модель (карты URSI), минус 1, в процентах"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setGeometry(728, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
@@ -261,6 +265,9 @@ void TForm1::CreateControls()
     FindAction = PopupMenu1->addAction(tr("Найти станцию…"));
     FindAction->setShortcut(QKeySequence("Ctrl+F"));
     StationMapAction = PopupMenu1->addAction(tr("Карта станций…"));
+    ModelAction = PopupMenu1->addAction(tr("Модель…"));
+    ModelOverlayAction = PopupMenu1->addAction(tr("Модель на графике foF2"));
+    ModelOverlayAction->setCheckable(true);
     PopupMenu1->addSeparator();
     LanguageAction = PopupMenu1->addAction(tr("Язык окна: English"));
     // Their shortcuts work anywhere in the window.
@@ -281,7 +288,9 @@ void TForm1::SetPointTexts()
 {
     Chart1->SetPointText([this](double x, double y) {
         const fof2::PairSource* source = chart1Values_.Find(x, y);
-        return (source ? DateHourText(*source) : QString()) + tr(": foF2 = %1 МГц").arg(ShortestFloat(y));
+        if (!source) // a point of the model's line
+            return tr("модель: foF2 = %1 МГц").arg(ShortestFloat(y));
+        return DateHourText(*source) + tr(": foF2 = %1 МГц").arg(ShortestFloat(y));
     });
     Chart3->SetPointText(
         [](double x, double y) { return DateText(FluxDayAt(x)) + tr(": F10.7 = %1 с.е.п.").arg(ShortestFloat(y)); });
@@ -289,10 +298,10 @@ void TForm1::SetPointTexts()
         if (chart2Distribution_)
             return tr("от %1°: станций %2").arg(x).arg(y);
         const fof2::PairSource* source = chart2Pairs_.Find(x, y);
-        return (source ? DateHourText(*source) + ": " : QString()) +
-               tr("%1 = %2 с.е.п., %3 = %4 %5")
-                   .arg(chart2Axes_[0], ShortestFloat(x), chart2Axes_[1], ShortestFloat(y),
-                        chart2Axes_[1] == "foF2" ? tr("МГц") : tr("см⁻³"));
+        return (source ? DateHourText(*source) + ": " : QString()) + tr("%1 = %2 с.е.п., %3 = %4 %5")
+                                                                         .arg(chart2Axes_[0], ShortestFloat(x),
+                                                                              chart2Axes_[1], ShortestFloat(y),
+                                                                              QuantityUnit(chart2Quantity_));
     });
     Chart1->SetDataText([this] { return chart1Values_.Text({Chart1->yAxis->label()}, false); });
     Chart2->SetDataText([this] {
@@ -381,6 +390,8 @@ void TForm1::BindHandlers()
         QCoreApplication::exit(kRestartInNewLanguage);
     });
     connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
+    connect(ModelAction, &QAction::triggered, this, [this] { Guarded([this] { ShowModel(); }); });
+    connect(ModelOverlayAction, &QAction::toggled, this, [this] { Guarded([this] { ShowModelOverlay(); }); });
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(this);
         if (dialog.exec() == QDialog::Accepted)
@@ -609,7 +620,7 @@ TStationMap::Trends TForm1::StationTrendsNow()
     fof2::FitRequest request = fof2::FitRequestOf(selection);
     request.keepSources = false;
     TStationMap::Trends trends{.trends = fof2::TrendsOfStations(*store_, request, 11, progress_),
-                               .unit = selection.quantity == fof2::Quantity::FoF2 ? tr("МГц") : tr("см⁻³")};
+                               .unit = QuantityUnit(selection.quantity)};
     if (selection.station >= 0) // each station's month was read in turn: the chosen one is loaded again
         fof2::LoadStationQuietly(*store_, selection.station, fof2::kNoEcho);
     return trends;
@@ -641,8 +652,9 @@ void TForm1::ShowChosenStation()
 
 void TForm1::ShowStation(const std::function<void(const fof2::Echo&)>& select)
 {
-    // What belongs to the previous station goes: its values, its fit, its flux days.
+    // What belongs to the previous station goes: its values, its model, its fit, its flux days.
     Chart1->Series(0).Clear();
+    ClearModelOverlay();
     Chart2->Series(0).Clear();
     if (!chart2Distribution_) {
         Chart2->Series(1).Clear();
@@ -713,10 +725,10 @@ void TForm1::N3Click() { SaveRegressionTable(); }
 void TForm1::N4Click() { RegressLatitudeBand(); }
 void TForm1::N5Click() { ShowLatitudeDistribution(BandStep()); }
 
-// RadioGroup1's items: 0 "fof2", 1 "Ne".
+// RadioGroup1's items: 0 "fof2", 1 "Ne", 2 "dfof2", 3 "rfof2", as the quantities are listed.
 fof2::Quantity TForm1::SelectedQuantity() const
 {
-    return RadioGroup1->ItemIndex() == 1 ? fof2::Quantity::Ne : fof2::Quantity::FoF2;
+    return fof2::kQuantities[std::max(0, RadioGroup1->ItemIndex())].quantity;
 }
 
 fof2::Proxy TForm1::SelectedProxy() const { return fof2::kProxies[std::max(0, ComboBox2->currentIndex())].proxy; }
@@ -742,6 +754,7 @@ void TForm1::ViewStation()
     fof2::StationView view = fof2::ViewPoints(*store_, selection);
     Chart1->SetTimePositions(view.positions, selection.month);
     Chart1->Series(0).Clear();
+    ClearModelOverlay();
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
     Chart2->SetTitle("");
@@ -751,6 +764,11 @@ void TForm1::ViewStation()
     const bool plotted = !view.values.empty();
     chart1Values_ = {std::move(view.values), std::move(view.sources)};
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
+    if (plotted && selection.OneMonthAndHour() && ModelOverlayAction->isChecked()) {
+        if (Chart1->SeriesCount() == 1) // the model's line is a series of its own, made when first asked for
+            Chart1->AddSeries(TChartSeries::Kind::Line, QColor(0, 140, 0), 2, tr("модель URSI"));
+        Chart1->Series(1).AddXYs(fof2::ModelOfYears(*store_, selection), QColor(0, 140, 0));
+    }
     if (view.fit) {
         ShowFit(*view.fit, selection);
         fof2::ThrowIfNoSolution(*view.fit);
@@ -767,9 +785,10 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
     TChartSeries& line = Chart2->Series(1);
     chart2Distribution_ = false;
     chart2Axes_[0] = fof2::InfoOf(selection.proxy).label;
-    chart2Axes_[1] = selection.quantity == fof2::Quantity::FoF2 ? "foF2" : "Ne";
+    chart2Axes_[1] = QuantitySymbol(selection.quantity);
+    chart2Quantity_ = selection.quantity;
     Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + tr(", с.е.п."));
-    Chart2->yAxis->setLabel(selection.quantity == fof2::Quantity::FoF2 ? tr("foF2, МГц") : tr("Ne, см⁻³"));
+    Chart2->yAxis->setLabel(QuantityAxis(selection.quantity));
     UseValueTicks(Chart2->yAxis, selection.quantity == fof2::Quantity::Ne);
     chart2Pairs_ = {fit.pairs, fit.sources};
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
@@ -886,4 +905,39 @@ void TForm1::ApplyYearRange(int minYear, int maxYear)
     Chart3->SetMaximum(maxYear + 1);
     Chart3->SetMinimum(minYear);
     Chart1->SetRange(Chart3->Minimum(), Chart3->Maximum());
+}
+
+void TForm1::ClearModelOverlay()
+{
+    if (Chart1->SeriesCount() > 1)
+        Chart1->Series(1).Clear();
+}
+
+void TForm1::ShowModelOverlay()
+{
+    if (!chart1Values_.points.empty()) // the view shown gains or loses its model
+        ViewStation();
+}
+
+void TForm1::ShowModel()
+{
+    const fof2::Selection selection = CurrentSelection();
+    fof2::CheckLoaded(*store_, selection.station);
+    if (!modelWindow_)
+        modelWindow_ = new TModelWindow(
+            this,
+            [this](int year, fof2::Maps maps) {
+                const fof2::Selection now = CurrentSelection();
+                fof2::CheckLoaded(*store_, now.station);
+                return fof2::ModelDayOf(*store_, now.station, year, now.month, maps);
+            },
+            [this](const std::function<void()>& work) { Guarded(work); });
+    // The station's last year with flux comes first.
+    int year = fof2::kFluxFirstYear;
+    for (int y = 0; y < store_->YearCount; ++y)
+        if (fof2::HasFluxSlot(store_->Years[y]))
+            year = std::max(year, store_->Years[y]);
+    modelWindow_->show();
+    modelWindow_->raise();
+    modelWindow_->Follow(QString::fromStdString(store_->StationCode[selection.station]), year);
 }

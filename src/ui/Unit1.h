@@ -7,6 +7,7 @@
 #include "dated_points.h"
 #include "list_box.h"
 #include "map_window.h"
+#include "model_window.h"
 #include "radio_group.h"
 #include "station_finder.h"
 #include "station_map.h"
@@ -58,6 +59,7 @@ public:
     const fof2::Store& StationStore() const { return *store_; }
     TMapWindow* MapWindow() const { return mapWindow_; } // the map of the last regression table, if any
     TAnalysisWindow* AnalysisWindow() const { return analysisWindow_; }
+    TModelWindow* ModelWindow() const { return modelWindow_; }
     void OpenAnalysis(); // the analysis window for the current selection (or band in latitude mode)
     void RedrawCharts(); // draws at once what the charts were given and have not drawn yet (for a screenshot)
 
@@ -102,13 +104,15 @@ public:
     QAction* N3;
     QAction* N4;
     QAction* N5;
-    QAction* OpenAction;       // "Открыть базу…", Ctrl+O
-    QAction* DemoAction;       // "Создать демонстрационную базу…", Ctrl+D
-    QAction* ImportAction;     // "Импорт станции…", Ctrl+I
-    QAction* AnalysisAction;   // "Анализ регрессии…", Ctrl+R
-    QAction* FindAction;       // "Найти станцию…", Ctrl+F
-    QAction* StationMapAction; // "Карта станций…"
-    QAction* LanguageAction;   // "Язык окна: English", or back to Russian in English
+    QAction* OpenAction;         // "Открыть базу…", Ctrl+O
+    QAction* DemoAction;         // "Создать демонстрационную базу…", Ctrl+D
+    QAction* ImportAction;       // "Импорт станции…", Ctrl+I
+    QAction* AnalysisAction;     // "Анализ регрессии…", Ctrl+R
+    QAction* FindAction;         // "Найти станцию…", Ctrl+F
+    QAction* StationMapAction;   // "Карта станций…"
+    QAction* ModelAction;        // "Модель…": the model's day beside the observed medians
+    QAction* ModelOverlayAction; // "Модель на графике foF2": the model of each year on Chart1
+    QAction* LanguageAction;     // "Язык окна: English", or back to Russian in English
 
 private:
     void CreateControls();
@@ -158,6 +162,9 @@ private:
     void ShowLatitudeDistribution(int step);
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 
+    void ShowModel();
+    void ShowModelOverlay(); // the view again, with or without the model's line
+    void ClearModelOverlay();
     void ViewMapCell(const TMapWindow::Origin& origin, int month, int hour); // a cell of the map, as its table was made
     // Scatter (its pairs are taken), line and report on Chart2 and Memo1.
     void ShowFit(fof2::FitResult& fit, const fof2::Selection& selection);
@@ -183,6 +190,7 @@ private:
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;
     TStationMap* stationMap_ = nullptr;
+    TModelWindow* modelWindow_ = nullptr;
     fof2::Distribution bands_;                              // the latitude bands ListBox4 shows
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit
     // What the charts show now, for their tooltips and copied data.
@@ -190,6 +198,7 @@ private:
     DatedPoints chart2Pairs_;
     bool chart2Distribution_ = true;
     QString chart2Axes_[2];
+    fof2::Quantity chart2Quantity_ = fof2::Quantity::FoF2;
 
     fof2::StorePtr store_;
     fof2::FluxLoad flux_;

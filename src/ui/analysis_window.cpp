@@ -4,6 +4,7 @@
 #include "chart.h"
 #include "figure.h"
 #include "language.h"
+#include "quantity_text.h"
 
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
@@ -20,11 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QString QuantityAxis(fof2::Quantity q)
-{
-    return QCoreApplication::translate("TAnalysisWindow", q == fof2::Quantity::FoF2 ? "foF2, МГц" : "Ne, см⁻³");
-}
 
 void Clear(QCustomPlot* plot)
 {
@@ -91,11 +87,14 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     MinAp = spin(0, 400, 30);
     ModelChoice = new QComboBox(this);
     ModelChoice->addItems({tr("линейная"), tr("квадратичная")});
+    YChoice = new QComboBox(this);
+    YChoice->addItems({tr("y: как в главном окне"), tr("y: foF2 − модель"), tr("y: foF2/модель − 1")});
+    YChoice->setToolTip(tr("Отклонение от эталонной модели (карты URSI) для каждого дня пары"));
     Median = new QCheckBox(tr("медиана по годам"), this);
     Trend = new QCheckBox(tr("тренд остатков"), this);
     auto* options = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
-                                                      MinAp, ModelChoice, Median, Trend})
+                                                      MinAp, ModelChoice, YChoice, Median, Trend})
         options->addWidget(w);
     options->addStretch();
     auto* saveNumbers = new QPushButton(tr("Сохранить числа…"), this);
@@ -125,7 +124,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
         connect(box, &QCheckBox::toggled, this, &TAnalysisWindow::Recompute);
     for (QSpinBox* box : {FirstYear, LastYear, MaxAp, MinAp})
         connect(box, &QSpinBox::editingFinished, this, &TAnalysisWindow::Recompute);
-    connect(ModelChoice, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::Recompute);
+    for (QComboBox* box : {ModelChoice, YChoice})
+        connect(box, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::Recompute);
     connect(saveNumbers, &QPushButton::clicked, this, [this] {
         const QString file =
             QFileDialog::getSaveFileName(this, tr("Сохранить числа"), QString(), "JSON (*.json);;CSV (*.csv)");
@@ -158,6 +158,8 @@ fof2::FitRequest TAnalysisWindow::Request() const
     if (MinApGiven->isChecked())
         request.filters.minAp = static_cast<float>(MinAp->value());
     request.model = ModelChoice->currentIndex() == 1 ? fof2::Model::Quadratic : fof2::Model::Linear;
+    if (YChoice->currentIndex() > 0)
+        request.quantity = YChoice->currentIndex() == 1 ? fof2::Quantity::DFoF2 : fof2::Quantity::RFoF2;
     request.aggregate = Median->isChecked() ? fof2::Aggregate::MonthlyMedian : fof2::Aggregate::Daily;
     request.trend = Trend->isChecked();
     return request;
@@ -183,7 +185,7 @@ void TAnalysisWindow::Show()
     const QString proxy = fof2::InfoOf(request.proxy).label;
     Scatter->xAxis->setLabel(proxy + tr(", с.е.п."));
     Scatter->yAxis->setLabel(QuantityAxis(request.quantity));
-    Residuals->yAxis->setLabel(tr("Остаток, %1").arg(QuantityAxis(request.quantity).section(", ", 1)));
+    Residuals->yAxis->setLabel(tr("Остаток, %1").arg(QuantityUnit(request.quantity)));
     QVector<double> x, y, t, e;
     for (size_t i = 0; i < result_.pairs.size(); ++i)
         x << result_.pairs[i].x, y << result_.pairs[i].y;

@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // "Анализ регрессии…": the fit of the main window's selection with the research
-// options (years, Ap limits, model, median, trend), its scatter with the line,
+// options (years, Ap limits, model, y, median, trend), its scatter with the line,
 // the line's 95 % band and the parabola, the residuals over time with the trend
 // and its band, and the numbers. It follows the main window's fit as it reruns.
 #pragma once
@@ -37,6 +37,7 @@ public:
     QCheckBox* MinApGiven;
     QSpinBox* MinAp;
     QComboBox* ModelChoice; // "линейная", "квадратичная"
+    QComboBox* YChoice;     // the main window's quantity, or the departure from the model in MHz or per cent
     QCheckBox* Median;
     QCheckBox* Trend;
     QCustomPlot* Scatter;

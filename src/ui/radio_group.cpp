@@ -9,6 +9,7 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QStringList& items, int columns)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
+    layout->setVerticalSpacing(0); // two rows fit a group of one row's height
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         buttons_.addButton(button, i);

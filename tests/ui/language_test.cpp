@@ -92,10 +92,11 @@ TEST_F(Languages, EnglishShowsNoCyrillicAndRussianIsBackWithout)
         w->N4->trigger();
         w->ShowStationMap();
         w->OpenAnalysis();
+        w->ModelAction->trigger();
         TImportDialog import(w.form.get());
         TFigureDialog figure(w.form.get(), QSize(400, 300));
         const QStringList texts = TextsOf(w.form.get()) + TextsOf(w->StationMap()) + TextsOf(w->AnalysisWindow()) +
-                                  TextsOf(&import) + TextsOf(&figure);
+                                  TextsOf(w->ModelWindow()) + TextsOf(&import) + TextsOf(&figure);
         EXPECT_TRUE(Cyrillic(texts).isEmpty()) << Cyrillic(texts).join("\n").toStdString();
         EXPECT_TRUE(Cyrillic(w.errors).isEmpty()) << w.errors.join("\n").toStdString();
         EXPECT_EQ(w->GroupBox1->title(), "Filter");

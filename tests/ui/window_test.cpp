@@ -137,6 +137,8 @@ TEST(Window, Layout)
     EXPECT_EQ(w->RadioGroup1->ItemIndex(), 0);
     EXPECT_EQ(w->RadioGroup1->Button(0)->text(), "fof2");
     EXPECT_EQ(w->RadioGroup1->Button(1)->text(), "Ne");
+    EXPECT_EQ(w->RadioGroup1->Button(2)->text(), "dfof2");
+    EXPECT_EQ(w->RadioGroup1->Button(3)->text(), "rfof2");
     EXPECT_EQ(w->ProgressBar1->minimum(), 0);
     EXPECT_EQ(w->ProgressBar1->maximum(), 100);
 
@@ -147,7 +149,8 @@ TEST(Window, Layout)
               QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
                            "Регрессия по всем станциям по широте", "Распределение  количества станций по широте", "",
                            "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…", "",
-                           "Анализ регрессии…", "Найти станцию…", "Карта станций…", "", "Язык окна: English"}));
+                           "Анализ регрессии…", "Найти станцию…", "Карта станций…", "Модель…", "Модель на графике foF2",
+                           "", "Язык окна: English"}));
     EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(w->Chart1->xAxis->label(), "Год");
     EXPECT_EQ(w->Chart1->yAxis->label(), "foF2, МГц");

@@ -15,59 +15,102 @@
     </message>
 </context>
 <context>
+    <name>QuantityText</name>
+    <message>
+        <location filename="../quantity_text.cpp" line="25"/>
+        <source>см⁻³</source>
+        <translation>cm⁻³</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="32"/>
+        <source>МГц</source>
+        <translation>MHz</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="39"/>
+        <source>foF2 − модель, МГц</source>
+        <translation>foF2 − model, MHz</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="41"/>
+        <source>foF2/модель − 1, %</source>
+        <translation>foF2/model − 1, %</translation>
+    </message>
+</context>
+<context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="50"/>
+        <location filename="../analysis_window.cpp" line="46"/>
         <source>меньше 11 лет: тренд короче солнечного цикла</source>
         <translation>fewer than 11 years: the trend is shorter than a solar cycle</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="52"/>
+        <location filename="../analysis_window.cpp" line="48"/>
         <source>меньше 6 лет: интервал по годам не используется</source>
         <translation>fewer than 6 years: the by-year interval is not used</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="77"/>
+        <location filename="../analysis_window.cpp" line="73"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="85"/>
+        <location filename="../analysis_window.cpp" line="81"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="93"/>
+        <location filename="../analysis_window.cpp" line="89"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="93"/>
+        <location filename="../analysis_window.cpp" line="89"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="94"/>
+        <location filename="../analysis_window.cpp" line="91"/>
+        <source>y: как в главном окне</source>
+        <translation>y: as in the main window</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="91"/>
+        <source>y: foF2 − модель</source>
+        <translation>y: foF2 − model</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="91"/>
+        <source>y: foF2/модель − 1</source>
+        <translation>y: foF2/model − 1</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="92"/>
+        <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
+        <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="93"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="95"/>
+        <location filename="../analysis_window.cpp" line="94"/>
         <source>тренд остатков</source>
         <translation>trend of residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="101"/>
+        <location filename="../analysis_window.cpp" line="100"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="102"/>
+        <location filename="../analysis_window.cpp" line="101"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="107"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
@@ -82,59 +125,59 @@
         <translation>Save figures</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="184"/>
+        <location filename="../analysis_window.cpp" line="186"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="186"/>
+        <location filename="../analysis_window.cpp" line="188"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="201"/>
+        <location filename="../analysis_window.cpp" line="203"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="203"/>
+        <location filename="../analysis_window.cpp" line="205"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="210"/>
+        <location filename="../analysis_window.cpp" line="212"/>
         <source>парабола</source>
         <translation>parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="219"/>
+        <location filename="../analysis_window.cpp" line="221"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="220"/>
+        <location filename="../analysis_window.cpp" line="222"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="226"/>
         <source>по годам, лет %1</source>
         <translation>by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="225"/>
+        <location filename="../analysis_window.cpp" line="227"/>
         <source>Ньюи–Уэст, лагов %1</source>
         <translation>Newey–West, %1 lags</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="228"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="233"/>
+        <location filename="../analysis_window.cpp" line="235"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -228,285 +271,297 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="168"/>
+        <location filename="../Unit1.cpp" line="170"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="183"/>
+        <location filename="../Unit1.cpp" line="185"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="186"/>
+        <location filename="../Unit1.cpp" line="188"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="188"/>
-        <location filename="../Unit1.cpp" line="192"/>
+        <location filename="../Unit1.cpp" line="190"/>
+        <location filename="../Unit1.cpp" line="194"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="190"/>
+        <location filename="../Unit1.cpp" line="192"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="194"/>
+        <location filename="../Unit1.cpp" line="196"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="195"/>
+        <location filename="../Unit1.cpp" line="197"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
+        <location filename="../Unit1.cpp" line="212"/>
+        <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
+        <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
+    </message>
+    <message>
         <location filename="../Unit1.cpp" line="213"/>
+        <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
+        <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="218"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="220"/>
+        <location filename="../Unit1.cpp" line="225"/>
         <source>пары</source>
         <translation>pairs</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="221"/>
+        <location filename="../Unit1.cpp" line="226"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="224"/>
+        <location filename="../Unit1.cpp" line="229"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="231"/>
+        <location filename="../Unit1.cpp" line="236"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="233"/>
-        <location filename="../Unit1.cpp" line="771"/>
+        <location filename="../Unit1.cpp" line="238"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="234"/>
+        <location filename="../Unit1.cpp" line="239"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="241"/>
+        <location filename="../Unit1.cpp" line="246"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="245"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="246"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="247"/>
+        <location filename="../Unit1.cpp" line="252"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="248"/>
+        <location filename="../Unit1.cpp" line="253"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="249"/>
+        <location filename="../Unit1.cpp" line="254"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251"/>
+        <location filename="../Unit1.cpp" line="256"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="253"/>
+        <location filename="../Unit1.cpp" line="258"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="255"/>
+        <location filename="../Unit1.cpp" line="260"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="258"/>
+        <location filename="../Unit1.cpp" line="263"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="260"/>
+        <location filename="../Unit1.cpp" line="265"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="262"/>
+        <location filename="../Unit1.cpp" line="267"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="264"/>
+        <location filename="../Unit1.cpp" line="268"/>
+        <source>Модель…</source>
+        <translation>Model…</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="269"/>
+        <source>Модель на графике foF2</source>
+        <translation>Model on the foF2 chart</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="272"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="276"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="283"/>
+        <location filename="../Unit1.cpp" line="292"/>
+        <source>модель: foF2 = %1 МГц</source>
+        <translation>model: foF2 = %1 MHz</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="293"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="286"/>
+        <location filename="../Unit1.cpp" line="296"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="299"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
-        <location filename="../Unit1.cpp" line="611"/>
-        <source>МГц</source>
-        <translation>MHz</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="294"/>
-        <location filename="../Unit1.cpp" line="611"/>
-        <source>см⁻³</source>
-        <translation>cm⁻³</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="312"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="363"/>
+        <location filename="../Unit1.cpp" line="373"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="369"/>
+        <location filename="../Unit1.cpp" line="379"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="391"/>
+        <location filename="../Unit1.cpp" line="403"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="393"/>
+        <location filename="../Unit1.cpp" line="405"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="393"/>
+        <location filename="../Unit1.cpp" line="405"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="467"/>
+        <location filename="../Unit1.cpp" line="479"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="489"/>
+        <location filename="../Unit1.cpp" line="501"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="511"/>
+        <location filename="../Unit1.cpp" line="523"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="523"/>
+        <location filename="../Unit1.cpp" line="535"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="726"/>
+        <location filename="../Unit1.cpp" line="739"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="728"/>
+        <location filename="../Unit1.cpp" line="741"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="770"/>
+        <location filename="../Unit1.cpp" line="769"/>
+        <source>модель URSI</source>
+        <translation>URSI model</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="790"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="771"/>
-        <source>Ne, см⁻³</source>
-        <translation>Ne, cm⁻³</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="796"/>
+        <location filename="../Unit1.cpp" line="816"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="824"/>
+        <location filename="../Unit1.cpp" line="843"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="842"/>
+        <location filename="../Unit1.cpp" line="861"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="856"/>
+        <location filename="../Unit1.cpp" line="875"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="857"/>
+        <location filename="../Unit1.cpp" line="876"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="858"/>
+        <location filename="../Unit1.cpp" line="877"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
@@ -678,6 +733,44 @@
     </message>
 </context>
 <context>
+    <name>TModelWindow</name>
+    <message>
+        <location filename="../model_window.cpp" line="17"/>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="25"/>
+        <source>Местное время, ч</source>
+        <translation>Local time, h</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="30"/>
+        <source>год</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="32"/>
+        <source>карты</source>
+        <translation>maps</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="65"/>
+        <source>модель %1, IG12 = %2</source>
+        <translation>model %1, IG12 = %2</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="70"/>
+        <source>медианы наблюдений %1</source>
+        <translation>observed medians %1</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="71"/>
+        <source>Модель: %1, месяц %2, %3</source>
+        <translation>Model: %1, month %2, %3</translation>
+    </message>
+</context>
+<context>
     <name>TStationFinder</name>
     <message>
         <location filename="../station_finder.cpp" line="16"/>
@@ -778,7 +871,7 @@
         <translation>trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="166"/>
+        <location filename="../station_map.cpp" line="167"/>
         <source>Станций с трендом %1; полые — устойчивый 95 % интервал содержит 0</source>
         <translation>Stations with a trend: %1; hollow: the robust 95 % interval holds 0</translation>
     </message>
@@ -786,207 +879,207 @@
 <context>
     <name>core</name>
     <message>
-        <location filename="../core_texts.cpp" line="11"/>
+        <location filename="../core_texts.cpp" line="13"/>
         <source>Долгота %1</source>
         <translation>Longitude %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="12"/>
+        <location filename="../core_texts.cpp" line="14"/>
         <source>Широта %1</source>
         <translation>Latitude %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="18"/>
+        <location filename="../core_texts.cpp" line="20"/>
         <source>запись %1 неполная</source>
         <translation>record %1 is incomplete</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="13"/>
+        <location filename="../core_texts.cpp" line="15"/>
         <source>Станция не выбрана: выберите станцию в списке</source>
         <translation>No station is chosen: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="14"/>
+        <location filename="../core_texts.cpp" line="16"/>
         <source>Станция не выбрана: в каталоге нет станции с номером %1</source>
         <translation>No station is chosen: the catalogue has no station number %1</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="15"/>
+        <location filename="../core_texts.cpp" line="17"/>
         <source>Данные станции %1 не загружены; выберите станцию в списке</source>
         <translation>The data of station %1 are not loaded; choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="16"/>
+        <location filename="../core_texts.cpp" line="18"/>
         <source>Каталог %1: загружено станций %2 из %3</source>
         <translation>Catalogue %1: %2 of %3 stations loaded</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="17"/>
+        <location filename="../core_texts.cpp" line="19"/>
         <source>Каталог %1: загружено станций %2 из %3; %4</source>
         <translation>Catalogue %1: %2 of %3 stations loaded; %4</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="19"/>
+        <location filename="../core_texts.cpp" line="21"/>
         <source>Файл %1: пропущено записей с датой вне таблицы 1958–2037: %2</source>
         <translation>File %1: records dated outside the table 1958–2037 skipped: %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="21"/>
+        <location filename="../core_texts.cpp" line="23"/>
         <source>Слишком мало пар для регрессии: %1 (нужно больше 10)</source>
         <translation>Too few pairs for a regression: %1 (more than 10 needed)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="22"/>
+        <location filename="../core_texts.cpp" line="24"/>
         <source>Регрессия невозможна: среди значений или потока в парах есть бесконечность, NaN или числа, сумма которых не помещается в число с плавающей точкой</source>
         <translation>No regression is possible: the values or the flux of the pairs hold an infinity, a NaN or numbers whose sum does not fit a floating-point number</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="24"/>
+        <location filename="../core_texts.cpp" line="26"/>
         <source>Регрессия невозможна: знаменатель равен нулю, все %1 значений F10.7 в парах одинаковы (например, 0 там, где в файле потока нет этих дней)</source>
         <translation>No regression is possible: the denominator is zero, all %1 values of F10.7 in the pairs are equal (0, for example, where the flux file lacks these days)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="26"/>
+        <location filename="../core_texts.cpp" line="28"/>
         <source>Регрессия невозможна: коэффициенты вне диапазона чисел (значения или поток слишком велики)</source>
         <translation>No regression is possible: coefficients out of the number range (values or flux too large)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="28"/>
+        <location filename="../core_texts.cpp" line="30"/>
         <source>Шаг по широте должен быть от 1 до 180 градусов, задан %1</source>
         <translation>The latitude step must be from 1 to 180 degrees, %1 is given</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="29"/>
+        <location filename="../core_texts.cpp" line="31"/>
         <source>Шаг по широте должен быть от 1 до 180 градусов, задано «%1» (вне диапазона целых чисел)</source>
         <translation>The latitude step must be from 1 to 180 degrees, «%1» is given (out of the integer range)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="31"/>
+        <location filename="../core_texts.cpp" line="33"/>
         <source>«%1» не является целым числом</source>
         <translation>«%1» is not a whole number</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="32"/>
+        <location filename="../core_texts.cpp" line="34"/>
         <source>Полоса широт не выбрана: при шаге %1 есть полосы с 0 по %2</source>
         <translation>No latitude band is chosen: with step %1 the bands are 0 to %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="33"/>
+        <location filename="../core_texts.cpp" line="35"/>
         <source>Станция %1 пропущена: %2</source>
         <translation>Station %1 skipped: %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="34"/>
+        <location filename="../core_texts.cpp" line="36"/>
         <source>Таблица %1: нет регрессии в %2 клетках из 288 (записано nan): мало пар — %3, вырожденные данные — %4</source>
         <translation>Table %1: no regression in %2 cells of 288 (nan written): too few pairs — %3, degenerate data — %4</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="37"/>
+        <location filename="../core_texts.cpp" line="39"/>
         <source>Не удалось открыть файл «%1»: %2</source>
         <translation>Could not open the file «%1»: %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="38"/>
+        <location filename="../core_texts.cpp" line="40"/>
         <source>Не удалось прочитать файл «%1»: %2</source>
         <translation>Could not read the file «%1»: %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="39"/>
+        <location filename="../core_texts.cpp" line="41"/>
         <source>Не удалось записать файл «%1»: %2</source>
         <translation>Could not write the file «%1»: %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="40"/>
+        <location filename="../core_texts.cpp" line="42"/>
         <source>файл слишком велик: %1 байт, а в файле этого вида не может быть больше %2</source>
         <translation>file too large: %1 bytes, and a file of this kind cannot hold more than %2</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="41"/>
+        <location filename="../core_texts.cpp" line="43"/>
         <source>это не обычный файл (канал, устройство или сокет)</source>
         <translation>not a regular file (a pipe, device or socket)</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="42"/>
+        <location filename="../core_texts.cpp" line="44"/>
         <source>файл защищён от записи</source>
         <translation>the file is write-protected</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="43"/>
+        <location filename="../core_texts.cpp" line="45"/>
         <source>файл или папка не найдены</source>
         <translation>no such file or folder</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="44"/>
+        <location filename="../core_texts.cpp" line="46"/>
         <source>нет доступа</source>
         <translation>permission denied</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="45"/>
+        <location filename="../core_texts.cpp" line="47"/>
         <source>это папка, а не файл</source>
         <translation>a folder, not a file</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="46"/>
+        <location filename="../core_texts.cpp" line="48"/>
         <source>часть пути не является папкой</source>
         <translation>a part of the path is not a folder</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="47"/>
+        <location filename="../core_texts.cpp" line="49"/>
         <source>нет места на диске</source>
         <translation>no space left on the disk</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="48"/>
+        <location filename="../core_texts.cpp" line="50"/>
         <source>превышена дисковая квота</source>
         <translation>disk quota exceeded</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="49"/>
+        <location filename="../core_texts.cpp" line="51"/>
         <source>файловая система только для чтения</source>
         <translation>read-only file system</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="50"/>
+        <location filename="../core_texts.cpp" line="52"/>
         <source>слишком длинное имя файла или пути</source>
         <translation>file or path name too long</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="51"/>
+        <location filename="../core_texts.cpp" line="53"/>
         <source>открыто слишком много файлов</source>
         <translation>too many open files</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="52"/>
+        <location filename="../core_texts.cpp" line="54"/>
         <source>недостаточно памяти</source>
         <translation>out of memory</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="53"/>
+        <location filename="../core_texts.cpp" line="55"/>
         <source>ошибка ввода-вывода устройства</source>
         <translation>device input/output error</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="54"/>
+        <location filename="../core_texts.cpp" line="56"/>
         <source>файл слишком велик</source>
         <translation>file too large</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="55"/>
+        <location filename="../core_texts.cpp" line="57"/>
         <source>файл уже существует</source>
         <translation>the file exists</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="56"/>
+        <location filename="../core_texts.cpp" line="58"/>
         <source>устройство или ресурс заняты</source>
         <translation>device or resource busy</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="57"/>
+        <location filename="../core_texts.cpp" line="59"/>
         <source>файл занят</source>
         <translation>file busy</translation>
     </message>
     <message>
-        <location filename="../core_texts.cpp" line="58"/>
+        <location filename="../core_texts.cpp" line="60"/>
         <source>системная ошибка номер %1</source>
         <translation>system error number %1</translation>
     </message>

@@ -1,0 +1,37 @@
+// fof2db — GPL-3.0-or-later
+#include "quantity_text.h"
+
+#include <QCoreApplication>
+
+QString QuantitySymbol(fof2::Quantity q)
+{
+    switch (q) {
+    case fof2::Quantity::FoF2: return "foF2";
+    case fof2::Quantity::Ne: return "Ne";
+    case fof2::Quantity::DFoF2: return "ΔfoF2";
+    case fof2::Quantity::RFoF2: return "δfoF2";
+    }
+    return {};
+}
+
+QString QuantityUnit(fof2::Quantity q)
+{
+    switch (q) {
+    case fof2::Quantity::Ne: return QCoreApplication::translate("QuantityText", "см⁻³");
+    case fof2::Quantity::RFoF2: return "%";
+    case fof2::Quantity::FoF2:
+    case fof2::Quantity::DFoF2: break;
+    }
+    return QCoreApplication::translate("QuantityText", "МГц");
+}
+
+QString QuantityAxis(fof2::Quantity q)
+{
+    switch (q) {
+    case fof2::Quantity::DFoF2: return QCoreApplication::translate("QuantityText", "foF2 − модель, МГц");
+    case fof2::Quantity::RFoF2: return QCoreApplication::translate("QuantityText", "foF2/модель − 1, %");
+    case fof2::Quantity::FoF2:
+    case fof2::Quantity::Ne: break;
+    }
+    return QuantitySymbol(q) + ", " + QuantityUnit(q);
+}
