@@ -18,10 +18,15 @@ double StationModel::OfMonth(int year, int month, int ut)
     const int key = (year * 12 + month) * 24 + ut;
     if (key == lastKey_)
         return lastValue_;
-    const auto [at, added] = values_.try_emplace(key, 0.0);
-    if (added) {
-        at->second = model_.FoF2(store_.Latitude[station_], store_.Longitude[station_], year, month, ut,
-                                 DriverFromFluxRecord(store_, year, month).ig12);
+    auto at = values_.find(key);
+    if (at == values_.end()) { // kept only once computed: a month without flux stays an error each time
+        auto ig12 = ig12_.find(year * 12 + month);
+        if (ig12 == ig12_.end())
+            ig12 = ig12_.emplace(year * 12 + month, DriverFromFluxRecord(store_, year, month).ig12).first;
+        at = values_
+                 .emplace(key, model_.FoF2(store_.Latitude[station_], store_.Longitude[station_], year, month, ut,
+                                           ig12->second))
+                 .first;
     }
     lastKey_ = key;
     lastValue_ = at->second;

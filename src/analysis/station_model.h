@@ -28,6 +28,7 @@ private:
     const ReferenceModel& model_;
     bool daily_;
     std::unordered_map<int, double> values_; // by (year·12 + month)·24 + ut
+    std::unordered_map<int, double> ig12_;   // by year·12 + month
     int lastKey_ = -1;                       // consecutive days mostly share their value
     double lastValue_ = 0;
 };

@@ -44,37 +44,40 @@ MonthMap::MonthMap(const std::filesystem::path& folder, Maps maps, int month)
         throw Fof2Error(Message("Карта foF2 «%1» обрывается: чисел %2 из %3", {ShownPath(file), read, u_.size()}));
 }
 
-double MonthMap::FoF2(double modip, double latitude, double longitude, double ut, double ig12) const
+MonthMap::DiurnalSeries MonthMap::SeriesAt(double modip, double latitude, double longitude, double ig12) const
 {
-    const double high = ig12 / 100, low = 1 - high;
-    const double t = (15 * ut - 180) * kDegree;
-    double sinN[7], cosN[7];
-    for (int n = 1; n <= 6; ++n)
-        sinN[n] = std::sin(n * t), cosN[n] = std::cos(n * t);
-    const auto c = [&](int k) {
-        const auto u = [&](int j) {
-            const size_t at = static_cast<size_t>(k) * kTerms + static_cast<size_t>(j);
-            return u_[at] * low + u_[kPerLevel + at] * high;
-        };
-        double value = u(0);
-        for (int n = 1; n <= 6; ++n)
-            value += u(2 * n - 1) * sinN[n] + u(2 * n) * cosN[n];
-        return value;
-    };
+    // The geographic functions G(k), in the coefficients' order.
+    std::array<double, kFunctions> g{};
     const double x = std::sin(modip * kDegree), cosPhi = std::cos(latitude * kDegree);
     const double lambda = longitude * kDegree;
-    double fof2 = c(0), xPower = 1;
-    for (int j = 1; j <= 11; ++j)
-        xPower *= x, fof2 += c(j) * xPower;
-    int k = 12;
+    g[0] = 1;
+    for (size_t j = 1; j <= 11; ++j)
+        g[j] = g[j - 1] * x;
+    size_t k = 12;
     double cosPower = 1;
     for (int m = 1; m <= 8; ++m) {
         cosPower *= cosPhi;
         const double cm = std::cos(m * lambda), sm = std::sin(m * lambda);
         double xl = 1;
         for (int l = 0; l <= kLatitudeOrders[m - 1]; ++l, xl *= x, k += 2)
-            fof2 += cosPower * xl * (c(k) * cm + c(k + 1) * sm);
+            g[k] = cosPower * xl * cm, g[k + 1] = cosPower * xl * sm;
     }
+    const double high = ig12 / 100, low = 1 - high;
+    DiurnalSeries d{};
+    for (size_t f = 0; f < kFunctions; ++f)
+        for (size_t j = 0; j < kTerms; ++j) {
+            const size_t at = f * kTerms + j;
+            d[j] += g[f] * (u_[at] * low + u_[kPerLevel + at] * high);
+        }
+    return d;
+}
+
+double MonthMap::FoF2At(const DiurnalSeries& d, double ut)
+{
+    const double t = (15 * ut - 180) * kDegree;
+    double fof2 = d[0];
+    for (size_t n = 1; n <= 6; ++n)
+        fof2 += d[2 * n - 1] * std::sin(static_cast<double>(n) * t) + d[2 * n] * std::cos(static_cast<double>(n) * t);
     return fof2;
 }
 

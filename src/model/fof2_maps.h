@@ -29,12 +29,22 @@ public:
     // file that is missing, cut short or not numbers.
     MonthMap(const std::filesystem::path& folder, Maps maps, int month);
 
-    // foF2 in MHz at a modified dip, geographic latitude and east longitude
-    // (degrees), a universal time (hours, any real) and an IG12.
-    double FoF2(double modip, double latitude, double longitude, double ut, double ig12) const;
+    static constexpr int kTerms = 13, kFunctions = 76;
+    // A point's day at an IG12: foF2(UT) = D(0) + Σₙ₌₁…₆ [D(2n−1) sin nT + D(2n) cos nT],
+    // D(j) = Σₖ Gₖ·U(j, k), Gₖ the point's geographic functions; the sums are
+    // the series above taken in the other order, so that a day costs one
+    // geography and 24 short sums.
+    using DiurnalSeries = std::array<double, kTerms>;
+    // At a modified dip, geographic latitude and east longitude (degrees) and an IG12.
+    DiurnalSeries SeriesAt(double modip, double latitude, double longitude, double ig12) const;
+    // foF2 in MHz of a day's series at a universal time (hours, any real).
+    static double FoF2At(const DiurnalSeries& series, double ut);
+    double FoF2(double modip, double latitude, double longitude, double ut, double ig12) const
+    {
+        return FoF2At(SeriesAt(modip, latitude, longitude, ig12), ut);
+    }
 
 private:
-    static constexpr int kTerms = 13, kFunctions = 76;
     static constexpr size_t kPerLevel = size_t{kTerms} * size_t{kFunctions};
     std::array<double, 2 * kPerLevel> u_{}; // [s][k][j]
 };

@@ -8,7 +8,7 @@
 
 namespace fof2 {
 
-constexpr size_t kMostValues = 200000; // about 20 MiB of cached values
+constexpr size_t kMostSeries = 50000; // about 10 MiB of cached days
 
 ReferenceModel::ReferenceModel(const std::filesystem::path& folder, Maps maps)
     : folder_(folder), maps_(maps), field_(folder / "IGRF13.shc")
@@ -37,17 +37,19 @@ double ReferenceModel::Modip(double latitude, double longitude, int year, int mo
 
 double ReferenceModel::FoF2(double latitude, double longitude, int year, int month, double ut, double ig12) const
 {
+    const std::tuple key{latitude, longitude, year, month, ig12};
     {
         const std::lock_guard<std::mutex> held(lock_);
-        if (const auto known = values_.find({latitude, longitude, year, month, ut, ig12}); known != values_.end())
-            return known->second;
+        if (const auto known = series_.find(key); known != series_.end())
+            return MonthMap::FoF2At(known->second, ut);
     }
-    const double value = Month(month).FoF2(Modip(latitude, longitude, year, month), latitude, longitude, ut, ig12);
+    const MonthMap::DiurnalSeries series =
+        Month(month).SeriesAt(Modip(latitude, longitude, year, month), latitude, longitude, ig12);
     const std::lock_guard<std::mutex> held(lock_);
-    if (values_.size() >= kMostValues) // a table of every station would hold millions: memory stays bounded
-        values_.clear();
-    values_.emplace(std::tuple{latitude, longitude, year, month, ut, ig12}, value);
-    return value;
+    if (series_.size() >= kMostSeries) // a table of every station would hold a million: memory stays bounded
+        series_.clear();
+    series_.emplace(key, series);
+    return MonthMap::FoF2At(series, ut);
 }
 
 std::filesystem::path BundledMaps() { return BundledDataDir() / "maps"; }

@@ -2,9 +2,10 @@
 // The reference model of monthly median foF2 at a point: the month's map
 // (fof2_maps.h) at the modified dip of the IGRF field (geomagnetic_field.h) for
 // the mid-month epoch, 300 km up: year + (day of year of the 15th − 1)/(days in
-// that year). The month's maps are read once, when first asked for, and each
-// modip is computed once for its point, year and month, and each foF2 once for
-// its point, year, month, UT and IG12.
+// that year). The month's maps are read once, when first asked for, each modip
+// is computed once for its point, year and month, and each day's series
+// (MonthMap::SeriesAt) once for its point, year, month and IG12, so that the 24
+// hours of a day cost little more than one.
 #pragma once
 #include "fof2_maps.h"
 #include "geomagnetic_field.h"
@@ -37,7 +38,7 @@ private:
     mutable std::unique_ptr<MonthMap> months_[12];
     mutable std::mutex lock_; // of the caches: the window's threads may share a model
     mutable std::map<std::tuple<double, double, int, int>, double> modips_;
-    mutable std::map<std::tuple<double, double, int, int, double, double>, double> values_;
+    mutable std::map<std::tuple<double, double, int, int, double>, MonthMap::DiurnalSeries> series_;
 };
 
 // The folder of the bundled maps.
