@@ -191,6 +191,9 @@ void TAnalysisWindow::Show()
         x << result_.pairs[i].x, y << result_.pairs[i].y;
     Graph(Scatter, QPen(Qt::blue), true)->setData(x, y);
     QString numbers = QString::fromStdString(result_.report) + "\n";
+    if (fof2::InfoOf(request.quantity).fromModel)
+        numbers += tr("модель: карты %1 за месяц, IG12 по записи потока\n")
+                       .arg(QString(fof2::MapsName(request.maps)).toUpper());
     if (result_.outcome == fof2::FitResult::Outcome::Made) {
         const fof2::Curve line = fof2::LineCurve(result_);
         Band(Scatter, line, Qt::red);

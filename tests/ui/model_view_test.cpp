@@ -112,6 +112,8 @@ TEST_F(ModelView, TheAnalysisWindowTakesTheDepartureAsItsY)
     a->YChoice->setCurrentIndex(1);
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(), StartsWith(code + " M02 LT12 dfof2="));
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(),
+                HasSubstr("модель: карты URSI за месяц, IG12 по записи потока"));
     EXPECT_EQ(a->Scatter->yAxis->label(), "foF2 − модель, МГц");
     EXPECT_EQ(a->Residuals->yAxis->label(), "Остаток, МГц");
     a->YChoice->setCurrentIndex(2);

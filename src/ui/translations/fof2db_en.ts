@@ -17,22 +17,22 @@
 <context>
     <name>QuantityText</name>
     <message>
-        <location filename="../quantity_text.cpp" line="25"/>
+        <location filename="../quantity_text.cpp" line="20"/>
         <source>см⁻³</source>
         <translation>cm⁻³</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="32"/>
+        <location filename="../quantity_text.cpp" line="25"/>
         <source>МГц</source>
         <translation>MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="39"/>
+        <location filename="../quantity_text.cpp" line="31"/>
         <source>foF2 − модель, МГц</source>
         <translation>foF2 − model, MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="41"/>
+        <location filename="../quantity_text.cpp" line="32"/>
         <source>foF2/модель − 1, %</source>
         <translation>foF2/model − 1, %</translation>
     </message>
@@ -135,49 +135,56 @@
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="203"/>
+        <location filename="../analysis_window.cpp" line="195"/>
+        <source>модель: карты %1 за месяц, IG12 по записи потока
+</source>
+        <translation>model: %1 maps of the month, IG12 from the flux record
+</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="206"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="205"/>
+        <location filename="../analysis_window.cpp" line="208"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="212"/>
+        <location filename="../analysis_window.cpp" line="215"/>
         <source>парабола</source>
         <translation>parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="221"/>
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="222"/>
+        <location filename="../analysis_window.cpp" line="225"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="229"/>
         <source>по годам, лет %1</source>
         <translation>by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="227"/>
+        <location filename="../analysis_window.cpp" line="230"/>
         <source>Ньюи–Уэст, лагов %1</source>
         <translation>Newey–West, %1 lags</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="228"/>
+        <location filename="../analysis_window.cpp" line="231"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="235"/>
+        <location filename="../analysis_window.cpp" line="238"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -452,7 +459,7 @@
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
