@@ -12,7 +12,7 @@
 #include "archive/station_import.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
-#include "model/mid_month.h"
+#include "model/model_point.h"
 #include "model/reference_model.h"
 #include "model/solar_driver.h"
 #include "analysis/station_trends.h"
@@ -220,9 +220,8 @@ int ModelBatch(const ReferenceModel& model)
 
 int Model(Store& store, const Args& args)
 {
-    const ReferenceModel model(BundledMaps(), args.maps);
     if (args.batch)
-        return ModelBatch(model);
+        return ModelBatch(BundledModel(args.maps));
     const int month = *args.month;
     double lat = 0, lon = 0, ut = 0;
     if (args.code || args.index) { // a station: its coordinates, its local hour by the system's rule
@@ -236,27 +235,18 @@ int Model(Store& store, const Args& args)
     }
     if (!args.ig12 && !args.f107)
         PrepareFlux(store);
-    // The activity of a month: as given, or from the flux record.
-    const auto driverOf = [&](int year, int m) {
-        if (args.ig12)
-            return DriverFromIg12(*args.ig12);
-        if (args.f107)
-            return DriverFromF107(*args.f107);
-        SolarDriver driver = DriverFromFluxRecord(store, year, m);
-        if (driver.months < 13)
-            EchoNote(Message("окно 13 месяцев выходит за запись потока: взяты месяцев %1", {driver.months}));
-        return driver;
-    };
-    const SolarDriver driver = driverOf(args.year, month);
-    const double modip = model.Modip(lat, lon, args.year, month);
-    double fof2 = model.FoF2(lat, lon, args.year, month, ut, driver.ig12);
-    if (args.day) { // the day's blend of its month's value and the nearer neighbour's
-        const MidMonthBlend blend = BlendOfDay(args.year, month, *args.day - 1);
-        const MonthOfBlend& other = blend.neighbour;
-        if (other.weight > 0)
-            fof2 = blend.own.weight * fof2 + other.weight * model.FoF2(lat, lon, other.year, other.month, ut,
-                                                                       driverOf(other.year, other.month).ig12);
-    }
+    const ModelPoint point = ModelAtPoint({.latitude = lat,
+                                           .longitude = lon,
+                                           .year = args.year,
+                                           .month = month,
+                                           .ut = ut,
+                                           .day = args.day,
+                                           .ig12 = args.ig12,
+                                           .f107 = args.f107,
+                                           .maps = args.maps},
+                                          store, EchoNote);
+    const SolarDriver& driver = point.driver;
+    const double modip = point.modip, fof2 = point.fof2;
     if (args.json)
         PrintLine(ModelJson(lat, lon, args.year, month, args.day, ut, driver, modip, fof2, args.maps));
     else

@@ -1,0 +1,36 @@
+// fof2db — GPL-3.0-or-later
+// The reference model at one point, as `fof2db-cli model` and the Python module
+// give it: the month's map at the point's modified dip for the year, at a UT
+// and an activity given (IG12, or a 12-month mean F10.7) or taken from the flux
+// record; for a day, the blend of its month's value and the nearer neighbour's
+// (mid_month.h), each month with its own activity.
+#pragma once
+#include "fof2_maps.h"
+#include "solar_driver.h"
+
+#include "store/sinks.h"
+#include "store/store.h"
+
+#include <optional>
+
+namespace fof2 {
+
+struct ModelPointRequest {
+    double latitude = 0, longitude = 0; // degrees
+    int year = 2000, month = 0;         // month 0–11
+    double ut = 0;                      // hours
+    std::optional<int> day;             // 1–31: that day rather than the month's map
+    std::optional<double> ig12, f107;   // the activity given; else the flux record's
+    Maps maps = Maps::Ursi;
+};
+
+struct ModelPoint {
+    SolarDriver driver; // of the point's own month
+    double modip = 0, fof2 = 0;
+};
+
+// flux is read only when no activity is given; a window that runs past the
+// record is told to note.
+ModelPoint ModelAtPoint(const ModelPointRequest& request, const Store& flux, const Echo& note);
+
+} // namespace fof2
