@@ -91,6 +91,18 @@ void BM_FitFoF2(benchmark::State& state)
 }
 BENCHMARK(BM_FitFoF2)->Unit(benchmark::kMillisecond);
 
+// What the Python module's station(...).fit(...) does: read the whole station, then fit it.
+void BM_LoadStationAndFit(benchmark::State& state)
+{
+    auto store = OpenStore();
+    for (auto _ : state) {
+        LoadStationQuietly(*store, kLargestStation, kIgnore);
+        benchmark::DoNotOptimize(
+            Regress(*store, {.station = kLargestStation, .month = 2, .localHour = 12, .keepSources = true}).slope);
+    }
+}
+BENCHMARK(BM_LoadStationAndFit)->Unit(benchmark::kMillisecond);
+
 void BM_FitDFoF2(benchmark::State& state)
 {
     auto store = OpenStore();

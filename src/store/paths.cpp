@@ -3,6 +3,8 @@
 
 #include "error.h"
 
+#include <dlfcn.h>
+#include <optional>
 #include <string>
 
 namespace fof2 {
@@ -29,13 +31,38 @@ std::filesystem::path StationFile(const Store& store, int station, std::string_v
     return StationFolder(store.StationCode[station]) / name;
 }
 
+namespace {
+
+const char kInThisImage = 0; // an object of the program, or of the Python module the core is linked into
+
+// Installed, the data are in share/fof2db of the prefix: ../share/fof2db beside
+// bin/fof2db-cli, and three folders further up from lib/python3/dist-packages/fof2db/.
+std::optional<std::filesystem::path> InstalledDataBeside(std::filesystem::path folder, int levels)
+{
+    std::error_code ignored;
+    for (int up = 0; up < levels && !folder.empty(); ++up, folder = folder.parent_path()) {
+        const std::filesystem::path data = folder / "share" / "fof2db";
+        if (std::filesystem::exists(data / "f107.bin", ignored))
+            return data;
+        if (folder == folder.root_path())
+            break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::filesystem::path BundledDataDir()
 {
     std::error_code ignored;
-    std::filesystem::path installed =
-        std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / ".." / "share" / "fof2db";
-    if (std::filesystem::exists(installed / "f107.bin", ignored))
-        return installed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (const auto data = InstalledDataBeside(program.parent_path().parent_path(), 1))
+        return *data;
+    Dl_info image{};
+    if (dladdr(&kInThisImage, &image) != 0 && image.dli_fname != nullptr)
+        if (const auto data =
+                InstalledDataBeside(std::filesystem::absolute(image.dli_fname, ignored).parent_path().parent_path(), 4))
+            return *data;
     return FOF2DB_DATA_DIR;
 }
 

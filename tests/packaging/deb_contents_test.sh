@@ -13,7 +13,8 @@ expected=$(printf '%s\n' ./usr/bin/fof2db ./usr/bin/fof2db-cli ./usr/bin/fof2db-
   ./usr/share/doc/fof2db/copyright ./usr/share/doc/fof2db/changelog.gz ./usr/share/man/man1/fof2db.1.gz \
   ./usr/share/man/man1/fof2db-cli.1.gz ./usr/share/fof2db/f107.bin ./usr/share/fof2db/f107-adjusted.bin ./usr/share/fof2db/ap.bin \
   ./usr/share/fof2db/translations/fof2db_en.qm \
-  $(cd "$(dirname "$0")/../../data" && find maps -type f | sed 's|^|./usr/share/fof2db/|') | sort)
+  $(cd "$(dirname "$0")/../../data" && find maps -type f | sed 's|^|./usr/share/fof2db/|') \
+  $([ -d "$build/python/fof2db" ] && cd "$build/python/fof2db" && ls | sed 's|^|./usr/lib/python3/dist-packages/fof2db/|') | sort)
 if [ "$files" != "$expected" ]; then
   echo "package holds:"; echo "$files"; echo "expected:"; echo "$expected"; exit 1
 fi
@@ -33,4 +34,16 @@ QT_QPA_PLATFORM=offscreen "$root/usr/bin/fof2db" --screenshot "$out/shot.png" "$
 zcat "$root/usr/share/man/man1/fof2db-cli.1.gz" | grep -q '^\.SH EXAMPLE'
 # The model finds its maps and field in the package's share folder.
 "$root/usr/bin/fof2db-cli" model --lat 50 --lon 10 --month 3 --hour 12 --ig12 50 | grep -q '^foF2=[0-9.]* MHz' 
+# The Python module, with the maps found from where it is installed.
+if [ -d "$build/python/fof2db" ]; then
+  (cd "$out" && PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 -c "
+import fof2db
+db = fof2db.open('db/home/fof2db')
+assert ' M02 LT12 fof2=' in db.station(187).fit(3, 12).report
+assert db.model(50, 10, 3, 12, ig12=50)['fof2'] > 1
+print(fof2db.__file__)
+print(fof2db.data_folder())" > "$out/python.txt")
+  grep -qx "$root/usr/lib/python3/dist-packages/fof2db/__init__.py" "$out/python.txt"
+  grep -qx "$root/usr/share/fof2db" "$out/python.txt"
+fi
 echo "package files, dependencies and installed programs as expected"

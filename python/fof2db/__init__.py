@@ -1,0 +1,316 @@
+# fof2db — GPL-3.0-or-later
+"""The fof2db database and its analyses, as numpy arrays and pandas frames.
+
+The calls are those of ``fof2db-cli`` on the same core, so every number is the
+one the command line prints: ``Station.fit(...).report`` is its report line byte
+for byte, and ``as_dict()`` its ``--json`` object.
+
+    import fof2db
+    db = fof2db.open("path/to/home/fof2db")   # the working folder, as -C
+    r = db.station("RO556").fit(month=3, hour=12, trend=True)
+    r.slope, r.report, r.as_dict()
+
+Errors of the core (a missing or corrupt file, a station not in the catalogue)
+are ``fof2db.Error``, a ``RuntimeError`` with the program's Russian message; a
+fit with ten or fewer pairs is ``fof2db.TooFewPairs`` with ``n``; an argument of
+the wrong type is a ``TypeError`` and one out of range a ``ValueError``, each
+naming the argument.
+
+Calls run in their database's folder, one at a time in the process, without
+the GIL while they read files and fit.
+"""
+import json as _json
+import os as _os
+from numbers import Integral as _Integral, Real as _Real
+
+import numpy as _np
+import pandas as _pd
+
+from . import _fof2db
+from ._fof2db import Error, data_folder
+
+__all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "import_station", "data_folder"]
+
+
+class TooFewPairs(Error):
+    """A fit with ten or fewer pairs; ``n`` is how many there were."""
+
+    def __init__(self, message, n):
+        super().__init__(message)
+        self.n = n
+
+
+def _integer(name, value, low, high):
+    if isinstance(value, bool) or not isinstance(value, _Integral):
+        raise TypeError(f"{name}: ожидается целое число, получено {type(value).__name__}")
+    if not low <= value <= high:
+        raise ValueError(f"{name}: ожидается от {low} до {high}, получено {value}")
+    return int(value)
+
+
+def _real(name, value, low, high):
+    if isinstance(value, bool) or not isinstance(value, _Real):
+        raise TypeError(f"{name}: ожидается число, получено {type(value).__name__}")
+    if not low <= value <= high:
+        raise ValueError(f"{name}: ожидается от {low} до {high}, получено {value}")
+    return float(value)
+
+
+def _choice(name, value, choices):
+    if not isinstance(value, str):
+        raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
+    if value not in choices:
+        raise ValueError(f"{name}: ожидается одно из {', '.join(choices)}, получено «{value}»")
+    return value
+
+
+def _flag(name, value):
+    if not isinstance(value, (bool, _np.bool_)):
+        raise TypeError(f"{name}: ожидается True или False, получено {type(value).__name__}")
+    return bool(value)
+
+
+_FIT_OPTIONS = """
+    The options, as fof2db-cli's (defaults in brackets):
+        proxy        "f107" (the daily F10.7), "f107a" (its 81-day mean) or "p" [f107]
+        quantity     "fof2" (MHz), "ne" (cm⁻³), "dfof2" (foF2 − model, MHz) or
+                     "rfof2" (100·(foF2/model − 1), %) [fof2]
+        maps         the reference model's maps, "ursi" or "ccir" [ursi]
+        daily        the model of each day, between the mid-month maps [False]
+        years        (Y1, Y2): only the years Y1…Y2 [all]
+        max_ap, min_ap, max_ap_prev
+                     only days whose Ap (or the day before's) is at most / at least
+                     this, 0–400 [none]
+        median       one pair a year: the medians of its days [False]
+        model        "linear" or "quadratic" (the parabola beside the line) [linear]
+        trend        True or "two-step", or "joint": the residuals' trend per decade
+                     with its robust interval [False]
+        hac_lags     Newey–West lags of the trend [⌊4·(n/100)^(2/9)⌋]
+        pooled       a band's trend without station offsets [False]
+        bootstrap    B resamplings of whole years for the intervals [0]
+        seed         the bootstrap's seed [1]
+"""
+
+
+def _options(month, hour, proxy="f107", quantity="fof2", maps="ursi", daily=False, years=None, max_ap=None,
+             min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None, pooled=False,
+             bootstrap=0, seed=1):
+    options = {
+        "month": _integer("month", month, 1, 12),
+        "hour": _integer("hour", hour, 0, 23),
+        "proxy": _choice("proxy", proxy, ("f107", "f107a", "p")),
+        "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2")),
+        "maps": _choice("maps", maps, ("ursi", "ccir")),
+        "daily": _flag("daily", daily),
+        "median": _flag("median", median),
+        "model": _choice("model", model, ("linear", "quadratic")),
+        "pooled": _flag("pooled", pooled),
+        "bootstrap": _integer("bootstrap", bootstrap, 0, 1000000),
+        "seed": _integer("seed", seed, 0, 2**31 - 1),
+        "hac_lags": None if hac_lags is None else _integer("hac_lags", hac_lags, 0, 100000),
+    }
+    if years is None:
+        options["years"] = None
+    else:
+        if not isinstance(years, (tuple, list)) or len(years) != 2:
+            raise TypeError("years: ожидается пара (Y1, Y2)")
+        options["years"] = (_integer("years", years[0], -9999, 9999), _integer("years", years[1], -9999, 9999))
+    for name, value in (("max_ap", max_ap), ("min_ap", min_ap), ("max_ap_prev", max_ap_prev)):
+        options[name] = None if value is None else _real(name, value, -_np.inf, _np.inf)
+    if trend is False or trend is None:
+        options["trend"] = None
+    elif trend is True:
+        options["trend"] = "two-step"
+    else:
+        options["trend"] = _choice("trend", trend, ("two-step", "joint"))
+    return options
+
+
+class Fit:
+    """A fit: the float coefficients and the report line, as fof2db-cli gives them."""
+
+    def __init__(self, fit):
+        self._fit = fit
+
+    slope = property(lambda self: self._fit.slope, doc="The slope a of value = a·proxy + b (float32).")
+    intercept = property(lambda self: self._fit.intercept, doc="The intercept b (float32).")
+    n = property(lambda self: self._fit.n, doc="The number of pairs.")
+    r = property(lambda self: self._fit.r, doc="The correlation coefficient.")
+    sd = property(lambda self: self._fit.sd, doc="The residual standard deviation.")
+    report = property(lambda self: self._fit.report, doc="The report line, as the window and the CLI print it.")
+
+    def as_dict(self):
+        """The keys and values of ``fof2db-cli fit --json`` (``band --json`` for a band)."""
+        return _json.loads(self._fit.json())
+
+    def pairs(self):
+        """The pairs fitted: a DataFrame of date, ut_hour, value and proxy, in the order taken."""
+        return _pairs_frame(self._fit.pairs())
+
+    def __repr__(self):
+        return f"<fof2db.Fit {self.report}>"
+
+
+def _pairs_frame(p):
+    return _pd.DataFrame({"date": _pd.to_datetime(p["day"], unit="D"), "ut_hour": p["ut_hour"],
+                          "value": p["value"], "proxy": p["proxy"]})
+
+
+def _made(fit):
+    if fit.outcome == "too few pairs":
+        raise TooFewPairs(fit.reason, fit.n)
+    return Fit(fit)
+
+
+class Station:
+    """A station of the database with its whole cube, read once when made."""
+
+    def __init__(self, station):
+        self._station = station
+
+    code = property(lambda self: self._station.code, doc="The station's code.")
+    years = property(lambda self: self._station.years, doc="The years, in the year list's order.")
+
+    @property
+    def cube(self):
+        """The hourly foF2 in MHz as a read-only float32 array (years, 12, 31, 24):
+        year (in ``years`` order), month, day and UT hour; 0 (or ≤ 1) is no value.
+        A view of the loaded data, not a copy: it keeps the station's data alive."""
+        return self._station.cube
+
+    def hourly(self):
+        """Every hour of the station's years as a DataFrame indexed by the UTC time:
+        fof2 (MHz, NaN where there is no value), year, month, day and ut_hour."""
+        h = self._station.hourly()
+        index = _pd.DatetimeIndex(_pd.to_datetime(h["time"], unit="s", utc=True), name="time")
+        return _pd.DataFrame({k: h[k] for k in ("fof2", "year", "month", "day", "ut_hour")}, index=index)
+
+    def fit(self, month, hour, **options):
+        """The least-squares fit of the station for a month (1–12) and local hour
+        (0–23), as ``fof2db-cli fit STATION --month M --hour H``.
+        """
+        return _made(self._station.fit(_options(month, hour, **options)))
+
+    fit.__doc__ += _FIT_OPTIONS
+
+    def series(self, month, hour, quantity="fof2", **options):
+        """The pairs a fit of the month and hour takes: a DataFrame of date, ut_hour,
+        value (the quantity) and proxy; the options are the fit's."""
+        options = _options(month, hour, quantity=quantity, **options)
+        fit = self._station.fit(options)
+        return _pairs_frame(fit.pairs())
+
+    def __repr__(self):
+        return f"<fof2db.Station {self.code}, {len(self.years)} years>"
+
+
+class Database:
+    """A database: its working folder (coord.txt, f107.bin, ap.bin) and the
+    stations' folders in ../../base58/ of it."""
+
+    def __init__(self, folder):
+        if not isinstance(folder, (str, _os.PathLike)):
+            raise TypeError(f"folder: ожидается путь, получено {type(folder).__name__}")
+        self._db = _fof2db.Database(_os.fspath(folder))
+
+    folder = property(lambda self: self._db.folder, doc="The working folder.")
+    notes = property(lambda self: list(self._db.notes), doc="The notes of opening it (skipped lines and the like).")
+
+    def stations(self):
+        """The catalogue: a DataFrame indexed by the station's position, with code,
+        name, lon, lat and the years its year list holds (first, last, count)."""
+        s = self._db.stations()
+        frame = _pd.DataFrame({k: s[k] for k in ("code", "name", "lon", "lat", "first", "last", "count")})
+        frame.index.name = "index"
+        return frame
+
+    def flux(self):
+        """The flux record by day: f107, f107a (its 81-day mean) and p as the fits take
+        them (NaN where not defined), and ap where ap.bin exists."""
+        f = self._db.flux()
+        index = _pd.DatetimeIndex(_pd.to_datetime(f["day"], unit="D"), name="date")
+        return _pd.DataFrame({k: f[k] for k in ("f107", "f107a", "p", "ap") if k in f}, index=index)
+
+    def station(self, station):
+        """A station by its code (any case, when unambiguous) or catalogue index."""
+        if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
+            raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
+        return Station(self._db.station(station if isinstance(station, str) else int(station)))
+
+    def band(self, step, band, month, hour, **options):
+        """The fit of every station of a latitude band (band B of step S degrees),
+        as ``fof2db-cli band --step S --band B --month M --hour H``.
+        """
+        step = _integer("step", step, 1, 180)
+        return _made(self._db.band(step, _integer("band", band, 0, 180 // step), _options(month, hour, **options)))
+
+    band.__doc__ += _FIT_OPTIONS
+
+    def table(self, station, **options):
+        """The 12 × 24 fits of a station (months by local hours), as a dict of numpy
+        arrays slope, intercept, n, r and sd; NaN (n 0) where a cell has no fit.
+        The options are the fit's, without month and hour."""
+        if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
+            raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
+        return self._db.table(station if isinstance(station, str) else int(station), _options(1, 0, **options))
+
+    def trends(self, month, hour, min_years=11, **options):
+        """Every station's trend for the month and hour, as ``fof2db-cli trends --json``:
+        a DataFrame of the stations (with code), whose ``attrs`` hold ``mean`` (the
+        weighted and random-effects means) and ``skipped`` (the stations left out and why)."""
+        options.setdefault("trend", True)
+        result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _options(month, hour, **options)))
+        frame = _pd.DataFrame(result["stations"])
+        frame.attrs["mean"] = result["mean"]
+        frame.attrs["skipped"] = result["skipped"]
+        return frame
+
+    def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi"):
+        """The reference model's foF2 (MHz) at a point, as ``fof2db-cli model --json``:
+        lat, lon in degrees, month 1–12, ut in hours, the year of the field and of
+        the activity; the activity IG12 given, or from a 12-month mean F10.7, or
+        else from the flux record; with day (1–31), between the mid-month maps.
+        The coordinates are taken as 32-bit floats, as the catalogue and the
+        command line hold them."""
+        if ig12 is not None and f107 is not None:
+            raise ValueError("ig12 или f107, не оба")
+        lat, lon = (float(_np.float32(_real(n, v, low, high))) for n, v, low, high in
+                    (("lat", lat, -90, 90), ("lon", lon, -360, 360)))
+        return self._db.model(lat, lon,
+                              _integer("year", year, 1900, 2100), _integer("month", month, 1, 12),
+                              _real("ut", ut, 0, 24), None if day is None else _integer("day", day, 1, 31),
+                              None if ig12 is None else _real("ig12", ig12, -50, 400),
+                              None if f107 is None else _real("f107", f107, 0, 1000), _choice("maps", maps, ("ursi", "ccir")))
+
+    def __repr__(self):
+        return f"<fof2db.Database {self.folder}>"
+
+
+def open(folder):
+    """The database whose working folder is ``folder`` (as fof2db-cli's -C)."""
+    return Database(folder)
+
+
+def import_station(db, files, station=None, format=None, column=None, min_cs=0, name=None, lon=None, lat=None,
+                   replace=False, keep_qualified=False):
+    """Imports archive files into a station, as ``fof2db-cli import``: the same
+    formats (ASWFC, DIDBase and CSV listings, .gz), options and summary. Without
+    station the code is the listing's location line's. A new station needs
+    name, lon and lat together. Returns a dict of the summary lines, the rejected
+    lines and the warnings; nothing is written when the import fails."""
+    if not isinstance(db, Database):
+        raise TypeError("db: ожидается fof2db.Database")
+    if isinstance(files, (str, _os.PathLike)):
+        files = [files]
+    files = [_os.path.abspath(_os.fspath(f)) for f in files]
+    if not files:
+        raise ValueError("files: ни одного файла")
+    given = sum(v is not None for v in (name, lon, lat))
+    if given not in (0, 3):
+        raise ValueError("name, lon и lat даются вместе")
+    return db._db.import_files(
+        "" if station is None else str(station), files,
+        None if format is None else _choice("format", format, ("aswfc", "csv")),
+        None if column is None else _integer("column", column, 1, 1000), _integer("min_cs", min_cs, -1, 999),
+        name, None if lon is None else _real("lon", lon, -360, 360), None if lat is None else _real("lat", lat, -90, 90),
+        _flag("replace", replace), _flag("keep_qualified", keep_qualified))

@@ -1,0 +1,532 @@
+// fof2db — GPL-3.0-or-later
+// _fof2db: the core for Python. The calls are those of fof2db-cli, on the same
+// functions, so every number comes out as the command line prints it; the thin
+// layer python/fof2db/ checks the arguments and makes the pandas frames. The
+// file work and the fits run without the GIL, in their database's folder.
+#include "in_folder.h"
+
+#include "analysis/fit.h"
+#include "analysis/fit_json.h"
+#include "analysis/proxies.h"
+#include "analysis/regression_table.h"
+#include "analysis/station_trends.h"
+#include "archive/station_import.h"
+#include "model/model_point.h"
+#include "store/calendar.h"
+#include "store/catalogue.h"
+#include "store/error.h"
+#include "store/flux_file.h"
+#include "store/paths.h"
+#include "store/station_files.h"
+#include "store/station_load.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+namespace py = pybind11;
+using namespace fof2;
+
+namespace {
+
+// Notes of a call, as the command line would have printed them to stderr.
+struct Notes {
+    std::vector<std::string> lines;
+    Echo echo()
+    {
+        return [this](const Message& m) { lines.push_back(m.Text()); };
+    }
+};
+
+// A database: its folder, and a store holding its catalogue and flux record.
+struct Database {
+    std::filesystem::path folder;
+    StorePtr store = NewStore();
+    std::vector<std::string> notes;
+
+    explicit Database(const std::filesystem::path& path) : folder(std::filesystem::absolute(path)) { Reload(); }
+    void Reload()
+    {
+        Notes n;
+        const py::gil_scoped_release free;
+        const python::InFolder in(folder);
+        LoadCatalogue(*store, n.echo());
+        LoadFluxRecord(*store, n.echo());
+        notes = n.lines;
+    }
+};
+using DatabasePtr = std::shared_ptr<Database>;
+
+// A station with its whole cube, in a store of its own, so that each Station
+// object keeps its data whatever other stations are read.
+struct Station {
+    DatabasePtr db;
+    StorePtr store = NewStore();
+    int index = -1;
+};
+using StationPtr = std::shared_ptr<Station>;
+
+int StationIndex(const Store& store, const py::object& station)
+{
+    if (py::isinstance<py::int_>(station)) {
+        const int index = station.cast<int>();
+        CheckStation(store, index);
+        return index;
+    }
+    const std::string code = station.cast<std::string>();
+    if (const std::optional<int> found = FindStationCode(store, code))
+        return *found;
+    throw Fof2Error(Message("В каталоге нет станции с кодом «%1»", {code}));
+}
+
+// The catalogue and the flux tables of the database, and the station's year list and cube.
+StationPtr OpenStation(const DatabasePtr& db, const py::object& which)
+{
+    auto station = std::make_shared<Station>();
+    station->db = db;
+    station->index = StationIndex(*db->store, which);
+    const py::gil_scoped_release free;
+    const python::InFolder in(db->folder);
+    const Store& from = *db->store;
+    Store& to = *station->store;
+    std::copy_n(from.Longitude, kStationSlots, to.Longitude);
+    std::copy_n(from.Latitude, kStationSlots, to.Latitude);
+    std::copy_n(from.StationCode, kStationSlots, to.StationCode);
+    std::copy_n(from.StationName, kStationSlots, to.StationName);
+    to.StationCount = from.StationCount;
+    std::memcpy(to.Flux, from.Flux, sizeof to.Flux);
+    LoadStationQuietly(to, station->index, kNoEcho);
+    return station;
+}
+
+template <class Info, size_t N> auto ByOption(const Info (&table)[N], const std::string& word, const char* what)
+{
+    for (const Info& info : table)
+        if (word == info.option)
+            return info;
+    throw py::value_error(std::string(what) + ": «" + word + "» не из списка");
+}
+
+// The fit the keyword arguments ask for, as the command line's options do; the
+// Python layer has checked their types and ranges.
+FitRequest RequestOf(const py::dict& o)
+{
+    FitRequest r;
+    r.month = o["month"].cast<int>() - 1;
+    r.localHour = o["hour"].cast<int>();
+    r.proxy = ByOption(kProxies, o["proxy"].cast<std::string>(), "proxy").proxy;
+    r.quantity = ByOption(kQuantities, o["quantity"].cast<std::string>(), "quantity").quantity;
+    r.maps = o["maps"].cast<std::string>() == "ccir" ? Maps::Ccir : Maps::Ursi;
+    r.dailyModel = o["daily"].cast<bool>();
+    if (!o["years"].is_none())
+        r.filters.years = o["years"].cast<std::pair<int, int>>();
+    for (const auto& [key, limit] : {std::pair{"max_ap", &r.filters.maxAp}, std::pair{"min_ap", &r.filters.minAp},
+                                     std::pair{"max_ap_prev", &r.filters.maxApPrev}})
+        if (!o[key].is_none())
+            *limit = o[key].cast<float>();
+    r.aggregate = o["median"].cast<bool>() ? Aggregate::MonthlyMedian : Aggregate::Daily;
+    r.model = o["model"].cast<std::string>() == "quadratic" ? Model::Quadratic : Model::Linear;
+    if (!o["trend"].is_none()) {
+        r.trend = true;
+        r.trendMethod = o["trend"].cast<std::string>() == "joint" ? TrendMethod::Joint : TrendMethod::TwoStep;
+    }
+    if (!o["hac_lags"].is_none())
+        r.hacLags = o["hac_lags"].cast<int>();
+    r.pooled = o["pooled"].cast<bool>();
+    r.bootstrap = o["bootstrap"].cast<int>();
+    r.seed = o["seed"].cast<uint64_t>();
+    r.keepSources = true; // series() and the residuals need each pair's day
+    try {
+        CheckFilters(r.filters);
+    } catch (const Fof2Error& e) {
+        throw py::value_error(e.what());
+    }
+    return r;
+}
+
+// A fit's outcome with what its JSON needs.
+struct Fit {
+    FitRequest request;
+    FitResult result;
+    std::optional<std::string> station;
+    std::optional<int> utHour;
+
+    std::string Outcome() const
+    {
+        switch (result.outcome) {
+        case FitResult::Outcome::Made: return "made";
+        case FitResult::Outcome::TooFewPairs: return "too few pairs";
+        case FitResult::Outcome::NoSolution: break;
+        }
+        return "no solution";
+    }
+    std::string Json() const { return FitJson(request, result, station, utHour); }
+    std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : WhyNotMade(result).Text(); }
+};
+
+Fit FitStation(const StationPtr& s, const py::dict& options)
+{
+    Fit fit{.request = RequestOf(options)};
+    fit.request.station = s->index;
+    const py::gil_scoped_release free;
+    const python::InFolder in(s->db->folder); // ap.bin is read when a filter asks for it
+    fit.result = Regress(*s->store, fit.request);
+    ThrowIfNoSolution(fit.result);
+    fit.station = s->store->StationCode[s->index];
+    fit.utHour = UtHourOf(*s->store, fit.request.localHour, s->index);
+    return fit;
+}
+
+Fit FitBand(const DatabasePtr& db, int step, int band, const py::dict& options)
+{
+    Fit fit{.request = RequestOf(options)};
+    fit.request.band = BandChoice{step, band};
+    const py::gil_scoped_release free;
+    const python::InFolder in(db->folder);
+    fit.result = Regress(*db->store, fit.request);
+    ThrowIfNoSolution(fit.result);
+    return fit;
+}
+
+template <class T> py::array_t<T> ArrayOf(const std::vector<T>& values)
+{
+    return py::array_t<T>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+int64_t DaysSinceEpoch(int year, int month0, int day0)
+{
+    using namespace std::chrono;
+    return sys_days(year_month_day(std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month0 + 1)),
+                                   std::chrono::day(static_cast<unsigned>(day0 + 1))))
+        .time_since_epoch()
+        .count();
+}
+
+// The pairs of a fit: day (days since 1970-01-01), UT hour, value and proxy.
+py::dict PairsOf(const Fit& fit)
+{
+    std::vector<int64_t> days;
+    std::vector<int32_t> hours;
+    std::vector<float> values, proxies; // as stored: the fit's floats
+    for (size_t i = 0; i < fit.result.pairs.size() && i < fit.result.sources.size(); ++i) {
+        const PairSource& s = fit.result.sources[i];
+        days.push_back(DaysSinceEpoch(s.year, s.month, s.day));
+        hours.push_back(s.ut);
+        values.push_back(static_cast<float>(fit.result.pairs[i].y));
+        proxies.push_back(static_cast<float>(fit.result.pairs[i].x));
+    }
+    py::dict out;
+    out["day"] = ArrayOf(days);
+    out["ut_hour"] = ArrayOf(hours);
+    out["value"] = ArrayOf(values);
+    out["proxy"] = ArrayOf(proxies);
+    return out;
+}
+
+// Every hour of the station's years in calendar order: seconds since 1970, foF2
+// (NaN where no value), year, month, day, UT hour.
+py::dict HourlyOf(const StationPtr& s)
+{
+    const Store& store = *s->store;
+    std::vector<int> order(static_cast<size_t>(store.YearCount));
+    for (int y = 0; y < store.YearCount; ++y)
+        order[static_cast<size_t>(y)] = y;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return store.Years[a] < store.Years[b]; });
+    size_t hours = 0;
+    for (int y : order)
+        hours += static_cast<size_t>(DaysInYear(store.Years[y])) * 24;
+    py::array_t<int64_t> time(static_cast<py::ssize_t>(hours));
+    py::array_t<float> fof2(static_cast<py::ssize_t>(hours));
+    py::array_t<int16_t> year(static_cast<py::ssize_t>(hours));
+    py::array_t<int8_t> month(static_cast<py::ssize_t>(hours)), day(static_cast<py::ssize_t>(hours)),
+        ut(static_cast<py::ssize_t>(hours));
+    auto t = time.mutable_unchecked<1>();
+    auto v = fof2.mutable_unchecked<1>();
+    auto yy = year.mutable_unchecked<1>();
+    auto mm = month.mutable_unchecked<1>();
+    auto dd = day.mutable_unchecked<1>();
+    auto hh = ut.mutable_unchecked<1>();
+    py::ssize_t at = 0;
+    for (int y : order) {
+        const int calendarYear = store.Years[y];
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(calendarYear, m); ++d) {
+                if (!IsGregorianDate(calendarYear, m + 1, d + 1)) // the system's 29 February of 1900, 2100
+                    continue;
+                const int64_t midnight = DaysSinceEpoch(calendarYear, m, d) * 86400;
+                for (int h = 0; h < 24; ++h, ++at) {
+                    const float value = store.Hourly[y][m][d][h];
+                    t(at) = midnight + int64_t{h} * 3600;
+                    v(at) = IsPresent(value) ? value : NAN;
+                    yy(at) = static_cast<int16_t>(calendarYear);
+                    mm(at) = static_cast<int8_t>(m + 1);
+                    dd(at) = static_cast<int8_t>(d + 1);
+                    hh(at) = static_cast<int8_t>(h);
+                }
+            }
+    }
+    py::dict out;
+    for (auto [name, array] : {std::pair<const char*, py::array>{"time", time},
+                               {"fof2", fof2},
+                               {"year", year},
+                               {"month", month},
+                               {"day", day},
+                               {"ut_hour", ut}})
+        out[name] = array[py::slice(0, at, 1)];
+    return out;
+}
+
+// The station's cube as a read-only (years, 12, 31, 24) view that keeps the station alive.
+py::array CubeOf(const StationPtr& s)
+{
+    constexpr py::ssize_t f = sizeof(float);
+    py::array_t<float> cube(
+        {static_cast<py::ssize_t>(s->store->YearCount), py::ssize_t{12}, py::ssize_t{31}, py::ssize_t{24}},
+        {f * 12 * 31 * 24, f * 31 * 24, f * 24, f}, &s->store->Hourly[0][0][0][0], py::cast(s));
+    cube.attr("flags").attr("writeable") = false;
+    return cube;
+}
+
+py::dict StationsOf(const DatabasePtr& db)
+{
+    const Store& catalogue = *db->store;
+    const int n = catalogue.StationCount;
+    std::vector<int32_t> first(static_cast<size_t>(n)), last(static_cast<size_t>(n)), count(static_cast<size_t>(n));
+    {
+        const py::gil_scoped_release free;
+        const python::InFolder in(db->folder);
+        const StorePtr scratch = NewStore(); // the year lists, read without touching the database's store
+        std::copy_n(catalogue.StationCode, kStationSlots, scratch->StationCode);
+        scratch->StationCount = n;
+        for (int s = 0; s < n; ++s) {
+            const auto i = static_cast<size_t>(s);
+            try {
+                ReadYearList(*scratch, s, YearListEcho::Quiet, kNoEcho);
+            } catch (const Fof2Error&) { // a station without its files lists no years
+                scratch->YearCount = 0;
+            }
+            const int32_t* years = scratch->Years;
+            count[i] = scratch->YearCount;
+            first[i] = count[i] ? *std::min_element(years, years + count[i]) : 0;
+            last[i] = count[i] ? *std::max_element(years, years + count[i]) : 0;
+        }
+    }
+    py::dict out;
+    out["code"] = std::vector<std::string>(catalogue.StationCode, catalogue.StationCode + n);
+    out["name"] = std::vector<std::string>(catalogue.StationName, catalogue.StationName + n);
+    out["lon"] = py::array_t<float>(n, catalogue.Longitude);
+    out["lat"] = py::array_t<float>(n, catalogue.Latitude);
+    out["first"] = ArrayOf(first);
+    out["last"] = ArrayOf(last);
+    out["count"] = ArrayOf(count);
+    return out;
+}
+
+// Each day of the flux table from 1958 to the last with a value: F10.7, F10.7A and
+// P as the fits take them (NaN where not defined), and Ap where ap.bin has it.
+py::dict FluxOf(const DatabasePtr& db)
+{
+    std::vector<int64_t> days;
+    std::vector<float> f107, f107a, p, ap;
+    bool haveAp = false;
+    {
+        const py::gil_scoped_release free;
+        const python::InFolder in(db->folder);
+        Store& store = *db->store;
+        EnsureFluxMean81(store);
+        haveAp = std::filesystem::exists("ap.bin");
+        if (haveAp)
+            EnsureAp(store);
+        int lastYear = kFluxFirstYear - 1, lastMonth = 0, lastDay = 0;
+        for (int y = 0; y < kFluxYears; ++y)
+            for (int m = 0; m < 12; ++m)
+                for (int d = 0; d < 31; ++d)
+                    if (store.Flux[y][m][d] > 0)
+                        lastYear = kFluxFirstYear + y, lastMonth = m, lastDay = d;
+        for (int year = kFluxFirstYear; year <= lastYear; ++year)
+            for (int m = 0; m < 12; ++m)
+                for (int d = 0; d < 31; ++d) {
+                    if (!IsGregorianDate(year, m + 1, d + 1) ||
+                        (year == lastYear && (m > lastMonth || (m == lastMonth && d > lastDay))))
+                        continue;
+                    days.push_back(DaysSinceEpoch(year, m, d));
+                    f107.push_back(ProxyValue(store, Proxy::F107, year, m, d));
+                    f107a.push_back(ProxyValue(store, Proxy::F107A, year, m, d));
+                    p.push_back(ProxyValue(store, Proxy::P, year, m, d));
+                    if (haveAp)
+                        ap.push_back(store.Ap[year - kFluxFirstYear][m][d]);
+                }
+    }
+    py::dict out;
+    out["day"] = ArrayOf(days);
+    out["f107"] = ArrayOf(f107);
+    out["f107a"] = ArrayOf(f107a);
+    out["p"] = ArrayOf(p);
+    if (haveAp)
+        out["ap"] = ArrayOf(ap);
+    return out;
+}
+
+// The 288 cells of a station's table: slope, intercept, n, r and sd as 12 × 24
+// arrays (months by local hours), NaN (n 0) where a cell has no fit.
+py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict& options)
+{
+    const StationPtr s = OpenStation(db, which);
+    FitRequest request = RequestOf(options);
+    request.keepSources = false;
+    std::vector<double> slope(288, NAN), intercept(288, NAN), r(288, NAN), sd(288, NAN);
+    std::vector<int32_t> n(288, 0);
+    {
+        const py::gil_scoped_release free;
+        const python::InFolder in(db->folder);
+        size_t cell = 0;
+        ForEachCell(*s->store, s->index, request, [&](FitResult& fit) {
+            if (fit.outcome == FitResult::Outcome::Made)
+                slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r, sd[cell] = fit.residualSd,
+                n[cell] = fit.n;
+            ++cell;
+        });
+    }
+    py::dict out;
+    for (auto [name, values] : {std::pair{"slope", &slope}, {"intercept", &intercept}, {"r", &r}, {"sd", &sd}})
+        out[name] = ArrayOf(*values).reshape({12, 24});
+    out["n"] = ArrayOf(n).reshape({12, 24});
+    return out;
+}
+
+std::string TrendsOf(const DatabasePtr& db, int minYears, const py::dict& options)
+{
+    FitRequest request = RequestOf(options);
+    request.keepSources = false;
+    const py::gil_scoped_release free;
+    const python::InFolder in(db->folder);
+    return TrendsJson(*db->store, request, TrendsOfStations(*db->store, request, minYears));
+}
+
+py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
+{
+    Notes notes;
+    ModelPoint point;
+    {
+        const py::gil_scoped_release free;
+        point = ModelAtPoint(request, *db->store, notes.echo());
+    }
+    py::dict out;
+    out["lat"] = request.latitude;
+    out["lon"] = request.longitude;
+    out["year"] = request.year;
+    out["month"] = request.month + 1;
+    out["ut"] = request.ut;
+    out["ig12"] = point.driver.ig12;
+    out["r12"] = request.ig12 ? py::object(py::none()) : py::object(py::float_(point.driver.r12));
+    out["modip"] = point.modip;
+    out["fof2"] = point.fof2;
+    out["maps"] = MapsName(request.maps);
+    out["ig12_source"] = point.driver.source;
+    out["notes"] = notes.lines;
+    return out;
+}
+
+py::dict ImportInto(const DatabasePtr& db, const ImportRequest& request)
+{
+    ImportReport report;
+    {
+        const py::gil_scoped_release free;
+        const python::InFolder in(db->folder);
+        report = ImportFiles(request);
+    }
+    db->Reload(); // a new station is in the catalogue now
+    py::dict out;
+    out["summary"] = report.summary;
+    out["rejected"] = report.rejected;
+    out["warnings"] = report.warnings;
+    return out;
+}
+
+} // namespace
+
+PYBIND11_MODULE(_fof2db, m)
+{
+    m.doc() = "The fof2db core: the calls behind fof2db-cli, used through the fof2db package.";
+    static py::exception<Fof2Error> error(m, "Error", PyExc_RuntimeError);
+    // pybind11 takes a translator of this signature only.
+    py::register_exception_translator([](std::exception_ptr p) { // NOLINT(performance-unnecessary-value-param)
+        try {
+            if (p)
+                std::rethrow_exception(p);
+        } catch (const Fof2Error& e) {
+            error(e.what());
+        } catch (const std::filesystem::filesystem_error& e) {
+            error(e.what());
+        }
+    });
+
+    m.def("data_folder", &BundledDataDir, "The bundled data: the flux records, the foF2 maps and the field.");
+
+    py::class_<Database, DatabasePtr>(m, "Database")
+        .def(py::init<std::filesystem::path>())
+        .def_readonly("folder", &Database::folder)
+        .def_readonly("notes", &Database::notes)
+        .def("station", &OpenStation)
+        .def("stations", &StationsOf)
+        .def("flux", &FluxOf)
+        .def("band", &FitBand)
+        .def("table", &TableOf)
+        .def("trends", &TrendsOf)
+        .def("model",
+             [](const DatabasePtr& db, double lat, double lon, int year, int month, double ut, std::optional<int> day,
+                std::optional<double> ig12, std::optional<double> f107, const std::string& maps) {
+                 return ModelOf(db, {.latitude = lat,
+                                     .longitude = lon,
+                                     .year = year,
+                                     .month = month - 1,
+                                     .ut = ut,
+                                     .day = day,
+                                     .ig12 = ig12,
+                                     .f107 = f107,
+                                     .maps = maps == "ccir" ? Maps::Ccir : Maps::Ursi});
+             })
+        .def("import_files", [](const DatabasePtr& db, const std::string& code,
+                                const std::vector<std::filesystem::path>& files, std::optional<std::string> format,
+                                std::optional<int> column, int minCs, std::optional<std::string> name,
+                                std::optional<float> lon, std::optional<float> lat, bool replace, bool keepQualified) {
+            ImportRequest request{.code = code,
+                                  .files = files,
+                                  .listing = {.column = column, .minCs = minCs},
+                                  .keepQualified = keepQualified};
+            if (format)
+                request.format = *format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+            request.station.replace = replace;
+            if (name)
+                request.station.station = NewStation{*name, *lon, *lat};
+            return ImportInto(db, request);
+        });
+
+    py::class_<Station, StationPtr>(m, "Station")
+        .def_property_readonly("code", [](const Station& s) { return s.store->StationCode[s.index]; })
+        .def_property_readonly("index", [](const Station& s) { return s.index; })
+        .def_property_readonly(
+            "years",
+            [](const Station& s) { return std::vector<int>(s.store->Years, s.store->Years + s.store->YearCount); })
+        .def_property_readonly("cube", &CubeOf)
+        .def("hourly", &HourlyOf)
+        .def("fit", &FitStation);
+
+    py::class_<Fit>(m, "Fit")
+        .def_property_readonly("slope", [](const Fit& f) { return f.result.slope; })
+        .def_property_readonly("intercept", [](const Fit& f) { return f.result.intercept; })
+        .def_property_readonly("n", [](const Fit& f) { return f.result.n; })
+        .def_property_readonly("r", [](const Fit& f) { return f.result.r; })
+        .def_property_readonly("sd", [](const Fit& f) { return f.result.residualSd; })
+        .def_property_readonly("report", [](const Fit& f) { return f.result.report; })
+        .def_property_readonly("outcome", &Fit::Outcome)
+        .def_property_readonly("reason", &Fit::Reason)
+        .def("json", &Fit::Json)
+        .def("pairs", &PairsOf);
+}

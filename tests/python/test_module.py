@@ -1,0 +1,183 @@
+# fof2db — GPL-3.0-or-later
+# The module against fof2db-cli: the same selections give the same numbers, to
+# the digit; its errors; the cube's lifetime; the hourly frame against export.
+import gc
+import shutil
+import math
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import fof2db
+from conftest import cli, cli_json
+
+
+FITS = [  # (station, month, hour, keyword arguments, the same as CLI options)
+    ("RO556", 3, 12, {}, []),
+    ("RO556", 6, 0, {"proxy": "f107a"}, ["--proxy", "f107a"]),
+    ("ro556", 12, 7, {"quantity": "ne"}, ["--ne"]),
+    ("RO556", 3, 12, {"trend": True, "model": "quadratic"}, ["--trend", "--model", "quadratic"]),
+    ("RO556", 9, 15, {"quantity": "dfof2", "maps": "ccir", "daily": True},
+     ["--quantity", "dfof2", "--maps", "ccir", "--daily"]),
+    ("RO556", 3, 12, {"years": (1979, 1980), "max_ap": 20, "median": False}, ["--years", "1979:1980", "--max-ap", "20"]),
+    (0, 1, 12, {"trend": "joint", "bootstrap": 50, "seed": 7}, ["--trend=joint", "--bootstrap", "50", "--seed", "7"]),
+]
+
+
+@pytest.mark.parametrize("station,month,hour,kwargs,options", FITS)
+def test_a_fit_is_the_command_lines_fit(db, station, month, hour, kwargs, options):
+    where = ["--index", station] if isinstance(station, int) else [station]
+    r = db.station(station).fit(month=month, hour=hour, **kwargs)
+    expected = cli_json("fit", *where, "--month", month, "--hour", hour, *options)
+    assert r.as_dict() == expected
+    assert r.report == expected["report"]
+    assert r.report == cli("fit", *where, "--month", month, "--hour", hour, *options).splitlines()[0]
+    assert r.slope == expected["slope"] and r.intercept == expected["intercept"]
+
+
+def test_a_band_and_the_pairs_are_the_command_lines(db, tmp_path):
+    band = db.band(step=10, band=14, month=3, hour=12, quantity="rfof2")
+    assert band.as_dict() == cli_json("band", "--step", 10, "--band", 14, "--month", 3, "--hour", 12,
+                                      "--quantity", "rfof2")
+    points = tmp_path / "pairs.csv"
+    cli("fit", "RO556", "--month", 3, "--hour", 12, "--points", points)
+    expected = pd.read_csv(points)
+    series = db.station("RO556").series(3, 12)
+    assert list(series["date"].dt.strftime("%Y-%m-%d")) == list(expected["date"])
+    assert list(series["ut_hour"]) == list(expected["hour"])
+    assert np.array_equal(series["value"].to_numpy(), expected["value"].to_numpy(np.float32))
+
+
+def test_table_trends_and_model_are_the_command_lines(db):
+    table = db.table("RO556")
+    cells = cli_json("table", "RO556")["cells"]
+    assert table["slope"].shape == (12, 24)
+    for cell in cells:
+        m, h = cell["month"] - 1, cell["local_hour"]
+        if "slope" in cell:
+            assert table["slope"][m, h] == cell["slope"] and table["n"][m, h] == cell["n"]
+        else:
+            assert math.isnan(table["slope"][m, h]) and table["n"][m, h] == 0
+    trends = db.trends(month=3, hour=12, min_years=2)
+    expected = cli_json("trends", "--month", 3, "--hour", 12, "--min-years", 2)
+    assert trends.to_dict("records") == expected["stations"]
+    assert trends.attrs["mean"] == expected["mean"]
+    model = db.model(55.5, 37.3, month=3, ut=10, year=1979, day=20)
+    expected = cli_json("model", "--lat", 55.5, "--lon", 37.3, "--month", 3, "--ut", 10, "--year", 1979, "--day", 20)
+    assert model["fof2"] == expected["fof2"] and model["ig12"] == expected["ig12"]
+
+
+def test_the_catalogue_and_the_flux(db):
+    stations = db.stations()
+    assert len(stations) == 208
+    assert stations.loc[187, "code"] == "RO556"
+    assert (stations.loc[187, "first"], stations.loc[187, "last"], stations.loc[187, "count"]) == (1957, 1980, 3)
+    flux = db.flux()
+    assert flux.index[0] == pd.Timestamp("1958-01-01")
+    assert {"f107", "f107a", "p", "ap"} <= set(flux.columns)
+    day = flux.loc["1979-03-01"]
+    assert day["f107"] == np.float32(171.6)
+    assert day["p"] == np.float32((day["f107"] + day["f107a"]) / 2) or abs(day["p"] - (day["f107"] + day["f107a"]) / 2) < 1e-4
+
+
+ERRORS = [  # (call, the exception, words of its message)
+    (lambda db: db.station("RO556").fit(month=13, hour=1), ValueError, "month"),
+    (lambda db: db.station("RO556").fit(month=3, hour=24), ValueError, "hour"),
+    (lambda db: db.station("RO556").fit(month="3", hour=1), TypeError, "month"),
+    (lambda db: db.station("RO556").fit(month=3, hour=1, proxy="f10"), ValueError, "proxy"),
+    (lambda db: db.station("RO556").fit(month=3, hour=1, min_ap=30, max_ap=10), ValueError, "--min-ap"),
+    (lambda db: db.station("RO556").fit(month=3, hour=1, colour="red"), TypeError, "colour"),
+    (lambda db: db.station(1.5), TypeError, "station"),
+    (lambda db: db.station("ZZ999"), fof2db.Error, "ZZ999"),
+    (lambda db: db.station(500), fof2db.Error, "нет станции с номером"),
+    (lambda db: db.model(91, 0, 3, 12), ValueError, "lat"),
+    (lambda db: db.model(50, 0, 3, 12, ig12=50, f107=100), ValueError, "ig12"),
+]
+
+
+@pytest.mark.parametrize("call,error,words", ERRORS)
+def test_errors_name_what_is_wrong(db, call, error, words):
+    with pytest.raises(error, match=words):
+        call(db)
+
+
+def test_too_few_pairs_carries_n(db):
+    cli("fit", "RO556", "--month", 3, "--hour", 12, "--max-ap", 0, status=3)
+    with pytest.raises(fof2db.TooFewPairs) as caught:
+        db.station("RO556").fit(month=3, hour=12, max_ap=0)
+    assert isinstance(caught.value, fof2db.Error) and isinstance(caught.value, RuntimeError)
+    assert 0 <= caught.value.n <= 10
+    assert "мало пар" in str(caught.value)
+
+
+def test_a_corrupt_or_missing_database_is_an_error(tmp_path, own_db):
+    with pytest.raises(fof2db.Error, match="coord.txt"):
+        fof2db.open(tmp_path)  # no catalogue
+    with pytest.raises(fof2db.Error):
+        fof2db.open(tmp_path / "none")
+    db = fof2db.open(own_db)
+    folder = own_db / ".." / ".." / "base58" / "RO556"
+    (folder / "fof2.dat").write_bytes(b"\0" * 10)  # cut short: read as far as it goes, the rest no value
+    assert np.all(db.station("RO556").cube == 0)
+    (folder / "fof2.dat").unlink()
+    (folder / "fof2.dat").mkdir()  # a cube that cannot be read
+    with pytest.raises(fof2db.Error, match="fof2.dat"):
+        db.station("RO556")
+    with pytest.raises(fof2db.Error, match="fof2.dat"):
+        db.table("RO556")
+    (own_db / "f107.bin").unlink()
+    with pytest.raises(fof2db.Error, match="f107.bin"):
+        fof2db.open(own_db)
+
+
+def test_the_cube_is_a_view_that_outlives_its_station(db):
+    station = db.station("RO556")
+    cube = station.cube
+    assert cube.dtype == np.float32 and cube.shape == (3, 12, 31, 24)
+    assert not cube.flags.owndata and not cube.flags.writeable
+    first = cube[1, 2, 0, 10]
+    del station
+    gc.collect()
+    db.station("AR176")  # another station read meanwhile
+    assert cube[1, 2, 0, 10] == first == np.float32(10.1)
+    with pytest.raises(ValueError):
+        cube[0, 0, 0, 0] = 1
+
+
+def test_hourly_holds_what_export_writes(own_db):
+    cli("export", "RO556", "--all-months", "--all-hours", folder=str(own_db))
+    rows = (own_db / ".." / ".." / "base58" / "RO556" / "fof2_all.txt").read_text().split("\n")[:-1]
+    hourly = fof2db.open(own_db).station("RO556").hourly()
+    assert str(hourly.index.tz) == "UTC"
+    present = hourly.dropna()
+    exported = {}
+    for row in rows:
+        date, hour, fof2, _, _ = row.split()
+        exported[f"{date[6:]}-{date[3:5]}-{date[:2]} {hour}"] = fof2
+    shown = {f"{t:%Y-%m-%d %H}": f"{v:.1f}" for t, v in present["fof2"].items() if t.year != 1957}
+    assert shown == exported  # export takes the years with flux; 1957 has none
+    assert len(hourly) == sum(366 if y % 4 == 0 else 365 for y in (1957, 1979, 1980)) * 24
+
+
+def test_import_is_the_command_lines_import(tmp_path, own_db):
+    listing = tmp_path / "roro.txt"
+    listing.write_text("# Global Ionospheric Radio Observatory\n"
+                       "# Location: GEO 55.5N 37.3E, URSI-Code RO556 RORO\n"
+                       "#Time                     CS   foF2 QD\n"
+                       "2019-12-01T00:00:00.000Z  90  5.500 //\n"
+                       "2019-12-01T01:07:30.000Z  75  6.250 //\n"
+                       "2019-12-02T00:00:00.000Z 999  4.000 //\n")
+    other = tmp_path / "other"
+    shutil.copytree(own_db / ".." / "..", other, copy_function=shutil.copyfile)
+    expected = cli("import", listing, folder=str(other / "home" / "fof2db"))
+    db = fof2db.open(own_db)
+    report = fof2db.import_station(db, listing)
+    assert "\n".join(report["summary"]) + "\n" == expected
+    station = db.station("RO556")
+    assert station.years[-1] == 2019
+    assert station.cube[-1, 11, 0, 0] == np.float32(5.5) and station.cube[-1, 11, 1, 0] == np.float32(4.0)
+    with pytest.raises(ValueError, match="вместе"):
+        fof2db.import_station(db, listing, name="X")
+    with pytest.raises(fof2db.Error):
+        fof2db.import_station(db, tmp_path / "missing.txt")
