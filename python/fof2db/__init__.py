@@ -144,8 +144,18 @@ class Fit:
         return _json.loads(self._fit.json())
 
     def pairs(self):
-        """The pairs fitted: a DataFrame of date, ut_hour, value and proxy, in the order taken."""
+        """The pairs fitted: a DataFrame of date, ut_hour, value, proxy and residual
+        (about the line, or the parabola with model="quadratic"), in the order taken,
+        as ``fof2db-cli fit --points`` writes them, and time: the pair's date in
+        years, as the trend takes it."""
         return _pairs_frame(self._fit.pairs())
+
+    def trend_line(self):
+        """The residuals' trend (with trend=...) as the analysis window draws it: a
+        DataFrame of time (years), value and the 95 % band's low and high; None
+        without a trend."""
+        line = self._fit.trend_line()
+        return None if line is None else _pd.DataFrame(line)
 
     def __repr__(self):
         return f"<fof2db.Fit {self.report}>"
@@ -153,7 +163,7 @@ class Fit:
 
 def _pairs_frame(p):
     return _pd.DataFrame({"date": _pd.to_datetime(p["day"], unit="D"), "ut_hour": p["ut_hour"],
-                          "value": p["value"], "proxy": p["proxy"]})
+                          "value": p["value"], "proxy": p["proxy"], "residual": p["residual"], "time": p["time"]})
 
 
 def _made(fit):

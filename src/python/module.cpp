@@ -6,6 +6,7 @@
 #include "in_folder.h"
 
 #include "analysis/fit.h"
+#include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
 #include "analysis/proxies.h"
 #include "analysis/regression_table.h"
@@ -208,24 +209,44 @@ int64_t DaysSinceEpoch(int year, int month0, int day0)
         .count();
 }
 
-// The pairs of a fit: day (days since 1970-01-01), UT hour, value and proxy.
+// The pairs of a fit: day (days since 1970-01-01), UT hour, value, proxy and the
+// residual about the fitted model, as fit --points writes them, and the time in
+// years at which the residuals' trend places each pair.
 py::dict PairsOf(const Fit& fit)
 {
     std::vector<int64_t> days;
     std::vector<int32_t> hours;
     std::vector<float> values, proxies; // as stored: the fit's floats
+    std::vector<double> residuals;
+    const std::vector<double> times = PairTimes(fit.result);
     for (size_t i = 0; i < fit.result.pairs.size() && i < fit.result.sources.size(); ++i) {
         const PairSource& s = fit.result.sources[i];
         days.push_back(DaysSinceEpoch(s.year, s.month, s.day));
         hours.push_back(s.ut);
         values.push_back(static_cast<float>(fit.result.pairs[i].y));
         proxies.push_back(static_cast<float>(fit.result.pairs[i].x));
+        residuals.push_back(fit.result.outcome == FitResult::Outcome::Made ? ResidualAt(fit.result, i) : NAN);
     }
     py::dict out;
     out["day"] = ArrayOf(days);
     out["ut_hour"] = ArrayOf(hours);
     out["value"] = ArrayOf(values);
     out["proxy"] = ArrayOf(proxies);
+    out["residual"] = ArrayOf(residuals);
+    out["time"] = ArrayOf(times);
+    return out;
+}
+
+// The trend's line with its 95 % band over the pairs' years, as the window draws it.
+py::object TrendLineOf(const Fit& fit)
+{
+    if (!fit.result.trend)
+        return py::none();
+    const Curve curve = TrendLine(*fit.result.trend);
+    py::dict out;
+    for (auto [name, values] :
+         {std::pair{"time", &curve.at}, {"value", &curve.value}, {"low", &curve.low}, {"high", &curve.high}})
+        out[name] = ArrayOf(*values);
     return out;
 }
 
@@ -528,5 +549,6 @@ PYBIND11_MODULE(_fof2db, m)
         .def_property_readonly("outcome", &Fit::Outcome)
         .def_property_readonly("reason", &Fit::Reason)
         .def("json", &Fit::Json)
-        .def("pairs", &PairsOf);
+        .def("pairs", &PairsOf)
+        .def("trend_line", &TrendLineOf);
 }

@@ -4,13 +4,14 @@
 import gc
 import shutil
 import math
+import os
 
 import numpy as np
 import pandas as pd
 import pytest
 
 import fof2db
-from conftest import cli, cli_json
+from conftest import SMALL_DB, cli, cli_json
 
 
 FITS = [  # (station, month, hour, keyword arguments, the same as CLI options)
@@ -181,3 +182,24 @@ def test_import_is_the_command_lines_import(tmp_path, own_db):
         fof2db.import_station(db, listing, name="X")
     with pytest.raises(fof2db.Error):
         fof2db.import_station(db, tmp_path / "missing.txt")
+
+
+def test_the_example_draws_its_figures(tmp_path):
+    import subprocess
+    import sys
+    example = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "examples", "trend.py")
+    run = subprocess.run([sys.executable, example, SMALL_DB, str(tmp_path)], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for name in ("trend-map.png", "trend-residuals.png"):
+        assert (tmp_path / name).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+def test_a_trend_line_and_residuals_are_the_cores(db, tmp_path):
+    fit = db.station("RO556").fit(month=3, hour=12, trend=True)
+    points = tmp_path / "pairs.csv"
+    cli("fit", "RO556", "--month", 3, "--hour", 12, "--trend", "--points", points)
+    assert np.array_equal(fit.pairs()["residual"].to_numpy(), pd.read_csv(points, float_precision="round_trip")["residual"].to_numpy())
+    line = fit.trend_line()
+    trend = fit.as_dict()["trend"]
+    assert line["time"].iloc[0] == trend["t_from"] and line["time"].iloc[-1] == trend["t_to"]
+    assert db.station("RO556").fit(month=3, hour=12).trend_line() is None
