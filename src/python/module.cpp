@@ -436,6 +436,7 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     ModelPoint point;
     {
         const py::gil_scoped_release free;
+        const python::InFolder in(db->folder); // the flux record is the database's
         point = ModelAtPoint(request, *db->store, notes.echo());
     }
     py::dict out;
