@@ -23,14 +23,7 @@ namespace {
 
 std::string LastMemoLine(const TForm1& form) { return MemoLines(form).last().toStdString(); }
 
-std::string Cli(const std::vector<std::string>& args)
-{
-    std::vector<std::string> all{"-C", FOF2DB_SMALL_DB};
-    all.insert(all.end(), args.begin(), args.end());
-    const auto result = RunProcess(FOF2DB_CLI, all);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return result.out;
-}
+std::string Cli(const std::vector<std::string>& args) { return SmallDbCli(args); }
 
 void TypeStep(TForm1& form, const QString& text)
 {

@@ -16,14 +16,7 @@ using testing::StartsWith;
 
 namespace {
 
-std::string Cli(const std::vector<std::string>& args)
-{
-    std::vector<std::string> all{"-C", FOF2DB_SMALL_DB};
-    all.insert(all.end(), args.begin(), args.end());
-    const auto result = RunProcess(FOF2DB_CLI, all);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return result.out;
-}
+std::string Cli(const std::vector<std::string>& args) { return SmallDbCli(args); }
 
 // The model's foF2 that `model STATION --month M --hour H --year Y` prints, to its three decimals.
 double CliModel(const std::string& code, int month, int hour, int year)

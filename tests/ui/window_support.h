@@ -3,10 +3,15 @@
 #pragma once
 #include "ui/Unit1.h"
 
+#include "support/process.h"
+
 #include <QStringList>
 #include <QTest>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fof2::test {
 
@@ -37,6 +42,16 @@ struct Window {
 };
 
 inline QStringList MemoLines(const TForm1& form) { return form.Memo1->toPlainText().split('\n'); }
+
+// fof2db-cli on the shared small database: its stdout, after checking it succeeded.
+inline std::string SmallDbCli(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"-C", FOF2DB_SMALL_DB};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto result = RunProcess(FOF2DB_CLI, all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
+}
 
 inline void ClickItem(TListBox* list, int row)
 {
