@@ -28,10 +28,12 @@ void Clear(QCustomPlot* plot)
     plot->clearItems();
 }
 
-QCPGraph* Graph(QCustomPlot* plot, const QPen& pen, bool points)
+// A graph named for the legend; an unnamed one stays out of it.
+QCPGraph* Graph(QCustomPlot* plot, const QPen& pen, bool points, const QString& name = {})
 {
     QCPGraph* g = plot->addGraph();
     g->setPen(pen);
+    g->setName(name);
     if (points) {
         g->setLineStyle(QCPGraph::lsNone);
         g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0, 0, 255, 90), 4));
@@ -52,17 +54,29 @@ QString WarningText(const std::string& warning)
 QVector<double> Values(const std::vector<double>& values) { return QVector<double>(values.begin(), values.end()); }
 
 // A curve with its 95 % band: the band's edges, shaded between, then the curve.
-void Band(QCustomPlot* plot, const fof2::Curve& curve, const QColor& colour)
+void Band(QCustomPlot* plot, const fof2::Curve& curve, const QColor& colour, const QString& name,
+          const QString& bandName)
 {
     QCPGraph* lower = Graph(plot, QPen(colour), false);
-    QCPGraph* upper = Graph(plot, QPen(colour), false);
+    QCPGraph* upper = Graph(plot, QPen(colour), false, bandName);
     lower->setData(Values(curve.at), Values(curve.low), true);
     upper->setData(Values(curve.at), Values(curve.high), true);
     QColor fill = colour;
     fill.setAlpha(50);
     upper->setBrush(fill);
     upper->setChannelFillGraph(lower);
-    Graph(plot, QPen(colour, 2), false)->setData(Values(curve.at), Values(curve.value), true);
+    Graph(plot, QPen(colour, 2), false, name)->setData(Values(curve.at), Values(curve.value), true);
+}
+
+// Axis ranges a few per cent beyond the data, so that no point sits on the frame.
+void RescalePadded(QCustomPlot* plot)
+{
+    plot->rescaleAxes();
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+        const QCPRange range = axis->range();
+        const double pad = range.size() > 0 ? 0.04 * range.size() : 0.5;
+        axis->setRange(range.lower - pad, range.upper + pad);
+    }
 }
 
 } // namespace
@@ -133,10 +147,11 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
             guard_([&] { SaveNumbers(WithSuffix(file, "json")); });
     });
     connect(saveFigures, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, tr("Сохранить рисунки"), QString(),
-                                                          "PNG (*.png);;PDF (*.pdf);;SVG (*.svg)");
-        if (!file.isEmpty())
-            guard_([&] { SaveFigures(WithSuffix(file, "png")); });
+        TFigureDialog dialog(this, Scatter->size()); // one size, format and resolution for both
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.Remember();
+        guard_([&] { SaveFigures(dialog.File(), dialog.Size()); });
     });
 }
 
@@ -189,16 +204,16 @@ void TAnalysisWindow::Show()
     QVector<double> x, y, t, e;
     for (size_t i = 0; i < result_.pairs.size(); ++i)
         x << result_.pairs[i].x, y << result_.pairs[i].y;
-    Graph(Scatter, QPen(Qt::blue), true)->setData(x, y);
+    Graph(Scatter, QPen(Qt::blue), true, tr("измерения"))->setData(x, y);
     QString numbers = QString::fromStdString(result_.report) + "\n";
     if (fof2::InfoOf(request.quantity).fromModel)
         numbers += tr("модель: карты %1 за месяц, IG12 по записи потока\n")
                        .arg(QString(fof2::MapsName(request.maps)).toUpper());
     if (result_.outcome == fof2::FitResult::Outcome::Made) {
         const fof2::Curve line = fof2::LineCurve(result_);
-        Band(Scatter, line, Qt::red);
+        Band(Scatter, line, Qt::red, tr("регрессия"), tr("95 % доверительная полоса линии"));
         if (result_.quadratic)
-            Graph(Scatter, QPen(QColor(0, 140, 0), 2), false)
+            Graph(Scatter, QPen(QColor(0, 140, 0), 2), false, tr("парабола"))
                 ->setData(Values(line.at), Values(fof2::QuadraticCurve(*result_.quadratic, line)), true);
         const fof2::LineUncertainty& u = result_.uncertainty;
         numbers +=
@@ -218,9 +233,10 @@ void TAnalysisWindow::Show()
         const std::vector<double> times = fof2::PairTimes(result_);
         for (size_t i = 0; i < result_.pairs.size() && i < times.size(); ++i)
             t << times[i], e << fof2::ResidualAt(result_, i);
-        Graph(Residuals, QPen(Qt::blue), true)->setData(t, e);
+        Graph(Residuals, QPen(Qt::blue), true, tr("остатки"))->setData(t, e);
         if (const fof2::TrendFit* trend = result_.trend ? &*result_.trend : nullptr) {
-            Band(Residuals, fof2::TrendLine(*trend), Qt::red);
+            Band(Residuals, fof2::TrendLine(*trend), Qt::red, tr("тренд остатков"),
+                 tr("95 % доверительная полоса тренда"));
             numbers += fof2::Format("%s = %.4g ± %.3g %s [%.4g; %.4g], n = %d\n", tr("тренд").toUtf8().constData(),
                                     trend->perDecade, trend->se, tr("за десятилетие").toUtf8().constData(),
                                     trend->ci95.low, trend->ci95.high, trend->n)
@@ -244,7 +260,7 @@ void TAnalysisWindow::Show()
     }
     Numbers->setPlainText(numbers);
     for (QCustomPlot* plot : {Scatter, Residuals}) {
-        plot->rescaleAxes();
+        RescalePadded(plot);
         plot->replot();
     }
 }
@@ -261,11 +277,13 @@ void TAnalysisWindow::SaveNumbers(const QString& file) const
     fof2::WriteFileAtomically(file.toStdString(), text);
 }
 
-void TAnalysisWindow::SaveFigures(const QString& file) const
+void TAnalysisWindow::SaveFigures(const QString& file, FigureSize size) const
 {
     const QFileInfo info(file);
     const QString suffix =
         info.suffix().toLower() == "pdf" || info.suffix().toLower() == "svg" ? info.suffix().toLower() : QString("png");
-    for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}})
-        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, {});
+    const QString report = QString::fromStdString(result_.report);
+    for (const auto& [plot, part, caption] :
+         {std::tuple{Scatter, "_fit", report}, {Residuals, "_trend", tr("Остатки: %1").arg(report)}})
+        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, size, caption);
 }

@@ -4,6 +4,8 @@
 // the line's 95 % band and the parabola, the residuals over time with the trend
 // and its band, and the numbers. It follows the main window's fit as it reruns.
 #pragma once
+#include "figure.h"
+
 #include "analysis/fit.h"
 
 #include "store/store.h"
@@ -46,7 +48,8 @@ public:
     const fof2::FitResult& Result() const { return result_; }
 
     void SaveNumbers(const QString& file) const; // JSON, or CSV by the extension
-    void SaveFigures(const QString& file) const; // both charts: NAME_fit.EXT and NAME_trend.EXT, PNG or PDF
+    // Both charts: NAME_fit.EXT and NAME_trend.EXT, PNG, PDF or SVG, at one size.
+    void SaveFigures(const QString& file, FigureSize size = {}) const;
 
 private:
     void Show();

@@ -18,7 +18,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QPdfWriter>
+#include <QSettings>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <qcustomplot.h>
 #include <vector>
 
@@ -44,6 +49,8 @@ public:
         for (QCPAbstractPlottable* p : shown)
             p->addToLegend();
         plot->legend->setVisible(true);
+        alignment_ = plot->axisRect()->insetLayout()->insetAlignment(0);
+        plot->axisRect()->insetLayout()->setInsetAlignment(0, EmptiestCorner(plot));
         shown_ = true;
     }
     ~LegendForSave()
@@ -52,6 +59,7 @@ public:
             return;
         plot_->legend->setVisible(false);
         plot_->legend->clearItems();
+        plot_->axisRect()->insetLayout()->setInsetAlignment(0, alignment_);
         for (QCPAbstractPlottable* p : removed_)
             p->addToLegend();
     }
@@ -59,6 +67,23 @@ public:
     LegendForSave& operator=(const LegendForSave&) = delete;
 
 private:
+    // The corner of the plot whose quarter holds the fewest points of its graphs.
+    static Qt::Alignment EmptiestCorner(QCustomPlot* plot)
+    {
+        const double xMid = plot->xAxis->range().center(), yMid = plot->yAxis->range().center();
+        int count[2][2] = {};
+        for (int i = 0; i < plot->graphCount(); ++i)
+            for (const QCPGraphData& d : *plot->graph(i)->data())
+                if (plot->xAxis->range().contains(d.key) && plot->yAxis->range().contains(d.value))
+                    ++count[d.value >= yMid ? 0 : 1][d.key >= xMid ? 1 : 0];
+        const Qt::Alignment rows[] = {Qt::AlignTop, Qt::AlignBottom}, columns[] = {Qt::AlignLeft, Qt::AlignRight};
+        int bestRow = 0, bestColumn = 1; // top right, where a legend usually is, when all are alike
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (count[r][c] < count[bestRow][bestColumn])
+                    bestRow = r, bestColumn = c;
+        return rows[bestRow] | columns[bestColumn];
+    }
     static bool HasData(QCPAbstractPlottable* p)
     {
         bool found = false;
@@ -67,8 +92,58 @@ private:
     }
     QCustomPlot* plot_;
     std::vector<QCPAbstractPlottable*> removed_;
+    Qt::Alignment alignment_;
     bool shown_ = false;
 };
+
+// For a vector file, the blitted circle pointers (chart.cpp) become drawn discs
+// of the same size and colour, so that the file holds shapes, not images.
+class VectorMarkers {
+public:
+    explicit VectorMarkers(QCustomPlot* plot)
+    {
+        for (int i = 0; i < plot->graphCount(); ++i) {
+            QCPGraph* graph = plot->graph(i);
+            const QCPScatterStyle style = graph->scatterStyle();
+            if (style.shape() != QCPScatterStyle::ssPixmap)
+                continue;
+            const QImage image = style.pixmap().toImage();
+            const QColor colour = image.pixelColor(image.width() / 2, image.height() / 2);
+            graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, image.width()));
+            replaced_.emplace_back(graph, style);
+        }
+    }
+    ~VectorMarkers()
+    {
+        for (const auto& [graph, style] : replaced_)
+            graph->setScatterStyle(style);
+    }
+    VectorMarkers(const VectorMarkers&) = delete;
+    VectorMarkers& operator=(const VectorMarkers&) = delete;
+
+private:
+    std::vector<std::pair<QCPGraph*, QCPScatterStyle>> replaced_;
+};
+
+constexpr double kScreenDpi = 96; // the chart's own drawing: its fonts, pens and markers at this resolution
+
+// The plot laid out at the figure's size in screen pixels and drawn onto a device
+// of deviceSize of its own pixels: a 9 pt label stays 9 pt at any resolution.
+bool DrawFigure(QCustomPlot* plot, QPaintDevice* device, QSizeF deviceSize, QSize logical, bool vector)
+{
+    QCPPainter painter(device);
+    if (!painter.isActive())
+        return false;
+    if (vector) {
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    painter.scale(deviceSize.width() / logical.width(), deviceSize.height() / logical.height());
+    plot->toPainter(&painter, logical.width(), logical.height());
+    return painter.end();
+}
 
 } // namespace
 
@@ -77,26 +152,52 @@ QString WithSuffix(const QString& file, const QString& suffix)
     return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
 }
 
-void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size)
+void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const QString& caption)
 {
     const int width = size.width > 0 ? size.width : plot->width();
     const int height = size.height > 0 ? size.height : plot->height();
+    const double dpi = size.dpi > 0 ? size.dpi : kScreenDpi;
+    // The figure's size in screen pixels, at which the chart lays itself out.
+    const QSize logical(std::max(1, static_cast<int>(std::lround(width * kScreenDpi / dpi))),
+                        std::max(1, static_cast<int>(std::lround(height * kScreenDpi / dpi))));
+    const QSizeF mm(width / dpi * kMmPerInch, height / dpi * kMmPerInch);
     const QString suffix = QFileInfo(file).suffix().toLower();
+    const bool vector = suffix == "pdf" || suffix == "svg";
     const LegendForSave legend(plot);
+    const std::optional<VectorMarkers> markers = vector ? std::optional<VectorMarkers>(plot) : std::nullopt;
     fof2::WriteThroughTemporary(file.toStdString(), [&](const std::string& temporary) {
         const QString path = QString::fromStdString(temporary);
-        if (suffix == "pdf")
-            return plot->savePdf(path, width, height);
-        if (suffix != "svg")
-            return plot->savePng(path, width, height, 1.0, -1, size.dpi);
-        QSvgGenerator svg; // the chart drawn as vectors
-        svg.setFileName(path);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setResolution(size.dpi);
-        QCPPainter painter(&svg);
-        plot->toPainter(&painter, width, height);
-        return painter.end();
+        if (suffix == "pdf") { // a page of the size asked for, its pixels those of the screen
+            QPdfWriter pdf(path);
+            pdf.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            pdf.setResolution(static_cast<int>(kScreenDpi));
+            pdf.setTitle(caption);
+            pdf.setCreator(QCoreApplication::applicationName());
+            return DrawFigure(plot, &pdf, QSizeF(pdf.width(), pdf.height()), logical, true);
+        }
+        if (suffix == "svg") {
+            QSvgGenerator svg;
+            svg.setFileName(path);
+            svg.setSize(logical);
+            svg.setViewBox(QRect(QPoint(0, 0), logical));
+            svg.setResolution(static_cast<int>(kScreenDpi)); // so that width and height say the size on paper
+            svg.setTitle(caption);
+            return DrawFigure(plot, &svg, logical, logical, true);
+        }
+        // Fonts take their points at the device's resolution: the image is drawn at
+        // the screen's, scaled, and then says its own.
+        const auto dotsPerMeter = [](double perInch) {
+            return static_cast<int>(std::lround(perInch / kMmPerInch * 1000));
+        };
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(dotsPerMeter(kScreenDpi));
+        image.setDotsPerMeterY(dotsPerMeter(kScreenDpi));
+        if (!DrawFigure(plot, &image, QSizeF(width, height), logical, false))
+            return false;
+        image.setDotsPerMeterX(dotsPerMeter(dpi));
+        image.setDotsPerMeterY(dotsPerMeter(dpi));
+        return image.save(path, "PNG");
     });
 }
 
@@ -161,13 +262,46 @@ TFigureDialog::TFigureDialog(QWidget* parent, QSize chartSize) : QDialog(parent)
     form->addRow(tr("Размер:"), size);
     form->addRow(tr("Разрешение:"), dpi_);
     form->addRow(buttons);
+    Recall();
 }
 
+// The last figure's folder, format, size and resolution come back with the dialog.
+void TFigureDialog::Recall()
+{
+    const QSettings settings;
+    if (!settings.contains("figure/format"))
+        return;
+    const QSignalBlocker quietUnit(unit_);
+    format_->setCurrentIndex(std::clamp(settings.value("figure/format").toInt(), 0, 2));
+    dpi_->setValue(settings.value("figure/dpi", 96).toInt());
+    unit_->setCurrentIndex(settings.value("figure/unit").toInt() == 1 ? 1 : 0);
+    width_->setDecimals(unit_->currentIndex() == 1 ? 1 : 0);
+    height_->setDecimals(width_->decimals());
+    width_->setValue(settings.value("figure/width", width_->value()).toDouble());
+    height_->setValue(settings.value("figure/height", height_->value()).toDouble());
+    const QString folder = settings.value("figure/folder").toString();
+    if (!folder.isEmpty())
+        file_->setText(folder + "/" + tr("рисунок") + "." + kSuffixes[format_->currentIndex()]);
+}
+
+void TFigureDialog::Remember() const
+{
+    QSettings settings;
+    settings.setValue("figure/format", format_->currentIndex());
+    settings.setValue("figure/dpi", dpi_->value());
+    settings.setValue("figure/unit", unit_->currentIndex());
+    settings.setValue("figure/width", width_->value());
+    settings.setValue("figure/height", height_->value());
+    settings.setValue("figure/folder", QFileInfo(File()).absolutePath());
+}
+
+// A suffix typed with the name (.png, .pdf, .svg) wins over the chosen format.
 QString TFigureDialog::File() const
 {
-    const QString suffix = kSuffixes[format_->currentIndex()];
-    const QString file = WithSuffix(file_->text(), suffix);
-    return QFileInfo(file).suffix().toLower() == suffix ? file : file + "." + suffix;
+    const QString typed = QFileInfo(file_->text()).suffix().toLower();
+    if (std::find(std::begin(kSuffixes), std::end(kSuffixes), typed) != std::end(kSuffixes))
+        return file_->text();
+    return file_->text() + "." + kSuffixes[format_->currentIndex()];
 }
 
 FigureSize TFigureDialog::Size() const
@@ -177,13 +311,24 @@ FigureSize TFigureDialog::Size() const
             static_cast<int>(std::lround(height_->value() * toPixels)), dpi_->value()};
 }
 
+// The plot's title, or else its window's.
+QString CaptionOf(QCustomPlot* plot)
+{
+    for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
+        if (const auto* title = qobject_cast<QCPTextElement*>(plot->plotLayout()->elementAt(i));
+            title && !title->text().isEmpty())
+            return title->text();
+    return plot->window()->windowTitle();
+}
+
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)
 {
     TFigureDialog dialog(parent, plot->size());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    dialog.Remember();
     try {
-        SaveFigure(plot, dialog.File(), dialog.Size());
+        SaveFigure(plot, dialog.File(), dialog.Size(), CaptionOf(plot));
     } catch (const fof2::Fof2Error& e) {
         QMessageBox::warning(parent, QCoreApplication::applicationName(), ErrorText(e) + ".");
     }

@@ -19,19 +19,26 @@ struct FigureSize {
 // A file name chosen in a save dialog: a bare name gets the extension of the format.
 QString WithSuffix(const QString& file, const QString& suffix);
 
-// The plot as it is drawn, saved through a temporary, so a failure keeps an earlier file; a Fof2Error tells
-// why. The format follows the file's extension: .pdf, .svg, otherwise PNG.
-void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size);
+// The plot saved through a temporary, so a failure keeps an earlier file; a
+// Fof2Error tells why. The format follows the file's extension: .pdf, .svg,
+// otherwise PNG. The figure is the chart laid out at the size on paper and drawn
+// at the resolution asked for, so text, lines and markers keep their physical
+// size (a 9 pt label is 9 pt at 300 dpi too): a PNG has width × height pixels at
+// that resolution, a PDF page and an SVG are width/dpi × height/dpi inches, drawn
+// as vectors (markers too), with the caption as their title.
+void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const QString& caption = {});
 
 // "Сохранить рисунок…": the file, the format, the size in px or mm, and the resolution.
 class TFigureDialog : public QDialog {
     Q_OBJECT
 public:
     TFigureDialog(QWidget* parent, QSize chartSize);
-    QString File() const; // with the format's extension
+    QString File() const; // with the format's extension, unless one was typed
     FigureSize Size() const;
+    void Remember() const; // the choices, for the next figure
 
 private:
+    void Recall();
     QLineEdit* file_;
     QComboBox* format_;
     QDoubleSpinBox* width_;
@@ -40,7 +47,8 @@ private:
     QSpinBox* dpi_;
 };
 
-// The dialog, then the save; an error is shown in a message box.
+// The dialog, then the save with the plot's title as the caption; an error is shown in a message box.
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent);
+QString CaptionOf(QCustomPlot* plot);
 // A context menu with "Сохранить рисунок…" on a plot that has no menu of its own.
 void AddFigureMenu(QCustomPlot* plot);

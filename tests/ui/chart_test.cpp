@@ -171,9 +171,10 @@ TEST_F(Tools, LegendIsInTheFigureOnlyWithTwoSeriesOfData)
     chart.RedrawNow();
     SaveFigure(&chart, two, {});
     EXPECT_FALSE(chart.legend->visible()); // the legend is for the figure only
-    // The legend's frame, top right, is drawn in the second figure alone.
+    // The legend's frame is drawn in the second figure alone, top left: the points rise to the right, so that
+    // quarter is the emptiest.
     const QRect legendArea =
-        chart.axisRect()->rect().adjusted(chart.axisRect()->width() / 2, 0, 0, -chart.axisRect()->height() / 2);
+        chart.axisRect()->rect().adjusted(10, 0, -chart.axisRect()->width() / 2, -chart.axisRect()->height() / 2);
     auto blackIn = [&](const QImage& image) {
         int n = 0;
         for (int x = legendArea.left(); x < legendArea.right(); ++x)
@@ -381,4 +382,60 @@ TEST_F(Tools, NearestPointAndRestoredView)
     EXPECT_EQ(flux.Minimum(), 1958); // the program's range is not the user's zoom
     flux.RestoreView();
     EXPECT_EQ(flux.xAxis->range(), QCPRange(1958, 2026));
+}
+
+TEST_F(Tools, AFigureHasItsSizeOnPaperAndItsTextKeepsItsPoints)
+{
+    const auto dir = fof2::test::MakeTemporaryFolder("fof2db-paper");
+    const auto path = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
+    chart.xAxis->setLabel("Year");
+    chart.RedrawNow();
+    // 160 × 100 mm at 300 dpi, and the same paper at 96 dpi.
+    const FigureSize fine{.width = 1890, .height = 1181, .dpi = 300}, coarse{.width = 605, .height = 378, .dpi = 96};
+    SaveFigure(&chart, path("fine.png"), fine, "RO556 March");
+    SaveFigure(&chart, path("coarse.png"), coarse);
+    const QImage high(path("fine.png")), low(path("coarse.png"));
+    EXPECT_EQ(high.size(), QSize(1890, 1181));
+    EXPECT_NEAR(high.dotsPerMeterX(), 300 / 0.0254, 1);
+    // The axis title is the lowest text: the rows holding it, counted up from the bottom.
+    const auto textHeight = [](const QImage& image) {
+        int bottom = -1, top = -1;
+        for (int y = image.height() - 1; y >= 0 && top < 0; --y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 128;
+            if (ink && bottom < 0)
+                bottom = y;
+            if (!ink && bottom >= 0)
+                top = y;
+        }
+        return bottom - top;
+    };
+    const double highMm = textHeight(high) * 25.4 / 300, lowMm = textHeight(low) * 25.4 / 96;
+    EXPECT_NEAR(highMm, lowMm, 0.35) << "the text is finer at 300 dpi, not smaller";
+    EXPECT_GT(highMm, 1.5); // a label of some 9 pt: its letters 2–3 mm tall
+    EXPECT_LT(highMm, 4.0);
+
+    SaveFigure(&chart, path("paper.pdf"), fine, "RO556 March");
+    QFile pdf(path("paper.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    const QRegularExpressionMatch box =
+        QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble() * 25.4 / 72, 160, 0.2); // in points, 1/72 inch
+    EXPECT_NEAR(box.captured(2).toDouble() * 25.4 / 72, 100, 0.2);
+
+    SaveFigure(&chart, path("paper.svg"), fine, "RO556 March");
+    QFile svg(path("paper.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    const QRegularExpressionMatch size = QRegularExpression(R"(width="([0-9.]+)mm" height="([0-9.]+)mm")").match(text);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), 160, 0.2);
+    EXPECT_NEAR(size.captured(2).toDouble(), 100, 0.2);
+    EXPECT_TRUE(text.contains("<title>RO556 March</title>"));
+    EXPECT_FALSE(text.contains("<image")) << "markers are shapes in a vector file";
+    EXPECT_EQ(chart.graph(0)->scatterStyle().shape(), QCPScatterStyle::ssPixmap); // the screen keeps its fast markers
+    std::filesystem::remove_all(dir);
 }

@@ -17,6 +17,7 @@
 using namespace fof2;
 using namespace fof2::test;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -288,8 +289,20 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     a->SaveFigures("figure.png");
     EXPECT_FALSE(QImage("figure_fit.png").isNull());
     EXPECT_FALSE(QImage("figure_trend.png").isNull());
-    a->SaveFigures("figure.svg");
-    EXPECT_THAT(ReadLines("figure_fit.svg").at(0), HasSubstr("<?xml"));
+    a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
+    const std::string svg = ReadFile("figure_fit.svg");
+    EXPECT_THAT(svg, StartsWith("<?xml"));
+    // The legend names the series, the title is the report, and nothing is "Graph N".
+    for (const char* name : {"измерения", "регрессия", "95 % доверительная полоса линии", "парабола"})
+        EXPECT_THAT(svg, HasSubstr(name));
+    EXPECT_THAT(svg, Not(HasSubstr("Graph ")));
+    EXPECT_THAT(svg, HasSubstr("<title>" + code + " M06 LT12 fof2="));
+    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд остатков"));
+    // No point sits on the frame: the axes reach a little beyond the data.
+    double highest = -1e9;
+    for (const fof2::PlotPoint& p : a->Result().pairs)
+        highest = std::max(highest, p.y);
+    EXPECT_GT(a->Scatter->yAxis->range().upper, highest);
 }
 
 TEST(CommandsOnOddData, TooFewPairsAreToldInMemo1)

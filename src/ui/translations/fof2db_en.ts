@@ -40,151 +40,178 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="46"/>
+        <location filename="../analysis_window.cpp" line="48"/>
         <source>меньше 11 лет: тренд короче солнечного цикла</source>
         <translation>fewer than 11 years: the trend is shorter than a solar cycle</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="48"/>
+        <location filename="../analysis_window.cpp" line="50"/>
         <source>меньше 6 лет: интервал по годам не используется</source>
         <translation>fewer than 6 years: the by-year interval is not used</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="73"/>
+        <location filename="../analysis_window.cpp" line="87"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="81"/>
+        <location filename="../analysis_window.cpp" line="95"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="89"/>
+        <location filename="../analysis_window.cpp" line="103"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="89"/>
+        <location filename="../analysis_window.cpp" line="103"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="91"/>
+        <location filename="../analysis_window.cpp" line="105"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="91"/>
+        <location filename="../analysis_window.cpp" line="105"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="91"/>
+        <location filename="../analysis_window.cpp" line="105"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="92"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="93"/>
+        <location filename="../analysis_window.cpp" line="107"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="94"/>
+        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="238"/>
         <source>тренд остатков</source>
-        <translation>trend of residuals</translation>
+        <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="100"/>
+        <location filename="../analysis_window.cpp" line="114"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="101"/>
+        <location filename="../analysis_window.cpp" line="115"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="107"/>
+        <location filename="../analysis_window.cpp" line="121"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="131"/>
+        <location filename="../analysis_window.cpp" line="145"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="136"/>
-        <source>Сохранить рисунки</source>
-        <translation>Save figures</translation>
+        <location filename="../analysis_window.cpp" line="287"/>
+        <source>Остатки: %1</source>
+        <translation>Residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="186"/>
+        <location filename="../analysis_window.cpp" line="201"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="188"/>
+        <location filename="../analysis_window.cpp" line="203"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="195"/>
+        <location filename="../analysis_window.cpp" line="210"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="206"/>
+        <location filename="../analysis_window.cpp" line="221"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="208"/>
+        <location filename="../analysis_window.cpp" line="223"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="215"/>
+        <location filename="../analysis_window.cpp" line="216"/>
+        <location filename="../analysis_window.cpp" line="230"/>
         <source>парабола</source>
-        <translation>parabola</translation>
+        <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="207"/>
+        <source>измерения</source>
+        <translation>data</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="214"/>
+        <source>регрессия</source>
+        <translation>fit</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="214"/>
+        <source>95 % доверительная полоса линии</source>
+        <translation>95 % confidence band of the line</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="236"/>
+        <source>остатки</source>
+        <translation>residuals</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="239"/>
+        <source>95 % доверительная полоса тренда</source>
+        <translation>95 % confidence band of the trend</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="240"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="225"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="229"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>по годам, лет %1</source>
         <translation>by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="230"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>Ньюи–Уэст, лагов %1</source>
         <translation>Newey–West, %1 lags</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="231"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="238"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -225,52 +252,57 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="105"/>
+        <location filename="../figure.cpp" line="206"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="107"/>
+        <location filename="../figure.cpp" line="208"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="111"/>
+        <location filename="../figure.cpp" line="212"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="111"/>
+        <location filename="../figure.cpp" line="212"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="123"/>
+        <location filename="../figure.cpp" line="224"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="159"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="160"/>
+        <location filename="../figure.cpp" line="261"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="161"/>
+        <location filename="../figure.cpp" line="262"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="162"/>
+        <location filename="../figure.cpp" line="263"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="197"/>
+        <location filename="../figure.cpp" line="284"/>
+        <source>рисунок</source>
+        <translation>figure</translation>
+    </message>
+    <message>
+        <location filename="../figure.cpp" line="342"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
