@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QToolTip>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <iterator>
 
@@ -22,11 +23,12 @@ namespace {
 
 const QCPRange kEmptyRange(0, 5); // the axes of a chart that has never held data
 constexpr int kPointerSize = 7;   // a circle pointer of 3 × 3 on either side of the point
-// From this many points a scatter is drawn with small translucent points, so
+// From a few hundred points on, a scatter is drawn with small translucent points, so
 // that where they crowd shows as a darker area.
-constexpr size_t kDenseFrom = 5000;
-constexpr int kDensePointerSize = 3;
+constexpr size_t kDenseFrom = 300;
+constexpr int kDensePointerSize = 4;
 constexpr int kDenseAlpha = 70;
+constexpr double kBreakFactor = 3; // a line's gap: more than this many times its median spacing
 
 // The circle pointer, drawn once: blitting it is many times faster than drawing
 // thousands of antialiased ellipses on every redraw.
@@ -130,10 +132,27 @@ void TChartSeries::Draw()
     if (drawn_)
         return;
     const auto& points = Sorted();
+    // A line breaks where consecutive points lie further apart than a few times
+    // their usual spacing: across missing years, months or days it draws nothing.
+    double breakFrom = std::numeric_limits<double>::infinity();
+    if (kind_ == Kind::Line && points.size() > 2) {
+        std::vector<double> gaps;
+        gaps.reserve(points.size() - 1);
+        for (size_t i = 1; i < points.size(); ++i)
+            if (points[i].x > points[i - 1].x)
+                gaps.push_back(points[i].x - points[i - 1].x);
+        if (!gaps.empty()) {
+            std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+            breakFrom = kBreakFactor * gaps[gaps.size() / 2];
+        }
+    }
     QVector<QCPGraphData> data; // QCustomPlot's own form, which the graph then shares
     data.reserve(static_cast<qsizetype>(points.size()));
-    for (const fof2::PlotPoint& p : points)
-        data.emplace_back(p.x, p.y);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i].x - points[i - 1].x > breakFrom)
+            data.emplace_back((points[i].x + points[i - 1].x) / 2, std::numeric_limits<double>::quiet_NaN());
+        data.emplace_back(points[i].x, points[i].y);
+    }
     graph_->data()->set(data, true);
     // Every point of a series gets the same colour from the program; the drawn
     // colour is that of the newest run.

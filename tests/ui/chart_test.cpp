@@ -9,6 +9,7 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <cmath>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -219,7 +220,7 @@ TEST(Chart, DenseScattersAreDrawnWithSmallTranslucentPoints)
     series.AddXY(1, 1, kBlue);
     chart.RedrawNow();
     const QImage sparse = pointer();
-    std::vector<fof2::PlotPoint> many(20000);
+    std::vector<fof2::PlotPoint> many(400); // a station's fit has a thousand or more
     for (size_t i = 0; i < many.size(); ++i)
         many[i] = {static_cast<double>(i % 300), static_cast<double>(i % 7)};
     series.AddXYs(many, kBlue);
@@ -438,4 +439,22 @@ TEST_F(Tools, AFigureHasItsSizeOnPaperAndItsTextKeepsItsPoints)
     EXPECT_FALSE(text.contains("<image")) << "markers are shapes in a vector file";
     EXPECT_EQ(chart.graph(0)->scatterStyle().shape(), QCPScatterStyle::ssPixmap); // the screen keeps its fast markers
     std::filesystem::remove_all(dir);
+}
+
+TEST(Chart, ALineBreaksAcrossAGapAndOnlyThere)
+{
+    TChart chart(nullptr, {});
+    TChartSeries& line = chart.AddSeries(TChartSeries::Kind::Line, Qt::red);
+    for (int day = 0; day < 31; ++day) // a month of 1979 and one of 1985, days a thirty-first of a year apart
+        line.AddXY(1979 + day / 31.0, 10, kBlue), line.AddXY(1985 + day / 31.0, 12, kBlue);
+    chart.RedrawNow();
+    int breaks = 0;
+    for (const QCPGraphData& d : *chart.graph(0)->data())
+        if (std::isnan(d.value)) {
+            ++breaks;
+            EXPECT_GT(d.key, 1980);
+            EXPECT_LT(d.key, 1985);
+        }
+    EXPECT_EQ(breaks, 1);
+    EXPECT_EQ(line.Count(), 62); // the series keeps its points; only the drawing breaks
 }
