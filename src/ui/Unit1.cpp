@@ -784,6 +784,7 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
         MemoAdd(fof2::WhyNotMade(fit));
     TChartSeries& line = Chart2->Series(1);
     chart2Distribution_ = false;
+    ShowDistributionBars({});
     chart2Axes_[0] = fof2::InfoOf(selection.proxy).label;
     chart2Axes_[1] = QuantitySymbol(selection.quantity);
     chart2Quantity_ = selection.quantity;
@@ -872,6 +873,7 @@ void TForm1::ShowLatitudeDistribution(int step)
     Chart2->Series(0).Clear();
     Chart2->Series(1).Clear();
     Chart2->Series(1).AddXYs(distribution.points, kRed);
+    ShowDistributionBars(distribution);
     Chart2->SetTitle(tr("Распределение количества станций по широте"));
     Chart2->xAxis->setLabel(tr("Широта, °"));
     Chart2->yAxis->setLabel(tr("Число станций"));
@@ -882,6 +884,28 @@ void TForm1::ShowLatitudeDistribution(int step)
     bands_ = distribution;
     if (stationMap_)
         stationMap_->SetBands(bands_, distribution.selected);
+}
+
+// The counts drawn as bars over their bands, centred on them; Series(1) keeps
+// them at the bands' lower edges, as the copied data and the tooltips give them,
+// and is drawn again when it holds a fit's line. No bands: no bars.
+void TForm1::ShowDistributionBars(const fof2::Distribution& distribution)
+{
+    if (!distributionBars_) {
+        distributionBars_ = new QCPBars(Chart2->xAxis, Chart2->yAxis);
+        distributionBars_->setName(tr("станций в полосе"));
+        distributionBars_->setPen(QPen(kRed));
+        distributionBars_->setBrush(QColor(255, 0, 0, 90));
+    }
+    QVector<double> centres, counts;
+    for (const fof2::PlotPoint& p : distribution.points)
+        centres << p.x + distribution.step / 2.0, counts << p.y;
+    distributionBars_->setWidth(distribution.step);
+    distributionBars_->setData(centres, counts, true);
+    const bool bars = !distribution.points.empty();
+    distributionBars_->setVisible(bars);
+    Chart2->graph(1)->setVisible(!bars);
+    Chart2->Changed();
 }
 
 void TForm1::LoadAndPlotFlux()

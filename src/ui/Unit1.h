@@ -160,6 +160,8 @@ private:
     void SaveStationData();
     int BandStep() const; // the step box's text, read as a step
     void ShowLatitudeDistribution(int step);
+    void ShowDistributionBars(const fof2::Distribution& distribution);
+    QCPBars* distributionBars_ = nullptr;
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 
     void ShowModel();

@@ -39,7 +39,7 @@ public:
     {
         std::vector<QCPAbstractPlottable*> shown;
         for (int i = 0; i < plot->plottableCount(); ++i)
-            if (QCPAbstractPlottable* p = plot->plottable(i); !p->name().isEmpty() && HasData(p))
+            if (QCPAbstractPlottable* p = plot->plottable(i); p->visible() && !p->name().isEmpty() && HasData(p))
                 shown.push_back(p);
         if (shown.size() < 2)
             return;

@@ -84,6 +84,23 @@ TEST(Window, StartUpState)
     EXPECT_EQ(counts.X(0), -90);
     EXPECT_EQ(counts.Colour(0), kRed);
     EXPECT_EQ(w->Chart2->Series(0).Count(), 0);
+    // Drawn as bars over the bands, centred on them, in place of the series' line.
+    QCPBars* bars = nullptr;
+    for (int i = 0; i < w->Chart2->plottableCount() && !bars; ++i)
+        bars = qobject_cast<QCPBars*>(w->Chart2->plottable(i));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_TRUE(bars->visible());
+    EXPECT_FALSE(w->Chart2->graph(1)->visible());
+    EXPECT_EQ(bars->width(), 5);
+    ASSERT_EQ(bars->data()->size(), 36);
+    EXPECT_EQ(bars->data()->at(0)->key, -87.5);
+    EXPECT_EQ(bars->data()->at(18)->value, counts.Y(18));
+    // A fit in Chart2 hides them and draws its line again.
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    w->N1->trigger();
+    EXPECT_FALSE(bars->visible());
+    EXPECT_TRUE(w->Chart2->graph(1)->visible());
 }
 
 TEST(Window, Layout)
