@@ -2,11 +2,51 @@
 #include "map_window.h"
 
 #include "figure.h"
+#include "quantity_text.h"
+
+#include "analysis/proxies.h"
 
 #include <QLabel>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+QCPColorGradient GradientOf(std::initializer_list<std::pair<double, QColor>> stops)
+{
+    QCPColorGradient gradient;
+    QMap<double, QColor> colours;
+    for (const auto& [at, colour] : stops)
+        colours.insert(at, colour);
+    gradient.setColorStops(colours);
+    gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+    gradient.setNanHandling(QCPColorGradient::nhTransparent); // cells without a fit stay blank
+    return gradient;
+}
+
+} // namespace
+
+// Perceptually even, readable in grey and by the colour-blind (matplotlib's viridis).
+QCPColorGradient SequentialGradient()
+{
+    return GradientOf({{0, QColor(0x44, 0x01, 0x54)},
+                       {0.25, QColor(0x3b, 0x52, 0x8b)},
+                       {0.5, QColor(0x21, 0x91, 0x8c)},
+                       {0.75, QColor(0x5e, 0xc9, 0x62)},
+                       {1, QColor(0xfd, 0xe7, 0x25)}});
+}
+
+// Blue below zero, red above, white at zero (ColorBrewer's RdBu), for signed values on a range centred on zero.
+QCPColorGradient DivergingGradient()
+{
+    return GradientOf({{0, QColor(0x21, 0x66, 0xac)},
+                       {0.25, QColor(0x67, 0xa9, 0xcf)},
+                       {0.5, QColor(0xf7, 0xf7, 0xf7)},
+                       {0.75, QColor(0xef, 0x8a, 0x62)},
+                       {1, QColor(0xb2, 0x18, 0x2b)}});
+}
 
 TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     : QWidget(owner, Qt::Window), cellClicked_(std::move(cellClicked))
@@ -41,9 +81,16 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     plot_->plotLayout()->addElement(0, 1, scale_);
     // The scale hands its own gradient to the map, so the gradient is set after it.
     map_->setColorScale(scale_);
-    QCPColorGradient gradient(QCPColorGradient::gpJet);
-    gradient.setNanHandling(QCPColorGradient::nhTransparent); // cells without a fit stay blank
-    map_->setGradient(gradient);
+    map_->setGradient(SequentialGradient());
+    title_ = new QCPTextElement(plot_, "", QFont(font().family(), 10, QFont::Bold));
+    plot_->plotLayout()->insertRow(0);
+    plot_->plotLayout()->addElement(0, 0, title_);
+    plot_->setMouseTracking(true);
+    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
+        const int hour = static_cast<int>(std::lround(plot_->xAxis->pixelToCoord(event->position().x())));
+        const int month = static_cast<int>(std::lround(plot_->yAxis->pixelToCoord(event->position().y()))) - 1;
+        QToolTip::showText(event->globalPosition().toPoint(), CellText(month, hour), plot_);
+    });
 
     connect(valueChoice_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
     AddFigureMenu(plot_);
@@ -61,6 +108,9 @@ void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& tab
 {
     origin_ = origin;
     setWindowTitle(tr("Регрессия по месяцам и местному времени: %1").arg(QString::fromStdString(origin.code)));
+    title_->setText(tr("%1: %2 по %3")
+                        .arg(QString::fromStdString(origin.code), QuantitySymbol(origin.quantity),
+                             fof2::InfoOf(origin.proxy).label));
     cells_ = table.cells;
     Fill();
 }
@@ -72,11 +122,31 @@ QPoint TMapWindow::PixelOfCell(int month, int hour) const
     return QPointF(plot_->xAxis->coordToPixel(hour), plot_->yAxis->coordToPixel(month + 1)).toPoint();
 }
 
+// What a cell's tooltip says: its month and hour, the value shown, n and r.
+QString TMapWindow::CellText(int month, int hour) const
+{
+    if (month < 0 || month >= 12 || hour < 0 || hour >= 24 || cells_.empty())
+        return {};
+    const fof2::TableCell& c = cells_[static_cast<size_t>(month) * 24 + static_cast<size_t>(hour)];
+    const QString where = tr("месяц %1, LT %2").arg(month + 1).arg(hour, 2, 10, QChar('0'));
+    if (!c.made)
+        return where + tr(": регрессии нет");
+    return where + tr(": %1 = %2, n = %3, r = %4")
+                       .arg(valueChoice_->currentText())
+                       .arg(CellValue(month, hour), 0, 'g', 5)
+                       .arg(c.n)
+                       .arg(c.r, 0, 'f', 3);
+}
+
 void TMapWindow::Fill()
 {
     enum Shown { Slope, R, Trend, SlopeError };
     const int shown = valueChoice_->currentIndex();
-    scale_->axis()->setLabel(valueChoice_->currentText());
+    // The colour bar names the value and its unit: the quantity's per flux unit, or per decade.
+    const QString unit = QuantityUnit(origin_.quantity);
+    const QString labels[] = {tr("Наклон, %1/с.е.п.").arg(unit), "r", tr("Тренд, %1/10 лет").arg(unit),
+                              tr("Ошибка наклона, %1/с.е.п.").arg(unit)};
+    scale_->axis()->setLabel(labels[shown]);
     // The scale spans the values of the cells with a fit (the map's own rescaling
     // would count the blank ones); r keeps within −1…1. In the trend's view a cell
     // whose 95 % interval holds 0 is dimmed.
@@ -103,8 +173,17 @@ void TMapWindow::Fill()
     }
     if (low > high) // no cell has a fit
         low = shown == R ? -1 : 0, high = 1;
+    if (shown == R) // r on its own scale, not stretched over the few hundredths the cells span
+        low = low < 0 ? -1 : 0, high = 1;
     if (low == high) // one value: a range around it, so the colour is the middle one
         low -= std::max(std::abs(low) * 0.01, 1e-9), high += std::max(std::abs(high) * 0.01, 1e-9);
+    // A signed value (the trend, or a slope of either sign) on a diverging scale centred on zero.
+    const bool diverging = shown == Trend || (shown == Slope && low < 0 && high > 0);
+    if (diverging) {
+        const double reach = std::max(std::abs(low), std::abs(high));
+        low = -reach, high = reach;
+    }
+    map_->setGradient(diverging ? DivergingGradient() : SequentialGradient());
     map_->setDataRange(QCPRange(low, high));
     plot_->replot(QCustomPlot::rpQueuedReplot); // drawn when the window next paints, not inside the command
 }

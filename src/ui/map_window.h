@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
-// The 12 × 24 map of a regression table: the slope (or r) over month and local
-// hour as colours, with a colour scale. Clicking a cell asks for its view.
+// The 12 × 24 map of a regression table: the slope, r, the trend or the slope's
+// error over month and local hour as colours, with a colour bar naming the value
+// and its unit, a title naming the station, the quantity and the index, and a
+// tooltip for each cell. Clicking a cell asks for its view.
 #pragma once
 #include "analysis/regression_table.h"
 
@@ -8,6 +10,10 @@
 #include <QWidget>
 #include <functional>
 #include <qcustomplot.h>
+
+// The map's colour scales: sequential for values of one sign, diverging for signed ones.
+QCPColorGradient SequentialGradient();
+QCPColorGradient DivergingGradient();
 
 class TMapWindow : public QWidget {
     Q_OBJECT
@@ -33,6 +39,7 @@ public:
 
 private:
     void Fill();
+    QString CellText(int month, int hour) const;
 
     CellClicked cellClicked_;
     Origin origin_;
@@ -40,5 +47,6 @@ private:
     QCustomPlot* plot_;
     QCPColorMap* map_;
     QCPColorScale* scale_;
+    QCPTextElement* title_; // the station, the quantity and the index
     std::vector<fof2::TableCell> cells_;
 };

@@ -525,11 +525,19 @@ TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
                 EXPECT_EQ(drawn, QColor(map->Scale()->gradient().color(value, range))) << m << " " << h;
             }
         EXPECT_EQ(withFit, 3 * 6) << "longitude " << longitude;
-        EXPECT_EQ(range.lower, low);
-        EXPECT_EQ(range.upper, high);
-        EXPECT_EQ(map->Scale()->gradient().color(low, range),
-                  QCPColorGradient(QCPColorGradient::gpJet).color(0, {0, 1}));
+        if (choice == 0) { // the slopes span the scale
+            EXPECT_EQ(range.lower, low);
+            EXPECT_EQ(range.upper, high);
+        } else { // r keeps its own scale
+            EXPECT_EQ(range.lower, low < 0 ? -1 : 0);
+            EXPECT_EQ(range.upper, 1);
+        }
+        // A perceptual sequential scale for values of one sign.
+        EXPECT_EQ(map->Scale()->gradient().color(range.lower, range), SequentialGradient().color(0, {0, 1}));
     }
+    EXPECT_EQ(map->Scale()->axis()->label(), "r");
+    map->ValueChoice()->setCurrentIndex(0);
+    EXPECT_EQ(map->Scale()->axis()->label(), "Наклон, МГц/с.е.п.");
     // The trend per decade: a cell whose interval holds 0 is dimmed, the others drawn as they are.
     map->ValueChoice()->setCurrentIndex(2);
     map->Plot()->replot();
@@ -546,6 +554,14 @@ TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
         dimmed += c.trendIncludesZero;
     }
     EXPECT_EQ(map->Plot()->itemCount(), dimmed);
+    // The trend is signed: a diverging scale centred on zero, its unit per decade.
+    const QCPRange range = map->Scale()->dataRange();
+    EXPECT_EQ(range.lower, -range.upper);
+    EXPECT_EQ(map->Scale()->gradient().color(0, range), DivergingGradient().color(0.5, {0, 1}));
+    EXPECT_EQ(map->Scale()->axis()->label(), "Тренд, МГц/10 лет");
+    const auto* title = qobject_cast<QCPTextElement*>(map->Plot()->plotLayout()->element(0, 0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "ST187: foF2 по F10.7");
 }
 
 TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)

@@ -221,30 +221,30 @@
 <context>
     <name>TChart</name>
     <message>
-        <location filename="../chart.cpp" line="243"/>
-        <location filename="../chart.cpp" line="261"/>
+        <location filename="../chart.cpp" line="262"/>
+        <location filename="../chart.cpp" line="280"/>
         <source>Минимум оси не может быть больше максимума</source>
         <translation>The axis minimum cannot be above its maximum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="252"/>
+        <location filename="../chart.cpp" line="271"/>
         <source>Максимум оси не может быть меньше минимума</source>
         <translation>The axis maximum cannot be below its minimum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="337"/>
+        <location filename="../chart.cpp" line="356"/>
         <source># ряд %1	%2	%3
 </source>
         <translation># series %1	%2	%3
 </translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="348"/>
+        <location filename="../chart.cpp" line="367"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="352"/>
+        <location filename="../chart.cpp" line="371"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
     </message>
@@ -570,39 +570,44 @@
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="790"/>
+        <location filename="../Unit1.cpp" line="791"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="816"/>
+        <location filename="../Unit1.cpp" line="817"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="843"/>
+        <location filename="../Unit1.cpp" line="844"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="861"/>
+        <location filename="../Unit1.cpp" line="862"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="875"/>
+        <location filename="../Unit1.cpp" line="877"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="876"/>
+        <location filename="../Unit1.cpp" line="878"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="877"/>
+        <location filename="../Unit1.cpp" line="879"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="896"/>
+        <source>станций в полосе</source>
+        <translation>stations in the band</translation>
     </message>
 </context>
 <context>
@@ -736,39 +741,74 @@
 <context>
     <name>TMapWindow</name>
     <message>
-        <location filename="../map_window.cpp" line="17"/>
+        <location filename="../map_window.cpp" line="57"/>
         <source>Показать:</source>
         <translation>Show:</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19"/>
+        <location filename="../map_window.cpp" line="59"/>
         <source>Наклон</source>
         <translation>Slope</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19"/>
+        <location filename="../map_window.cpp" line="59"/>
         <source>Тренд за десятилетие</source>
         <translation>Trend per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="19"/>
+        <location filename="../map_window.cpp" line="59"/>
         <source>Ошибка наклона</source>
         <translation>Slope error</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="32"/>
+        <location filename="../map_window.cpp" line="72"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="33"/>
+        <location filename="../map_window.cpp" line="73"/>
         <source>Месяц</source>
         <translation>Month</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="63"/>
+        <location filename="../map_window.cpp" line="110"/>
         <source>Регрессия по месяцам и местному времени: %1</source>
         <translation>Regression by month and local time: %1</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="111"/>
+        <source>%1: %2 по %3</source>
+        <translation>%1: %2 against %3</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="131"/>
+        <source>месяц %1, LT %2</source>
+        <translation>month %1, LT %2</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="133"/>
+        <source>: регрессии нет</source>
+        <translation>: no fit</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="134"/>
+        <source>: %1 = %2, n = %3, r = %4</source>
+        <translation>: %1 = %2, n = %3, r = %4</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="147"/>
+        <source>Наклон, %1/с.е.п.</source>
+        <translation>Slope, %1/s.f.u.</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="147"/>
+        <source>Тренд, %1/10 лет</source>
+        <translation>Trend, %1/decade</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="148"/>
+        <source>Ошибка наклона, %1/с.е.п.</source>
+        <translation>Slope error, %1/s.f.u.</translation>
     </message>
 </context>
 <context>
