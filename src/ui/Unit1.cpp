@@ -764,6 +764,7 @@ void TForm1::ViewStation()
     const bool plotted = !view.values.empty();
     chart1Values_ = {std::move(view.values), std::move(view.sources)};
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
+    SetFigureCaption(Chart1, FigureCaption(selection, static_cast<int>(chart1Values_.points.size())));
     if (plotted && selection.OneMonthAndHour() && ModelOverlayAction->isChecked()) {
         if (Chart1->SeriesCount() == 1) // the model's line is a series of its own, made when first asked for
             Chart1->AddSeries(TChartSeries::Kind::Line, QColor(0, 140, 0), 2, tr("модель URSI"));
@@ -801,6 +802,7 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
         line.AddXY(p.x, p.y, kRed);
     MemoAdd(QString::fromStdString(fit.report));
     Chart2->SetTitle(QString::fromStdString(fit.report));
+    SetFigureCaption(Chart2, FigureCaption(selection, fit.n));
     Chart2->SetSubtitle(QString::fromStdString(fof2::QualityLine(fit)));
 }
 
@@ -875,6 +877,8 @@ void TForm1::ShowLatitudeDistribution(int step)
     Chart2->Series(1).AddXYs(distribution.points, kRed);
     ShowDistributionBars(distribution);
     Chart2->SetTitle(tr("Распределение количества станций по широте"));
+    SetFigureCaption(Chart2,
+                     tr("Число станций по полосам широт шага %1°, всего %2").arg(step).arg(store_->StationCount));
     Chart2->xAxis->setLabel(tr("Широта, °"));
     Chart2->yAxis->setLabel(tr("Число станций"));
     UseCountTicks(Chart2->yAxis);
@@ -964,4 +968,21 @@ void TForm1::ShowModel()
     modelWindow_->show();
     modelWindow_->raise();
     modelWindow_->Follow(QString::fromStdString(store_->StationCode[selection.station]), year);
+}
+
+// A figure's caption: the station and its name (or the band), the month and local
+// hour, the quantity against the index, and n.
+QString TForm1::FigureCaption(const fof2::Selection& selection, int n) const
+{
+    QString where;
+    if (CheckLati->isChecked() && ListBox4->currentItem())
+        where = tr("полоса широт %1°").arg(ListBox4->currentItem()->text());
+    else if (selection.station >= 0 && selection.station < store_->StationCount)
+        where = QString::fromStdString(store_->StationCode[selection.station] + " " +
+                                       store_->StationName[selection.station]);
+    const QString month = selection.allMonths ? tr("все месяцы") : tr("месяц %1").arg(selection.month + 1);
+    const QString hour = selection.allHours ? tr("все часы") : tr("LT %1").arg(selection.localHour);
+    return tr("%1, %2, %3, %4 по %5, n = %6")
+        .arg(where, month, hour, QuantitySymbol(selection.quantity), fof2::InfoOf(selection.proxy).label)
+        .arg(n);
 }

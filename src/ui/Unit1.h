@@ -161,6 +161,7 @@ private:
     int BandStep() const; // the step box's text, read as a step
     void ShowLatitudeDistribution(int step);
     void ShowDistributionBars(const fof2::Distribution& distribution);
+    QString FigureCaption(const fof2::Selection& selection, int n) const;
     QCPBars* distributionBars_ = nullptr;
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 

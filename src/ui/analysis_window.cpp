@@ -259,10 +259,29 @@ void TAnalysisWindow::Show()
         numbers += CoreText(fof2::WhyNotMade(result_));
     }
     Numbers->setPlainText(numbers);
+    SetFigureCaption(Scatter, Caption());
+    SetFigureCaption(Residuals, tr("Остатки: %1").arg(Caption()));
     for (QCustomPlot* plot : {Scatter, Residuals}) {
         RescalePadded(plot);
         plot->replot();
     }
+}
+
+// The report line with the options in force and n: what a saved figure says of itself.
+QString TAnalysisWindow::Caption() const
+{
+    const fof2::FitRequest request = Request();
+    QStringList options;
+    if (const auto& years = request.filters.years)
+        options << tr("годы %1–%2").arg(years->first).arg(years->second);
+    if (request.filters.maxAp)
+        options << tr("Ap ≤ %1").arg(*request.filters.maxAp);
+    if (request.filters.minAp)
+        options << tr("Ap ≥ %1").arg(*request.filters.minAp);
+    if (request.aggregate == fof2::Aggregate::MonthlyMedian)
+        options << tr("медианы по годам");
+    options << tr("n = %1").arg(result_.pairs.size());
+    return QString::fromStdString(result_.report) + "; " + options.join(", ");
 }
 
 void TAnalysisWindow::SaveNumbers(const QString& file) const
@@ -282,8 +301,6 @@ void TAnalysisWindow::SaveFigures(const QString& file, FigureSize size) const
     const QFileInfo info(file);
     const QString suffix =
         info.suffix().toLower() == "pdf" || info.suffix().toLower() == "svg" ? info.suffix().toLower() : QString("png");
-    const QString report = QString::fromStdString(result_.report);
-    for (const auto& [plot, part, caption] :
-         {std::tuple{Scatter, "_fit", report}, {Residuals, "_trend", tr("Остатки: %1").arg(report)}})
-        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, size, caption);
+    for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}})
+        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, size, CaptionOf(plot));
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     void Show();
+    QString Caption() const;
 
     Run run_;
     Guard guard_;

@@ -18,7 +18,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QCheckBox>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -125,6 +127,32 @@ private:
     std::vector<std::pair<QCPGraph*, QCPScatterStyle>> replaced_;
 };
 
+// The caption as a line above the chart, for the figure only.
+class CaptionLine {
+public:
+    CaptionLine(QCustomPlot* plot, const QString& caption, bool shown) : plot_(plot)
+    {
+        if (!shown || caption.isEmpty() || caption == CaptionOf(plot, false))
+            return; // the title says it already
+        plot->plotLayout()->insertRow(0);
+        line_ = new QCPTextElement(plot, caption, QFont(plot->font().family(), 8));
+        plot->plotLayout()->addElement(0, 0, line_);
+    }
+    ~CaptionLine()
+    {
+        if (!line_)
+            return;
+        plot_->plotLayout()->remove(line_);
+        plot_->plotLayout()->simplify();
+    }
+    CaptionLine(const CaptionLine&) = delete;
+    CaptionLine& operator=(const CaptionLine&) = delete;
+
+private:
+    QCustomPlot* plot_;
+    QCPTextElement* line_ = nullptr;
+};
+
 constexpr double kScreenDpi = 96; // the chart's own drawing: its fonts, pens and markers at this resolution
 
 // The plot laid out at the figure's size in screen pixels and drawn onto a device
@@ -147,6 +175,20 @@ bool DrawFigure(QCustomPlot* plot, QPaintDevice* device, QSizeF deviceSize, QSiz
 
 } // namespace
 
+std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(^([0-9]+(?:\.[0-9]+)?)x([0-9]+(?:\.[0-9]+)?)(mm|px)$)").match(text);
+    if (!m.hasMatch() || dpi < 24 || dpi > 2400)
+        return std::nullopt;
+    const double toPixels = m.captured(3) == "mm" ? dpi / kMmPerInch : 1.0;
+    const int width = static_cast<int>(std::lround(m.captured(1).toDouble() * toPixels));
+    const int height = static_cast<int>(std::lround(m.captured(2).toDouble() * toPixels));
+    if (width < 1 || height < 1 || width > 40000 || height > 40000)
+        return std::nullopt;
+    return FigureSize{.width = width, .height = height, .dpi = dpi};
+}
+
 QString WithSuffix(const QString& file, const QString& suffix)
 {
     return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
@@ -164,6 +206,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool vector = suffix == "pdf" || suffix == "svg";
     const LegendForSave legend(plot);
+    const CaptionLine line(plot, caption, size.captionLine);
     const std::optional<VectorMarkers> markers = vector ? std::optional<VectorMarkers>(plot) : std::nullopt;
     fof2::WriteThroughTemporary(file.toStdString(), [&](const std::string& temporary) {
         const QString path = QString::fromStdString(temporary);
@@ -261,6 +304,9 @@ TFigureDialog::TFigureDialog(QWidget* parent, QSize chartSize) : QDialog(parent)
     form->addRow(tr("Формат:"), format_);
     form->addRow(tr("Размер:"), size);
     form->addRow(tr("Разрешение:"), dpi_);
+    noCaption_ = new QCheckBox(tr("без заголовка"), this);
+    noCaption_->setToolTip(tr("Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n"));
+    form->addRow(noCaption_);
     form->addRow(buttons);
     Recall();
 }
@@ -275,6 +321,7 @@ void TFigureDialog::Recall()
     format_->setCurrentIndex(std::clamp(settings.value("figure/format").toInt(), 0, 2));
     dpi_->setValue(settings.value("figure/dpi", 96).toInt());
     unit_->setCurrentIndex(settings.value("figure/unit").toInt() == 1 ? 1 : 0);
+    noCaption_->setChecked(settings.value("figure/noCaption").toBool());
     width_->setDecimals(unit_->currentIndex() == 1 ? 1 : 0);
     height_->setDecimals(width_->decimals());
     width_->setValue(settings.value("figure/width", width_->value()).toDouble());
@@ -290,6 +337,7 @@ void TFigureDialog::Remember() const
     settings.setValue("figure/format", format_->currentIndex());
     settings.setValue("figure/dpi", dpi_->value());
     settings.setValue("figure/unit", unit_->currentIndex());
+    settings.setValue("figure/noCaption", noCaption_->isChecked());
     settings.setValue("figure/width", width_->value());
     settings.setValue("figure/height", height_->value());
     settings.setValue("figure/folder", QFileInfo(File()).absolutePath());
@@ -308,12 +356,15 @@ FigureSize TFigureDialog::Size() const
 {
     const double toPixels = unit_->currentIndex() == 1 ? dpi_->value() / kMmPerInch : 1.0;
     return {static_cast<int>(std::lround(width_->value() * toPixels)),
-            static_cast<int>(std::lround(height_->value() * toPixels)), dpi_->value()};
+            static_cast<int>(std::lround(height_->value() * toPixels)), dpi_->value(), !noCaption_->isChecked()};
 }
 
-// The plot's title, or else its window's.
-QString CaptionOf(QCustomPlot* plot)
+void SetFigureCaption(QCustomPlot* plot, const QString& caption) { plot->setProperty("figureCaption", caption); }
+
+QString CaptionOf(QCustomPlot* plot, bool asSet)
 {
+    if (QString set = plot->property("figureCaption").toString(); asSet && !set.isEmpty())
+        return set;
     for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
         if (const auto* title = qobject_cast<QCPTextElement*>(plot->plotLayout()->elementAt(i));
             title && !title->text().isEmpty())

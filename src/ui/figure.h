@@ -4,7 +4,9 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QCustomPlot;
 class QDoubleSpinBox;
@@ -14,7 +16,11 @@ class QSpinBox;
 struct FigureSize {
     int width = 0, height = 0; // pixels; 0 keeps the chart's own size
     int dpi = 96;              // the resolution written into PNG and SVG
+    bool captionLine = false;  // the caption drawn above the chart, for a figure that describes itself
 };
+
+// "160x100mm" or "1200x800px" at a resolution: the figure's pixels; nullopt when it is neither.
+std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi);
 
 // A file name chosen in a save dialog: a bare name gets the extension of the format.
 QString WithSuffix(const QString& file, const QString& suffix);
@@ -45,10 +51,14 @@ private:
     QDoubleSpinBox* height_;
     QComboBox* unit_;
     QSpinBox* dpi_;
+    QCheckBox* noCaption_; // "без заголовка": a journal's template sets its own
 };
 
 // The dialog, then the save with the plot's title as the caption; an error is shown in a message box.
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent);
-QString CaptionOf(QCustomPlot* plot);
+// What a saved figure of the plot says of itself (set by the window that shows
+// it); else the plot's title, or its window's.
+void SetFigureCaption(QCustomPlot* plot, const QString& caption);
+QString CaptionOf(QCustomPlot* plot, bool asSet = true); // asSet false: the title's alone
 // A context menu with "Сохранить рисунок…" on a plot that has no menu of its own.
 void AddFigureMenu(QCustomPlot* plot);

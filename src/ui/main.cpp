@@ -6,10 +6,13 @@
 #include "Unit1.h"
 #include "background_start.h"
 #include "language.h"
+#include "figure.h"
 #include "png_file.h"
 
 #include "store/error.h"
+#include "store/catalogue.h"
 #include "store/file_io.h"
+#include "store/text_scan.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -29,6 +32,8 @@ namespace {
 const char* const kUsage =
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
+    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
@@ -36,6 +41,11 @@ const char* const kUsage =
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
+    "  --figure FILE      рисунок сцены (PNG, PDF или SVG по расширению FILE) без окна на экране, и выйти:\n"
+    "                     график регрессии (month, band), окна анализа (analysis), карта станций (map),\n"
+    "                     карта таблицы регрессии (table) или распределение станций по широте (distribution);\n"
+    "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), --dpi N (96),\n"
+    "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12)\n"
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
@@ -133,6 +143,69 @@ int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRea
     fof2::WriteFileAtomically(file.toStdString(), png);
     EndAtOnce(failed ? 1 : 0);
 }
+struct FigureRequest {
+    QString file;
+    std::string scene;
+    QString size;
+    int dpi = 96;
+    bool caption = true;
+    std::string station = "RO556";
+    int month = 3, hour = 12;
+};
+
+// Start-up, the selection and the scene, then that chart through the figure
+// writer; errors go to stderr and make the status 1.
+int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
+{
+    bool failed = false;
+    TForm1 form(ToStderr(failed), nullptr, std::move(opening));
+    form.show();
+    std::optional<FigureSize> size = r.size.isEmpty() ? FigureSize{.dpi = r.dpi} : ParseFigureSize(r.size, r.dpi);
+    if (!size) {
+        std::fprintf(stderr, "fof2db: --size: ожидается WxHmm или WxHpx, получено «%s»\n", r.size.toUtf8().constData());
+        return 2;
+    }
+    size->captionLine = r.caption;
+    if (r.scene != "distribution") {
+        const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
+        if (!station) {
+            std::fprintf(stderr, "fof2db: в каталоге нет станции с кодом «%s»\n", r.station.c_str());
+            return 1;
+        }
+        form.SelectStationAsClicked(*station);
+        form.ListBox2->SetItemIndex(r.month - 1);
+        form.ListBox3->SetItemIndex(r.hour);
+    }
+    QCustomPlot* plot = form.Chart2;
+    if (r.scene == "month" || r.scene == "analysis")
+        form.N1->trigger();
+    if (r.scene == "band") {
+        form.CheckLati->setChecked(true);
+        form.N4->trigger();
+    }
+    if (r.scene == "analysis") {
+        form.AnalysisAction->trigger();
+        plot = form.AnalysisWindow() ? form.AnalysisWindow()->Scatter : nullptr;
+    }
+    if (r.scene == "map") {
+        form.StationMapAction->trigger();
+        plot = form.StationMap() ? form.StationMap()->Plot : nullptr;
+    }
+    if (r.scene == "table") {
+        form.N3->trigger();
+        plot = form.MapWindow() ? form.MapWindow()->Plot() : nullptr;
+    }
+    if (!plot || failed)
+        return 1;
+    form.RedrawCharts();
+    try {
+        SaveFigure(plot, r.file, *size, CaptionOf(plot));
+    } catch (const fof2::Fof2Error& e) {
+        std::fprintf(stderr, "fof2db: %s\n", e.what());
+        return 1;
+    }
+    EndAtOnce(0);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,13 +220,34 @@ int main(int argc, char** argv)
         std::optional<Language> language;
         std::string scene;
         bool firstPaint = false;
+        FigureRequest figure;
+        const auto number = [&](int& i, int low, int high) {
+            const std::optional<int> value = fof2::ParseWhole<int>(argv[++i]);
+            return value && *value >= low && *value <= high ? *value : -1;
+        };
+        bool badNumber = false;
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
                 language = LanguageNamed(argv[++i]);
             else if (word == "--scene" && i + 1 < argc && scene.empty() &&
-                     std::set<std::string>{"month", "band", "analysis", "map"}.count(argv[i + 1]))
+                     std::set<std::string>{"month", "band", "analysis", "map", "table", "distribution"}.count(
+                         argv[i + 1]))
                 scene = argv[++i];
+            else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())
+                figure.file = QString::fromStdString(std::filesystem::absolute(argv[++i]).string());
+            else if (word == "--size" && i + 1 < argc && figure.size.isEmpty())
+                figure.size = argv[++i];
+            else if (word == "--dpi" && i + 1 < argc)
+                badNumber |= (figure.dpi = number(i, 24, 2400)) < 0;
+            else if (word == "--month" && i + 1 < argc)
+                badNumber |= (figure.month = number(i, 1, 12)) < 0;
+            else if (word == "--hour" && i + 1 < argc)
+                badNumber |= (figure.hour = number(i, 0, 23)) < 0;
+            else if (word == "--station" && i + 1 < argc)
+                figure.station = argv[++i];
+            else if (word == "--no-caption")
+                figure.caption = false;
             else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
                 screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
             else if (word == "--first-paint" && !firstPaint)
@@ -165,7 +259,10 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
-        if ((!scene.empty() && screenshot.isEmpty()) || (firstPaint && !screenshot.isEmpty())) {
+        const bool figureAsked = !figure.file.isEmpty();
+        const bool ofScene = !screenshot.isEmpty() != figureAsked; // --scene needs one of them, not both
+        if (badNumber || (!scene.empty() && !ofScene) || (figureAsked && (scene.empty() || !screenshot.isEmpty())) ||
+            (firstPaint && (!screenshot.isEmpty() || figureAsked))) {
             std::fputs(kUsage, stderr);
             return 2;
         }
@@ -178,7 +275,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if ((!screenshot.isEmpty() || figureAsked) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
 
         BackgroundStart fontConfiguration(ReadFontConfiguration);
@@ -204,6 +301,10 @@ int main(int argc, char** argv)
         fontConfiguration.Wait(); // read once, before the window's first text
         if (!screenshot.isEmpty())
             return Screenshot(screenshot, scene, std::move(opening));
+        if (figureAsked) {
+            figure.scene = scene;
+            return Figure(figure, std::move(opening));
+        }
         if (firstPaint)
             return FirstPaint(std::move(opening));
         for (;;) { // a new window after a change of language, in the same working folder

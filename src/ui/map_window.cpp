@@ -111,6 +111,7 @@ void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& tab
     title_->setText(tr("%1: %2 по %3")
                         .arg(QString::fromStdString(origin.code), QuantitySymbol(origin.quantity),
                              fof2::InfoOf(origin.proxy).label));
+    SetFigureCaption(plot_, tr("Таблица регрессии по месяцам и местному времени, %1").arg(title_->text()));
     cells_ = table.cells;
     Fill();
 }

@@ -9,6 +9,7 @@
 #include "support/process.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <fstream>
@@ -380,4 +381,41 @@ TEST(Program, ScreenshotHasThePixelsOfTheWindow)
         for (int x = 0; x < saved.width(); ++x)
             differing += saved.pixel(x, y) != drawn.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
+{
+    const auto folder = fof2::test::MakeTemporaryFolder("fof2db-figure");
+    const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--figure", png.string(), "--scene", "month", "--size", "160x100mm", "--dpi", "300"}, 0},
+        {{"--figure", pdf.string(), "--scene", "band", "--size", "160x100mm"}, 0},
+        {{"--figure", table.string(), "--scene", "table", "--size", "1200x800px", "--no-caption"}, 0},
+        {{"--figure", png.string(), "--scene", "month", "--size", "160x100"}, 2},
+        {{"--figure", png.string(), "--scene", "month", "--station", "ZZ999"}, 1},
+        {{"--figure", png.string()}, 2}, // no scene
+    };
+    const CopiedDatabase db; // the table's scene writes the table's files
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(db.WorkDir().string());
+        EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status) << args[1] << " " << args[3];
+    }
+    const QImage image(QString::fromStdString(png.string()));
+    EXPECT_EQ(image.size(), QSize(1890, 1181));
+    EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);
+    const QRegularExpressionMatch box = QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")
+                                            .match(QString::fromLatin1(QByteArray::fromStdString(ReadFile(pdf))));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble() * 25.4 / 72, 160, 0.2); // 160 × 100 mm, in whole points
+    EXPECT_NEAR(box.captured(2).toDouble() * 25.4 / 72, 100, 0.2);
+    const std::string svg = ReadFile(table);
+    EXPECT_THAT(svg, testing::HasSubstr(
+                         "<title>Таблица регрессии по месяцам и местному времени, RO556: foF2 по F10.7</title>"));
+    EXPECT_THAT(svg, testing::HasSubstr("width=\"317.5mm\"")); // 1200 px at 96 dpi
+    std::filesystem::remove_all(folder);
 }

@@ -121,9 +121,34 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="287"/>
+        <location filename="../analysis_window.cpp" line="263"/>
         <source>Остатки: %1</source>
         <translation>Residuals: %1</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="276"/>
+        <source>годы %1–%2</source>
+        <translation>years %1–%2</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="278"/>
+        <source>Ap ≤ %1</source>
+        <translation>Ap ≤ %1</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="280"/>
+        <source>Ap ≥ %1</source>
+        <translation>Ap ≥ %1</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="282"/>
+        <source>медианы по годам</source>
+        <translation>yearly medians</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="283"/>
+        <source>n = %1</source>
+        <translation>n = %1</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="201"/>
@@ -252,57 +277,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="206"/>
+        <location filename="../figure.cpp" line="249"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="208"/>
+        <location filename="../figure.cpp" line="251"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="212"/>
+        <location filename="../figure.cpp" line="255"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="212"/>
+        <location filename="../figure.cpp" line="255"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="224"/>
+        <location filename="../figure.cpp" line="267"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="303"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="261"/>
+        <location filename="../figure.cpp" line="304"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="262"/>
+        <location filename="../figure.cpp" line="305"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="263"/>
+        <location filename="../figure.cpp" line="306"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="284"/>
+        <location filename="../figure.cpp" line="307"/>
+        <source>без заголовка</source>
+        <translation>no caption</translation>
+    </message>
+    <message>
+        <location filename="../figure.cpp" line="308"/>
+        <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
+        <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
+    </message>
+    <message>
+        <location filename="../figure.cpp" line="331"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="342"/>
+        <location filename="../figure.cpp" line="393"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -565,49 +600,84 @@
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="769"/>
+        <location filename="../Unit1.cpp" line="770"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="791"/>
+        <location filename="../Unit1.cpp" line="792"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="817"/>
+        <location filename="../Unit1.cpp" line="819"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="844"/>
+        <location filename="../Unit1.cpp" line="846"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="862"/>
+        <location filename="../Unit1.cpp" line="864"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="877"/>
+        <location filename="../Unit1.cpp" line="879"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="878"/>
+        <location filename="../Unit1.cpp" line="881"/>
+        <source>Число станций по полосам широт шага %1°, всего %2</source>
+        <translation>Stations per latitude band of %1°, %2 in all</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="882"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="879"/>
+        <location filename="../Unit1.cpp" line="883"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="896"/>
+        <location filename="../Unit1.cpp" line="900"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="979"/>
+        <source>полоса широт %1°</source>
+        <translation>latitude band %1°</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="983"/>
+        <source>все месяцы</source>
+        <translation>all months</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="983"/>
+        <source>месяц %1</source>
+        <translation>month %1</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="984"/>
+        <source>все часы</source>
+        <translation>all hours</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="984"/>
+        <source>LT %1</source>
+        <translation>LT %1</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="985"/>
+        <source>%1, %2, %3, %4 по %5, n = %6</source>
+        <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
 </context>
 <context>
@@ -781,32 +851,37 @@
         <translation>%1: %2 against %3</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="131"/>
+        <location filename="../map_window.cpp" line="114"/>
+        <source>Таблица регрессии по месяцам и местному времени, %1</source>
+        <translation>Regression table by month and local time, %1</translation>
+    </message>
+    <message>
+        <location filename="../map_window.cpp" line="132"/>
         <source>месяц %1, LT %2</source>
         <translation>month %1, LT %2</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="133"/>
+        <location filename="../map_window.cpp" line="134"/>
         <source>: регрессии нет</source>
         <translation>: no fit</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="134"/>
+        <location filename="../map_window.cpp" line="135"/>
         <source>: %1 = %2, n = %3, r = %4</source>
         <translation>: %1 = %2, n = %3, r = %4</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="147"/>
+        <location filename="../map_window.cpp" line="148"/>
         <source>Наклон, %1/с.е.п.</source>
         <translation>Slope, %1/s.f.u.</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="147"/>
+        <location filename="../map_window.cpp" line="148"/>
         <source>Тренд, %1/10 лет</source>
         <translation>Trend, %1/decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="148"/>
+        <location filename="../map_window.cpp" line="149"/>
         <source>Ошибка наклона, %1/с.е.п.</source>
         <translation>Slope error, %1/s.f.u.</translation>
     </message>
