@@ -17,10 +17,17 @@ Args ParseArgs(const std::vector<std::string>& words)
             throw UsageError(option + ": нет значения");
         return words[++i];
     };
-    if (i < words.size() && words[i] == "-C") {
-        args.dir = next("-C"), ++i;
-        if (args.dir.empty())
-            throw UsageError("-C: пустое имя папки");
+    // -C DIR and -v, in either order, before the command.
+    for (bool more = true; more && i < words.size();) {
+        if (words[i] == "-C" && args.dir.empty()) {
+            args.dir = next("-C"), ++i;
+            if (args.dir.empty())
+                throw UsageError("-C: пустое имя папки");
+        } else if ((words[i] == "-v" || words[i] == "--verbose") && !args.verbose) {
+            args.verbose = true, ++i;
+        } else {
+            more = false;
+        }
     }
     if (i < words.size() && (words[i] == "-h" || words[i] == "--help")) {
         args.help = true;

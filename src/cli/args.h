@@ -19,6 +19,7 @@ struct UsageError : std::runtime_error {
 
 struct Args {
     std::string dir;                   // -C DIR: the working directory
+    bool verbose = false;              // -v: also the notes that say all is as expected
     std::string command;               // a name of the command table; empty for the tool's own --help
     std::string callerDir;             // the caller's folder, where FILE arguments are found
     bool help = false;                 // -h or --help: the help of the tool, or of the command

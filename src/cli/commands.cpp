@@ -43,6 +43,16 @@ void PrintNote(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_st
 void EchoLine(const Message& line) { PrintLine(line.Text()); }
 void EchoNote(const Message& line) { PrintNote(line.Text()); }
 
+// The notes of reading the catalogue: how many stations a short one holds, only
+// with -v; a record it could not read, always.
+Echo CatalogueNote(const Args& args)
+{
+    return [&args](const Message& note) {
+        if (args.verbose || note.Pattern() != Message("Каталог %1: загружено станций %2 из %3").Pattern())
+            EchoNote(note);
+    };
+}
+
 // A path of the database as the caller can open it: relative to the caller's
 // folder when the command runs there, otherwise absolute.
 std::string ForCaller(const Args& args, const std::filesystem::path& file)
@@ -225,7 +235,7 @@ int Model(Store& store, const Args& args)
     const int month = *args.month;
     double lat = 0, lon = 0, ut = 0;
     if (args.code || args.index) { // a station: its coordinates, its local hour by the system's rule
-        LoadCatalogue(store, EchoNote);
+        LoadCatalogue(store, CatalogueNote(args));
         const int s = StationOf(store, args);
         lat = store.Latitude[s], lon = store.Longitude[s];
         ut = args.ut ? *args.ut : UtHourOf(store, *args.hour, s);
@@ -658,7 +668,7 @@ int Run(const Args& args)
     const StorePtr store = NewStore();
     if (command.catalogue)
         try {
-            LoadCatalogue(*store, EchoNote);
+            LoadCatalogue(*store, CatalogueNote(args));
         } catch (const Fof2Error& e) {
             throw Fof2Error(Message("%1 (искали в папке «%2»; папку базы задаёт -C DIR)",
                                     {e.message, ShownPath(std::filesystem::current_path())}));

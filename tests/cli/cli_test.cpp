@@ -445,3 +445,18 @@ TEST(Cli, ADeparturesExportAndFitNameTheirModel)
     ASSERT_EQ(fit.status, 0) << fit.err;
     EXPECT_THAT(fit.out, HasSubstr("\"model\":{\"daily\":true,\"ig12_source\":\"f107 record\",\"maps\":\"ccir\"}"));
 }
+
+TEST(Cli, AShortCatalogueIsToldWithVerboseAndASkippedRecordAlways)
+{
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+    const std::string dir = std::filesystem::current_path().string();
+    const auto quiet = RunProcess(FOF2DB_CLI, {"-C", dir, "stations"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const auto verbose = RunProcess(FOF2DB_CLI, {"-v", "-C", dir, "stations"});
+    EXPECT_THAT(verbose.err, HasSubstr("загружено станций 1 из 208"));
+    std::ofstream("coord.txt", std::ios::app) << "CD456 Other x 52\n";
+    const auto skipped = RunProcess(FOF2DB_CLI, {"-C", dir, "stations"});
+    EXPECT_THAT(skipped.err, HasSubstr("загружено станций 1 из 208; запись 2"));
+}
