@@ -5,6 +5,7 @@
 // Everything is drawn from one fixed seed, so the database is the same each time.
 #include "demo_database.h"
 
+#include "bundled_indices.h"
 #include "database_writer.h"
 
 #include "store/calendar.h"
@@ -260,15 +261,11 @@ fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDi
     std::string coord;
     for (const Station& s : stations)
         coord += Format("%s %s %.1f %.1f\n", s.code.c_str(), s.name.c_str(), s.longitude, s.latitude);
-    const std::string fluxData = ReadWholeFile(fluxFile, kMaxFluxBytes);
-    const std::string kindLine = std::string(FluxKindName(kind)) + "\n";
+    const BundledIndices indices = ReadBundledIndices(dataDir, kind);
     std::vector<FileContent> files{
-        {work / "coord.txt", coord}, {work / "f107.bin", fluxData}, {work / kFluxKindFile, kindLine}};
-    std::string apData;
-    if (fs::exists(dataDir / "ap.bin")) {
-        apData = ReadWholeFile(dataDir / "ap.bin", kMaxFluxBytes);
-        files.push_back({work / "ap.bin", apData});
-    }
+        {work / "coord.txt", coord}, {work / "f107.bin", indices.flux}, {work / kFluxKindFile, indices.kind}};
+    if (!indices.ap.empty())
+        files.push_back({work / "ap.bin", indices.ap});
     WriteFilesAtomically(files);
     return work;
 }

@@ -7,6 +7,8 @@
 #include "import_dialog.h"
 #include "language.h"
 #include "quantity_text.h"
+
+#include "archive/bundled_indices.h"
 #include "repaint.h"
 #include "window_error.h"
 
@@ -558,7 +560,12 @@ void TForm1::CreateDemoDatabase(const QString& folder, fof2::demo::Size size)
 void TForm1::ImportStation(const fof2::ImportRequest& request)
 {
     const fof2::ImportReport report = fof2::ImportFiles(request);
+    // A new base has no flux record yet: the program's own makes it one that can be fitted.
+    const bool bundled = fof2::ProvideBundledIndices(std::filesystem::current_path(), fof2::BundledDataDir());
     OpenDatabase(QString::fromStdString(std::filesystem::current_path().string())); // a new station joins the list
+    if (bundled)
+        MemoAdd(tr("В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap "
+                   "с 1958 года); свои записи добавляет fof2db-cli flux import"));
     for (const std::vector<std::string>* lines : {&report.rejected, &report.warnings, &report.summary})
         for (const std::string& line : *lines)
             MemoAdd(QString::fromStdString(line));

@@ -6,6 +6,7 @@
 
 #include "store/error.h"
 #include "support/fixture.h"
+#include "store/flux_file.h"
 #include "support/process.h"
 
 #include <QImage>
@@ -418,4 +419,31 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
                          "<title>Таблица регрессии по месяцам и местному времени, RO556: foF2 по F10.7</title>"));
     EXPECT_THAT(svg, testing::HasSubstr("width=\"317.5mm\"")); // 1200 px at 96 dpi
     std::filesystem::remove_all(folder);
+}
+
+TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
+{
+    Database db; // an empty folder: the import makes the base, the program gives it its flux record
+    Window w;
+    std::ofstream csv(db.Root() / "new.csv");
+    csv << "time,foF2\n";
+    for (int day = 1; day <= 20; ++day)
+        csv << "2020-03-" << (day < 10 ? "0" : "") << day << "T12:00," << 5.0 + 0.1 * day << "\n";
+    csv.close();
+    fof2::ImportRequest request{.code = "NEW01", .files = {db.Root() / "new.csv"}};
+    request.station.station = fof2::NewStation{"Somewhere", 0, 20};
+    w.errors.clear();
+    w->ImportStation(request);
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const std::filesystem::path work = db.Root() / "home" / "fof2db";
+    EXPECT_TRUE(std::filesystem::exists(work / "f107.bin"));
+    EXPECT_TRUE(std::filesystem::exists(work / "ap.bin"));
+    EXPECT_EQ(fof2::ReadFluxKind(work / "f107.kind"), fof2::FluxKind::Observed);
+    EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), testing::HasSubstr("взяты f107.bin и ap.bin программы"));
+    w->SelectStationAsClicked(0);
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    w->N1->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
 }

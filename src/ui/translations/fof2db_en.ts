@@ -345,337 +345,342 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="170"/>
+        <location filename="../Unit1.cpp" line="172"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="185"/>
+        <location filename="../Unit1.cpp" line="187"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="188"/>
+        <location filename="../Unit1.cpp" line="190"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="190"/>
-        <location filename="../Unit1.cpp" line="194"/>
+        <location filename="../Unit1.cpp" line="192"/>
+        <location filename="../Unit1.cpp" line="196"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="192"/>
+        <location filename="../Unit1.cpp" line="194"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="196"/>
+        <location filename="../Unit1.cpp" line="198"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="197"/>
+        <location filename="../Unit1.cpp" line="199"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="212"/>
+        <location filename="../Unit1.cpp" line="214"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="213"/>
+        <location filename="../Unit1.cpp" line="215"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="218"/>
+        <location filename="../Unit1.cpp" line="220"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="225"/>
+        <location filename="../Unit1.cpp" line="227"/>
         <source>пары</source>
         <translation>pairs</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="226"/>
+        <location filename="../Unit1.cpp" line="228"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="229"/>
+        <location filename="../Unit1.cpp" line="231"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="236"/>
+        <location filename="../Unit1.cpp" line="238"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="238"/>
+        <location filename="../Unit1.cpp" line="240"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="239"/>
+        <location filename="../Unit1.cpp" line="241"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="246"/>
+        <location filename="../Unit1.cpp" line="248"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="252"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251"/>
+        <location filename="../Unit1.cpp" line="253"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="252"/>
+        <location filename="../Unit1.cpp" line="254"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="253"/>
+        <location filename="../Unit1.cpp" line="255"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="254"/>
+        <location filename="../Unit1.cpp" line="256"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256"/>
+        <location filename="../Unit1.cpp" line="258"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="258"/>
+        <location filename="../Unit1.cpp" line="260"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="260"/>
+        <location filename="../Unit1.cpp" line="262"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="263"/>
+        <location filename="../Unit1.cpp" line="265"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="265"/>
+        <location filename="../Unit1.cpp" line="267"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="267"/>
+        <location filename="../Unit1.cpp" line="269"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="270"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="269"/>
+        <location filename="../Unit1.cpp" line="271"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="272"/>
+        <location filename="../Unit1.cpp" line="274"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="276"/>
+        <location filename="../Unit1.cpp" line="278"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="293"/>
+        <location filename="../Unit1.cpp" line="295"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="296"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="299"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="322"/>
+        <location filename="../Unit1.cpp" line="324"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="373"/>
+        <location filename="../Unit1.cpp" line="375"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="379"/>
+        <location filename="../Unit1.cpp" line="381"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="403"/>
+        <location filename="../Unit1.cpp" line="405"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="405"/>
+        <location filename="../Unit1.cpp" line="407"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="405"/>
+        <location filename="../Unit1.cpp" line="407"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="479"/>
+        <location filename="../Unit1.cpp" line="481"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="501"/>
+        <location filename="../Unit1.cpp" line="503"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="523"/>
+        <location filename="../Unit1.cpp" line="525"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="535"/>
+        <location filename="../Unit1.cpp" line="537"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="739"/>
+        <location filename="../Unit1.cpp" line="567"/>
+        <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет fof2db-cli flux import</source>
+        <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); fof2db-cli flux import adds your own</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="746"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="741"/>
+        <location filename="../Unit1.cpp" line="748"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="770"/>
+        <location filename="../Unit1.cpp" line="777"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="792"/>
+        <location filename="../Unit1.cpp" line="799"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="819"/>
+        <location filename="../Unit1.cpp" line="826"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="846"/>
+        <location filename="../Unit1.cpp" line="853"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="864"/>
+        <location filename="../Unit1.cpp" line="871"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="879"/>
+        <location filename="../Unit1.cpp" line="886"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="881"/>
+        <location filename="../Unit1.cpp" line="888"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="882"/>
+        <location filename="../Unit1.cpp" line="889"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="883"/>
+        <location filename="../Unit1.cpp" line="890"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="900"/>
+        <location filename="../Unit1.cpp" line="907"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="979"/>
+        <location filename="../Unit1.cpp" line="986"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="983"/>
+        <location filename="../Unit1.cpp" line="990"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="983"/>
+        <location filename="../Unit1.cpp" line="990"/>
         <source>месяц %1</source>
         <translation>month %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="984"/>
+        <location filename="../Unit1.cpp" line="991"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="984"/>
+        <location filename="../Unit1.cpp" line="991"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="985"/>
+        <location filename="../Unit1.cpp" line="992"/>
         <source>%1, %2, %3, %4 по %5, n = %6</source>
         <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
