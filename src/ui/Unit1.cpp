@@ -40,6 +40,7 @@ namespace {
 
 using fof2::kDefaultStation;
 constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
+constexpr QSize kLayoutSize(1006, 627);
 
 // The step being typed, while it is no step yet: nothing (told once it is confirmed).
 std::optional<int> StepTyped(const QString& text)
@@ -167,10 +168,33 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent, OpeningRead opening)
 
 TForm1::~TForm1() = default;
 
+// Beyond the layout's size, the charts grow: all three to the right, and each by
+// a third of the extra height, the lower ones moving down; the lists and Memo1
+// grow downward, and what sits under them moves with them.
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!controlsMade_)
+        return;
+    const int dx = std::max(0, width() - kLayoutSize.width()), dy = std::max(0, height() - kLayoutSize.height());
+    const int third = dy / 3;
+    Chart2->setGeometry(597, 40, 404 + dx, 225 + third);
+    Chart1->setGeometry(320, 264 + third, 681 + dx, 209 + third);
+    Chart3->setGeometry(317, 472 + 2 * third, 676 + dx, 153 + dy - 2 * third);
+    for (TChart* chart : {Chart1, Chart3})
+        chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - (kTimePlotRight + dx));
+    ListBox1->setGeometry(8, 8, 65, 577 + dy);
+    Memo1->setGeometry(80, 8, 225, 537 + dy);
+    Button3->move(168, 560 + dy);
+    ProgressBar1->move(8, 600 + dy);
+}
+
 void TForm1::CreateControls()
 {
     setWindowTitle(tr("База данных fof2"));
-    setFixedSize(1006, 627);
+    // The layout below is the least size; a larger window gives the charts the room.
+    setMinimumSize(kLayoutSize);
+    resize(kLayoutSize);
     QFont font("Sans Serif");
     font.setPointSize(8);
     setFont(font);
@@ -276,6 +300,7 @@ void TForm1::CreateControls()
     addActions({OpenAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox1->setToolTip(tr("Команды — в меню правой кнопки мыши над группой «Фильтр»"));
+    controlsMade_ = true;
 }
 
 // The day a calendar position of the flux chart stands for. A float position is

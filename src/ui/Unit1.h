@@ -114,6 +114,9 @@ public:
     QAction* ModelOverlayAction; // "Модель на графике foF2": the model of each year on Chart1
     QAction* LanguageAction;     // "Язык окна: English", or back to Russian in English
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CreateControls();
     void SetPointTexts(); // what the charts' tooltips say of a point
@@ -189,6 +192,7 @@ private:
     QElapsedTimer sinceRepaint_;
     bool stepErrorPending_ = false; // the step box holds a wrong step not yet told
     bool tableRunning_ = false;     // the regression table shows its cells' fits
+    bool controlsMade_ = false;     // resizeEvent has every control to place
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;

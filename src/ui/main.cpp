@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "background_start.h"
 #include "language.h"
+#include "main_frame.h"
 #include "figure.h"
 #include "png_file.h"
 
@@ -308,8 +309,8 @@ int main(int argc, char** argv)
         if (firstPaint)
             return FirstPaint(std::move(opening));
         for (;;) { // a new window after a change of language, in the same working folder
-            TForm1 form(TForm1::ShowErrorBox, nullptr, std::exchange(opening, {})); // the next one reads its own
-            form.show();
+            TMainFrame frame(std::exchange(opening, {}), FOF2DB_VERSION); // the next one reads its own
+            frame.show();
             const int status = app.exec();
             if (status != kRestartInNewLanguage)
                 return status;

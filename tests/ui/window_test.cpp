@@ -2,6 +2,7 @@
 #include "window_support.h"
 
 #include "ui/import_dialog.h"
+#include "ui/main_frame.h"
 #include "ui/window_error.h"
 
 #include "store/error.h"
@@ -10,6 +11,7 @@
 #include "support/process.h"
 
 #include <QImage>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
@@ -111,7 +113,7 @@ TEST(Window, Layout)
     Window w;
     EXPECT_EQ(w->windowTitle(), "База данных fof2");
     EXPECT_EQ(w->size(), QSize(1006, 627));
-    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_EQ(w->minimumSize(), QSize(1006, 627)); // the layout's size is the least
     struct Place {
         QWidget* widget;
         QWidget* parent;
@@ -446,4 +448,46 @@ TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
     w->N1->trigger();
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+}
+
+TEST(Window, ALargerWindowGivesTheChartsTheRoom)
+{
+    InDirectory in(FOF2DB_SMALL_DB);
+    Window w;
+    const QRect chart1 = w->Chart1->geometry(), chart3 = w->Chart3->geometry(), memo = w->Memo1->geometry();
+    w->resize(1306, 927);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Chart1->width(), chart1.width() + 300);
+    EXPECT_EQ(w->Chart1->height(), chart1.height() + 100);
+    EXPECT_EQ(w->Chart3->geometry().bottom(), chart3.bottom() + 300);
+    EXPECT_EQ(w->Chart2->geometry().right(), w->Chart1->geometry().right());
+    EXPECT_EQ(w->Memo1->height(), memo.height() + 300);
+    // The time charts' plot areas still begin and end at the same x.
+    w->RedrawCharts();
+    EXPECT_EQ(w->Chart1->axisRect()->left() + w->Chart1->x(), w->Chart3->axisRect()->left() + w->Chart3->x());
+    EXPECT_EQ(w->Chart1->axisRect()->right() + w->Chart1->x(), w->Chart3->axisRect()->right() + w->Chart3->x());
+    w->resize(900, 500); // below the layout: it stays at its least size
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(1006, 627));
+    EXPECT_EQ(w->Chart1->geometry(), chart1);
+}
+
+TEST(Window, TheMenuBarHoldsThePopupMenusActions)
+{
+    InDirectory in(FOF2DB_SMALL_DB);
+    TMainFrame frame({}, "9.9.9");
+    TForm1& form = *frame.Form();
+    QStringList titles;
+    for (QAction* menu : frame.menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, QStringList({"База", "Анализ", "Вид", "Справка"}));
+    const QList<QAction*> base = frame.menuBar()->actions()[0]->menu()->actions();
+    EXPECT_TRUE(base.contains(form.OpenAction)); // the same action, with its shortcut
+    EXPECT_EQ(base[0]->shortcut(), QKeySequence("Ctrl+O"));
+    const QList<QAction*> analysis = frame.menuBar()->actions()[1]->menu()->actions();
+    for (QAction* action : {form.N1, form.N3, form.N4, form.N5, form.AnalysisAction, form.ModelAction})
+        EXPECT_TRUE(analysis.contains(action)) << action->text().toStdString();
+    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.N1)); // the popup keeps them
+    EXPECT_EQ(frame.windowTitle(), form.windowTitle());
+    EXPECT_EQ(frame.menuBar()->actions()[3]->menu()->actions()[0]->text(), "О программе");
 }

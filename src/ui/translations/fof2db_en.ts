@@ -345,342 +345,342 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="172"/>
+        <location filename="../Unit1.cpp" line="194"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="187"/>
+        <location filename="../Unit1.cpp" line="211"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="190"/>
+        <location filename="../Unit1.cpp" line="214"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="192"/>
-        <location filename="../Unit1.cpp" line="196"/>
+        <location filename="../Unit1.cpp" line="216"/>
+        <location filename="../Unit1.cpp" line="220"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="194"/>
+        <location filename="../Unit1.cpp" line="218"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="198"/>
+        <location filename="../Unit1.cpp" line="222"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="199"/>
+        <location filename="../Unit1.cpp" line="223"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="214"/>
+        <location filename="../Unit1.cpp" line="238"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="215"/>
+        <location filename="../Unit1.cpp" line="239"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="220"/>
+        <location filename="../Unit1.cpp" line="244"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="227"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>пары</source>
         <translation>pairs</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="228"/>
+        <location filename="../Unit1.cpp" line="252"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="231"/>
+        <location filename="../Unit1.cpp" line="255"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="238"/>
+        <location filename="../Unit1.cpp" line="262"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="240"/>
+        <location filename="../Unit1.cpp" line="264"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="241"/>
+        <location filename="../Unit1.cpp" line="265"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="248"/>
+        <location filename="../Unit1.cpp" line="272"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="252"/>
+        <location filename="../Unit1.cpp" line="276"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="253"/>
+        <location filename="../Unit1.cpp" line="277"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="254"/>
+        <location filename="../Unit1.cpp" line="278"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="255"/>
+        <location filename="../Unit1.cpp" line="279"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256"/>
+        <location filename="../Unit1.cpp" line="280"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="258"/>
+        <location filename="../Unit1.cpp" line="282"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="260"/>
+        <location filename="../Unit1.cpp" line="284"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="262"/>
+        <location filename="../Unit1.cpp" line="286"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="265"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="267"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="269"/>
+        <location filename="../Unit1.cpp" line="293"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="270"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="271"/>
+        <location filename="../Unit1.cpp" line="295"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="278"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="295"/>
+        <location filename="../Unit1.cpp" line="320"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="323"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="326"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="328"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="324"/>
+        <location filename="../Unit1.cpp" line="349"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="375"/>
+        <location filename="../Unit1.cpp" line="400"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="381"/>
+        <location filename="../Unit1.cpp" line="406"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="405"/>
+        <location filename="../Unit1.cpp" line="430"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="407"/>
+        <location filename="../Unit1.cpp" line="432"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="407"/>
+        <location filename="../Unit1.cpp" line="432"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="481"/>
+        <location filename="../Unit1.cpp" line="506"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="503"/>
+        <location filename="../Unit1.cpp" line="528"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="525"/>
+        <location filename="../Unit1.cpp" line="550"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="537"/>
+        <location filename="../Unit1.cpp" line="562"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="567"/>
+        <location filename="../Unit1.cpp" line="592"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет fof2db-cli flux import</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); fof2db-cli flux import adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="746"/>
+        <location filename="../Unit1.cpp" line="771"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="748"/>
+        <location filename="../Unit1.cpp" line="773"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="777"/>
+        <location filename="../Unit1.cpp" line="802"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="799"/>
+        <location filename="../Unit1.cpp" line="824"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="826"/>
+        <location filename="../Unit1.cpp" line="851"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="853"/>
+        <location filename="../Unit1.cpp" line="878"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="871"/>
+        <location filename="../Unit1.cpp" line="896"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="886"/>
+        <location filename="../Unit1.cpp" line="911"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="888"/>
+        <location filename="../Unit1.cpp" line="913"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="889"/>
+        <location filename="../Unit1.cpp" line="914"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="890"/>
+        <location filename="../Unit1.cpp" line="915"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="907"/>
+        <location filename="../Unit1.cpp" line="932"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="986"/>
+        <location filename="../Unit1.cpp" line="1011"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="990"/>
+        <location filename="../Unit1.cpp" line="1015"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="990"/>
+        <location filename="../Unit1.cpp" line="1015"/>
         <source>месяц %1</source>
         <translation>month %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="991"/>
+        <location filename="../Unit1.cpp" line="1016"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="991"/>
+        <location filename="../Unit1.cpp" line="1016"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="992"/>
+        <location filename="../Unit1.cpp" line="1017"/>
         <source>%1, %2, %3, %4 по %5, n = %6</source>
         <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
@@ -811,6 +811,40 @@
         <location filename="../import_dialog.cpp" line="72"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
+    </message>
+</context>
+<context>
+    <name>TMainFrame</name>
+    <message>
+        <location filename="../main_frame.cpp" line="15"/>
+        <source>База</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="19"/>
+        <source>Анализ</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="23"/>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="27"/>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="28"/>
+        <location filename="../main_frame.cpp" line="34"/>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../main_frame.cpp" line="35"/>
+        <source>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Часовые значения foF2 ионосферных станций и солнечный поток F10.7: просмотр, регрессии, таблицы, тренды и эталонная модель.&lt;/p&gt;&lt;p&gt;Данные программы:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года из таблицы космической погоды CelesTrak SW-All.csv;&lt;/li&gt;&lt;li&gt;карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);&lt;/li&gt;&lt;li&gt;геомагнитное поле IGRF-13 (IAGA, Alken et al. 2021).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Лицензия GPL-3.0-or-later.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Hourly foF2 of ionospheric stations and the solar flux F10.7: views, fits, tables, trends and the reference model.&lt;/p&gt;&lt;p&gt;Data of the program:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the daily observed and 1 AU-adjusted F10.7 and the Ap index from 1958, from CelesTrak&apos;s space weather table SW-All.csv;&lt;/li&gt;&lt;li&gt;the CCIR and URSI foF2 maps (Rec. ITU-R P.1239) as distributed by PyIRI (MIT licence);&lt;/li&gt;&lt;li&gt;the IGRF-13 geomagnetic field (IAGA, Alken et al. 2021).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Licence GPL-3.0-or-later.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
