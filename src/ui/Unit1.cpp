@@ -41,6 +41,7 @@ namespace {
 using fof2::kDefaultStation;
 constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
 constexpr QSize kLayoutSize(1006, 627);
+constexpr QRect kStartPanelPlace(317, 40, 689, 587); // over the charts, which have nothing to show yet
 
 // The step being typed, while it is no step yet: nothing (told once it is confirmed).
 std::optional<int> StepTyped(const QString& text)
@@ -146,6 +147,8 @@ TForm1::TForm1(ErrorSink showError, QWidget* parent, OpeningRead opening)
       store_(fof2::NewStore()),
       showError_(std::move(showError))
 {
+    using Box = void (*)(QWidget*, const QString&);
+    interactive_ = showError_.target<Box>() && *showError_.target<Box>() == &ShowErrorBox;
     // The bar repaints itself on each new value, so the bar and the window move
     // together at most every kRepaintIntervalMs; the start and the end are shown at once.
     progress_ = [this](int position, int max) {
@@ -184,6 +187,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
     for (TChart* chart : {Chart1, Chart3})
         chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - (kTimePlotRight + dx));
     ListBox1->setGeometry(8, 8, 65, 577 + dy);
+    StartPanel->resize(kStartPanelPlace.width() + dx, kStartPanelPlace.height() + dy);
     Memo1->setGeometry(80, 8, 225, 537 + dy);
     Button3->move(168, 560 + dy);
     ProgressBar1->move(8, 600 + dy);
@@ -300,6 +304,9 @@ void TForm1::CreateControls()
     addActions({OpenAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox1->setToolTip(tr("Команды — в меню правой кнопки мыши над группой «Фильтр»"));
+    StartPanel = new TStartPanel(this, {OpenAction, DemoAction, ImportAction});
+    StartPanel->setGeometry(kStartPanelPlace);
+    StartPanel->hide();
     controlsMade_ = true;
 }
 
@@ -497,18 +504,27 @@ void TForm1::RedrawCharts()
 // the others from the user.
 void TForm1::FormCreate(OpeningRead opening)
 {
-    if (!std::filesystem::exists("coord.txt")) { // no database here: one message, and the ways to one
+    if (!std::filesystem::exists("coord.txt")) { // no database here: the ways to one, and nothing of another
+        ListBox1->Clear();
+        chosen_.station = -1;
         ListBox2->SetItemIndex(0);
         ListBox3->SetItemIndex(0);
         if (std::filesystem::exists("f107.bin"))
             Guarded([this] { LoadAndPlotFlux(); });
         Guarded([this] { ShowLatitudeDistribution(BandStep()); });
-        showError_(this, tr("В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой "
-                            "«Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную "
-                            "базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».")
-                             .arg(QString::fromStdString(fof2::ShownPath(std::filesystem::current_path()))));
+        const QString message =
+            tr("В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой "
+               "«Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную "
+               "базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».")
+                .arg(QString::fromStdString(fof2::ShownPath(std::filesystem::current_path())));
+        StartPanel->Message->setText(message);
+        StartPanel->show();
+        StartPanel->raise();
+        if (!interactive_) // a run without a user reports it, as any failed start-up
+            showError_(this, message);
         return;
     }
+    StartPanel->hide();
     fof2::Opening read = opening.valid() ? opening.get() : fof2::ReadOpening();
     store_ = std::move(read.store);
     QStringList notes;
@@ -541,6 +557,15 @@ void TForm1::FormCreate(OpeningRead opening)
     Guarded([this] { ShowLatitudeDistribution(BandStep()); });
 }
 
+template <class Window> static void CloseAndForget(Window*& window)
+{
+    if (!window)
+        return;
+    window->close();
+    window->deleteLater();
+    window = nullptr;
+}
+
 void TForm1::OpenDatabase(const QString& folder)
 {
     std::error_code error;
@@ -551,6 +576,10 @@ void TForm1::OpenDatabase(const QString& folder)
     store_ = fof2::NewStore();
     flux_ = {};
     MemoClear();
+    // The windows of the database before are of it alone.
+    CloseAndForget(mapWindow_);
+    CloseAndForget(analysisWindow_);
+    CloseAndForget(modelWindow_);
     for (TChart* chart : {Chart1, Chart2, Chart3}) {
         for (int i = 0; i < chart->SeriesCount(); ++i)
             chart->Series(i).Clear();

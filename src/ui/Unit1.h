@@ -10,6 +10,7 @@
 #include "model_window.h"
 #include "radio_group.h"
 #include "station_finder.h"
+#include "start_panel.h"
 #include "station_map.h"
 
 #include "analysis/fit.h"
@@ -113,6 +114,7 @@ public:
     QAction* ModelAction;        // "Модель…": the model's day beside the observed medians
     QAction* ModelOverlayAction; // "Модель на графике foF2": the model of each year on Chart1
     QAction* LanguageAction;     // "Язык окна: English", or back to Russian in English
+    TStartPanel* StartPanel;     // over the charts while the folder holds no database
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -193,6 +195,7 @@ private:
     bool stepErrorPending_ = false; // the step box holds a wrong step not yet told
     bool tableRunning_ = false;     // the regression table shows its cells' fits
     bool controlsMade_ = false;     // resizeEvent has every control to place
+    bool interactive_ = false;      // errors go to message boxes: a user is there to use the start panel
     QStringList pendingMemo_;
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;

@@ -269,8 +269,14 @@ TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
     Window w;
     ASSERT_EQ(w.errors.size(), 1);
     EXPECT_THAT(w.errors[0].toStdString(), testing::HasSubstr("нет базы данных"));
+    // The start panel, over the charts, offers the three ways to a database.
+    EXPECT_TRUE(w->StartPanel->isVisible());
+    ASSERT_EQ(w->StartPanel->Buttons.size(), 3u);
+    EXPECT_EQ(w->StartPanel->Buttons[1]->text(), "Создать демонстрационную базу…");
+    EXPECT_THAT(w->StartPanel->Message->text().toStdString(), testing::HasSubstr("нет базы данных"));
     const std::filesystem::path demo = db.Root() / "demo";
     w->CreateDemoDatabase(QString::fromStdString(demo.string()), fof2::demo::Size::Small);
+    EXPECT_FALSE(w->StartPanel->isVisible());
     const std::string work = std::filesystem::canonical(demo / "home" / "fof2db").string();
     EXPECT_EQ(w->windowTitle().toStdString(), "База данных fof2 — " + work);
     EXPECT_EQ(w->ListBox1->count(), 208);
@@ -490,4 +496,29 @@ TEST(Window, TheMenuBarHoldsThePopupMenusActions)
     EXPECT_TRUE(form.PopupMenu1->actions().contains(form.N1)); // the popup keeps them
     EXPECT_EQ(frame.windowTitle(), form.windowTitle());
     EXPECT_EQ(frame.menuBar()->actions()[3]->menu()->actions()[0]->text(), "О программе");
+}
+
+TEST(Window, OpeningAFolderWithoutADatabaseLeavesNothingOfTheOneBefore)
+{
+    const CopiedDatabase db; // the table writes its files
+    InDirectory in(db.WorkDir());
+    Window w;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->AnalysisAction->trigger();
+    w->N3->trigger(); // the table's map
+    ASSERT_NE(w->AnalysisWindow(), nullptr);
+    ASSERT_NE(w->MapWindow(), nullptr);
+    const auto empty = fof2::test::MakeTemporaryFolder("fof2db-empty");
+    w.errors.clear();
+    w->OpenDatabase(QString::fromStdString(empty.string()));
+    EXPECT_EQ(w->ListBox1->count(), 0);
+    EXPECT_EQ(w->AnalysisWindow(), nullptr);
+    EXPECT_EQ(w->MapWindow(), nullptr);
+    EXPECT_TRUE(w->StartPanel->isVisible());
+    EXPECT_EQ(w->Chart2->Series(0).Count(), 0);
+    w->N1->trigger(); // no station: told, nothing of the old one
+    EXPECT_FALSE(w.errors.isEmpty());
+    EXPECT_THAT(w.errors.join("\n").toStdString(), testing::Not(testing::HasSubstr("номером 189")));
+    std::filesystem::remove_all(empty);
 }
