@@ -355,7 +355,7 @@ void TForm1::SetPointTexts()
             const TChartSeries& series = Chart3->Series(s);
             text += "# " + Chart3->graph(s)->name() + tr("\tдата\tF10.7, с.е.п.\n");
             for (int i = 0; i < series.Count(); ++i)
-                text += DateText(FluxDayAt(series.X(i))) + '\t' + ShortestFloat(series.Y(i)) + '\n';
+                text += IsoDateText(FluxDayAt(series.X(i))) + '\t' + ShortestFloat(series.Y(i)) + '\n';
         }
         return text;
     });

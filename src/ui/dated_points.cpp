@@ -18,7 +18,7 @@ QString DatedPoints::Text(const QStringList& valueColumns, bool withX) const
     QString text =
         "# " + QCoreApplication::translate("DatedPoints", "дата\tUT, ч") + '\t' + valueColumns.join('\t') + '\n';
     for (size_t i = 0; i < sources.size(); ++i) {
-        text += DateText(sources[i]) + QString::asprintf("\t%02d\t", sources[i].ut);
+        text += IsoDateText(sources[i]) + QString::asprintf("\t%02d\t", sources[i].ut);
         if (withX)
             text += ShortestFloat(points[i].x) + '\t';
         text += ShortestFloat(points[i].y) + '\n';
@@ -29,6 +29,11 @@ QString DatedPoints::Text(const QStringList& valueColumns, bool withX) const
 QString DateText(const fof2::PairSource& source)
 {
     return QString::asprintf("%02d.%02d.%d", source.day + 1, source.month + 1, source.year);
+}
+
+QString IsoDateText(const fof2::PairSource& source)
+{
+    return QString::asprintf("%04d-%02d-%02d", source.year, source.month + 1, source.day + 1);
 }
 
 QString DateHourText(const fof2::PairSource& source)

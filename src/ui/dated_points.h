@@ -16,10 +16,11 @@ struct DatedPoints {
     void Clear() { points.clear(), sources.clear(); }
     // The source of the point at exactly (x, y), if it has one.
     const fof2::PairSource* Find(double x, double y) const;
-    // A header naming the columns, then "DD.MM.YYYY<TAB>UT<TAB>values" per point in
+    // A header naming the columns, then "YYYY-MM-DD<TAB>UT<TAB>values" per point in
     // the order they were taken; with withX the x value is a column before y.
     QString Text(const QStringList& valueColumns, bool withX) const;
 };
 
-QString DateText(const fof2::PairSource& source);     // DD.MM.YYYY
+QString DateText(const fof2::PairSource& source);     // DD.MM.YYYY, as the window shows a day
+QString IsoDateText(const fof2::PairSource& source);  // YYYY-MM-DD, as copied data and --points write it
 QString DateHourText(const fof2::PairSource& source); // DD.MM.YYYY HH ч UT

@@ -123,17 +123,17 @@ TEST_F(Commands, CopiedDataAndTooltipsNameTheDayAndKeepTheStoredDigits)
     for (const QString& line : lines.mid(1)) {
         const QStringList f = line.split('\t');
         ASSERT_EQ(f.size(), 3) << line.toStdString();
-        const QStringList dmy = f[0].split('.');
-        ASSERT_EQ(dmy[1], "03");
+        const QStringList ymd = f[0].split('-'); // ISO dates, as --points writes them
+        ASSERT_EQ(ymd[1], "03");
         EXPECT_EQ(f[1].toInt(), ut);
-        const float stored = store.Hourly[yearIndex(dmy[2].toInt())][2][dmy[0].toInt() - 1][ut];
+        const float stored = store.Hourly[yearIndex(ymd[0].toInt())][2][ymd[2].toInt() - 1][ut];
         EXPECT_EQ(f[2], ShortestFloat(stored)) << line.toStdString();
     }
 
     // Chart2: the pairs with their days, then the line.
     const QStringList pairs = w->Chart2->DataText().split('\n');
     EXPECT_EQ(pairs[0], "# дата\tUT, ч\tF10.7, с.е.п.\tfoF2, МГц");
-    EXPECT_THAT(pairs[1].toStdString(), testing::MatchesRegex("[0-9]{2}\\.03\\.[0-9]{4}\t[0-9]{2}\t[0-9.]+\t[0-9.]+"));
+    EXPECT_THAT(pairs[1].toStdString(), testing::MatchesRegex("[0-9]{4}-03-[0-9]{2}\t[0-9]{2}\t[0-9.]+\t[0-9.]+"));
     EXPECT_TRUE(pairs.contains("# линия регрессии\tF10.7, с.е.п.\tfoF2, МГц"));
 
     // Chart2's tooltip names the day and both values with their units.
@@ -147,7 +147,7 @@ TEST_F(Commands, CopiedDataAndTooltipsNameTheDayAndKeepTheStoredDigits)
     // Chart3: the flux of each day, by its date.
     const QStringList flux = w->Chart3->DataText().split('\n');
     EXPECT_EQ(flux[0], "# F10.7\tдата\tF10.7, с.е.п.");
-    EXPECT_THAT(flux[1].toStdString(), testing::MatchesRegex("01\\.01\\.1958\t[0-9.]+"));
+    EXPECT_THAT(flux[1].toStdString(), testing::MatchesRegex("1958-01-01\t[0-9.]+"));
 }
 
 TEST_F(Commands, ViewOfOneMonthAndHourEndsWithTheFit)
