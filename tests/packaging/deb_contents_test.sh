@@ -11,7 +11,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/fof2db ./usr/bin/fof2db-cli ./usr/bin/fof2db-make-demo-data \
   ./usr/share/applications/fof2db.desktop ./usr/share/icons/hicolor/scalable/apps/fof2db.svg \
   ./usr/share/doc/fof2db/copyright ./usr/share/doc/fof2db/changelog.gz ./usr/share/man/man1/fof2db.1.gz \
-  ./usr/share/man/man1/fof2db-cli.1.gz ./usr/share/fof2db/f107.bin ./usr/share/fof2db/f107-adjusted.bin ./usr/share/fof2db/ap.bin \
+  ./usr/share/man/man1/fof2db-cli.1.gz ./usr/share/man/man1/fof2db-make-demo-data.1.gz ./usr/share/fof2db/f107.bin ./usr/share/fof2db/f107-adjusted.bin ./usr/share/fof2db/ap.bin \
   ./usr/share/fof2db/translations/fof2db_en.qm \
   $(cd "$(dirname "$0")/../../data" && find maps -type f | sed 's|^|./usr/share/fof2db/|') \
   $([ -d "$build/python/fof2db" ] && cd "$build/python/fof2db" && ls | sed 's|^|./usr/lib/python3/dist-packages/fof2db/|') | sort)
