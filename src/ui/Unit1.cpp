@@ -263,7 +263,7 @@ void TForm1::CreateControls()
     // share their left and right edges in the window, and their year ranges agree.
     for (TChart* chart : {Chart1, Chart3}) {
         chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - kTimePlotRight);
-        chart->xAxis->setLabel(tr("Год"));
+        chart->SetTimeAxisTitles(tr("Год"), tr("Дата"));
     }
     Chart1->yAxis->setLabel(tr("foF2, МГц")); // the view plots foF2 whatever quantity the fits take
     Chart3->yAxis->setLabel(tr("F10.7, с.е.п."));

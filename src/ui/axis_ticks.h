@@ -12,6 +12,7 @@
 class TimeTicker : public QCPAxisTicker {
 public:
     void SetPositions(fof2::Position mode, int month) { mode_ = mode, month_ = month; }
+    bool Dates() const { return dates_; } // the ticks last made are dates
 
 protected:
     QVector<double> createTickVector(double tickStep, const QCPRange& range) override;

@@ -283,6 +283,20 @@ void TChart::SetRange(double minimum, double maximum)
     Changed();
 }
 
+void TChart::SetTimeAxisTitles(const QString& years, const QString& dates)
+{
+    xAxis->setLabel(years);
+    // The ticks are made while the chart draws: once they are, the title follows them.
+    connect(this, &QCustomPlot::afterReplot, this, [this, years, dates] {
+        const auto ticker = xAxis->ticker().dynamicCast<TimeTicker>();
+        const QString title = ticker && ticker->Dates() ? dates : years;
+        if (xAxis->label() != title) {
+            xAxis->setLabel(title);
+            replot(QCustomPlot::rpQueuedReplot);
+        }
+    });
+}
+
 void TChart::SetSideMargins(int left, int right)
 {
     axisRect()->setAutoMargins(QCP::msTop | QCP::msBottom);

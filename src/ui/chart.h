@@ -97,6 +97,8 @@ public:
     void SetRange(double minimum, double maximum); // both at once, minimum ≤ maximum
     // Fixed left and right margins of the plot area, in pixels (top and bottom follow the labels).
     void SetSideMargins(int left, int right);
+    // The time axis's title: one while its ticks are years, the other while they are dates.
+    void SetTimeAxisTitles(const QString& years, const QString& dates);
 
     // Chart tools: the wheel zooms, dragging pans, a double click restores the view;
     // a tooltip names the nearest point; the chart's own menu saves or copies it.

@@ -8,6 +8,7 @@
 #include "store/error.h"
 #include "support/fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <cmath>
 #include <QImage>
@@ -457,4 +458,21 @@ TEST(Chart, ALineBreaksAcrossAGapAndOnlyThere)
         }
     EXPECT_EQ(breaks, 1);
     EXPECT_EQ(line.Count(), 62); // the series keeps its points; only the drawing breaks
+}
+
+TEST(Chart, TheTimeAxisIsTitledDateWhenItsTicksAreDates)
+{
+    TChart chart(nullptr, {.autoBottomAxis = false, .timeAxis = true});
+    chart.resize(600, 300);
+    chart.SetTimeAxisTitles("Год", "Дата");
+    chart.SetRange(1958, 2020);
+    chart.replot();
+    EXPECT_EQ(chart.xAxis->label(), "Год");
+    chart.xAxis->setRange(1979, 1979.5); // zoomed in below three years: the ticks are dates
+    chart.replot();
+    QApplication::processEvents();
+    EXPECT_EQ(chart.xAxis->label(), "Дата");
+    chart.xAxis->setRange(1958, 2020);
+    chart.replot();
+    EXPECT_EQ(chart.xAxis->label(), "Год");
 }

@@ -9,7 +9,7 @@
         <translation>date	UT, h</translation>
     </message>
     <message>
-        <location filename="../dated_points.cpp" line="36"/>
+        <location filename="../dated_points.cpp" line="41"/>
         <source> %1 ч UT</source>
         <translation> %1 h UT</translation>
     </message>
@@ -257,19 +257,19 @@
         <translation>The axis maximum cannot be below its minimum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="356"/>
+        <location filename="../chart.cpp" line="370"/>
         <source># ряд %1	%2	%3
 </source>
         <translation># series %1	%2	%3
 </translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="367"/>
+        <location filename="../chart.cpp" line="381"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="371"/>
+        <location filename="../chart.cpp" line="385"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
     </message>
@@ -414,6 +414,11 @@
         <location filename="../Unit1.cpp" line="266"/>
         <source>Год</source>
         <translation>Year</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="266"/>
+        <source>Дата</source>
+        <translation>Date</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="268"/>
