@@ -427,9 +427,8 @@ void TForm1::BindHandlers()
     connect(ModelAction, &QAction::triggered, this, [this] { Guarded([this] { ShowModel(); }); });
     connect(ModelOverlayAction, &QAction::toggled, this, [this] { Guarded([this] { ShowModelOverlay(); }); });
     connect(ImportAction, &QAction::triggered, this, [this] {
-        TImportDialog dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
-            Guarded([&] { ImportStation(dialog.Request()); });
+        TImportDialog dialog(this, [this](const fof2::ImportRequest& request) { return ImportStation(request); });
+        dialog.exec();
     });
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = Memo1->createStandardContextMenu();
@@ -611,7 +610,7 @@ void TForm1::CreateDemoDatabase(const QString& folder, fof2::demo::Size size)
     OpenDatabase(QString::fromStdString(work.string()));
 }
 
-void TForm1::ImportStation(const fof2::ImportRequest& request)
+std::vector<std::string> TForm1::ImportStation(const fof2::ImportRequest& request)
 {
     const fof2::ImportReport report = fof2::ImportFiles(request);
     // A new base has no flux record yet: the program's own makes it one that can be fitted.
@@ -624,6 +623,7 @@ void TForm1::ImportStation(const fof2::ImportRequest& request)
         for (const std::string& line : *lines)
             MemoAdd(QString::fromStdString(line));
     FlushMemo();
+    return report.summary;
 }
 
 void TForm1::FollowInAnalysis(const fof2::FitRequest& request)

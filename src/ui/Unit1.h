@@ -67,10 +67,11 @@ public:
     // The commands of the database, run by their menu items after their dialogs.
     void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered
     void CreateDemoDatabase(const QString& folder, fof2::demo::Size size = fof2::demo::Size::Full); // then opened
-    void ImportStation(const fof2::ImportRequest& request); // the import; its report in Memo1
-    static QString LastFolder();                            // the working folder last opened, if any
-    void SaveLog(const QString& file);                      // "Сохранить журнал…": Memo1's text
-    void SelectStationAsClicked(int station);               // as a click on ListBox1 would
+    // The import; its report in Memo1, its summary lines returned.
+    std::vector<std::string> ImportStation(const fof2::ImportRequest& request);
+    static QString LastFolder();              // the working folder last opened, if any
+    void SaveLog(const QString& file);        // "Сохранить журнал…": Memo1's text
+    void SelectStationAsClicked(int station); // as a click on ListBox1 would
     TStationMap* StationMap() const { return stationMap_; }
     void ShowStationMap();                  // "Карта станций…"
     TStationMap::Trends StationTrendsNow(); // each station's trend for the chosen month and hour

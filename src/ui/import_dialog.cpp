@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "import_dialog.h"
 
+#include "language.h"
 #include "window_error.h"
 
 #include <QDialogButtonBox>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
+TImportDialog::TImportDialog(QWidget* parent, Run run) : QDialog(parent), run_(std::move(run))
 {
     setWindowTitle(tr("Импорт станции"));
     auto* form = new QFormLayout;
@@ -59,11 +60,37 @@ TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("Импорт"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (!run_ || done_)
+            return accept();
+        Import();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Status = new QLabel(this);
+    Status->setWordWrap(true);
+    Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(Status);
     layout->addWidget(buttons);
+    okButton_ = buttons->button(QDialogButtonBox::Ok);
+}
+
+void TImportDialog::Import()
+{
+    try {
+        const std::vector<std::string> summary = run_(Request());
+        QStringList lines;
+        for (const std::string& line : summary)
+            lines << QString::fromStdString(line);
+        Status->setStyleSheet({});
+        Status->setText(lines.join('\n'));
+        done_ = true;
+        okButton_->setText(tr("Готово"));
+    } catch (const std::exception& e) { // the fields and the files stay as they are, to be mended
+        Status->setStyleSheet("color: #b00000");
+        Status->setText(ErrorText(e));
+    }
 }
 
 fof2::ImportRequest TImportDialog::Request() const

@@ -8,14 +8,24 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <functional>
+#include <string>
+#include <vector>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 
 class TImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TImportDialog(QWidget* parent);
+    // run(request) imports and gives the summary lines; an error it throws is shown
+    // in the dialog, which stays open with the files chosen. Without it the
+    // dialog only asks (Request()).
+    using Run = std::function<std::vector<std::string>(const fof2::ImportRequest& request)>;
+    explicit TImportDialog(QWidget* parent, Run run = {});
+    void Import(); // what "Импорт" does: the import, then its summary or its error in Status
 
     QListWidget* Files;
     QComboBox* Format; // "по содержимому", "ASWFC", "CSV"
@@ -28,8 +38,14 @@ public:
     QDoubleSpinBox* Latitude;
     QCheckBox* Replace;
     QCheckBox* KeepQualified;
+    QLabel* Status; // the error of the last try, or the summary of the import made
 
     // What the fields ask for; a Fof2Error when no file is given. An empty code is
     // the listing's own, a column of 1 the one its header names foF2.
     fof2::ImportRequest Request() const;
+
+private:
+    Run run_;
+    QPushButton* okButton_;
+    bool done_ = false; // imported: "Готово" closes
 };

@@ -522,3 +522,24 @@ TEST(Window, OpeningAFolderWithoutADatabaseLeavesNothingOfTheOneBefore)
     EXPECT_THAT(w.errors.join("\n").toStdString(), testing::Not(testing::HasSubstr("номером 189")));
     std::filesystem::remove_all(empty);
 }
+
+TEST(Window, TheImportDialogStaysOpenOnAnErrorAndShowsTheSummary)
+{
+    int calls = 0;
+    TImportDialog dialog(nullptr, [&](const fof2::ImportRequest& request) -> std::vector<std::string> {
+        if (++calls == 1)
+            throw fof2::Fof2Error(fof2::Message("Файл «%1» не найден", {request.files.at(0).string()}));
+        return {"AB123 2019–2019 лет 1: часов импортировано 2, заменено 0; пропущено: нет"};
+    });
+    dialog.Import(); // no file: told, nothing run
+    EXPECT_EQ(calls, 0);
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("Не выбраны файлы"));
+    dialog.Files->addItem("first.txt");
+    dialog.Import();
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("first.txt"));
+    EXPECT_EQ(dialog.result(), 0); // still open, with its files
+    EXPECT_EQ(dialog.Files->count(), 1);
+    dialog.Import();
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 2"));
+}

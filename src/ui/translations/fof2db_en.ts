@@ -560,42 +560,42 @@
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="437"/>
+        <location filename="../Unit1.cpp" line="436"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="439"/>
+        <location filename="../Unit1.cpp" line="438"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="439"/>
+        <location filename="../Unit1.cpp" line="438"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="516"/>
+        <location filename="../Unit1.cpp" line="515"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="544"/>
+        <location filename="../Unit1.cpp" line="543"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="575"/>
+        <location filename="../Unit1.cpp" line="574"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="591"/>
+        <location filename="../Unit1.cpp" line="590"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="621"/>
+        <location filename="../Unit1.cpp" line="620"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет fof2db-cli flux import</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); fof2db-cli flux import adds your own</translation>
     </message>
@@ -693,127 +693,132 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="15"/>
+        <location filename="../import_dialog.cpp" line="16"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="18"/>
+        <location filename="../import_dialog.cpp" line="19"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="21"/>
+        <location filename="../import_dialog.cpp" line="22"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="21"/>
+        <location filename="../import_dialog.cpp" line="22"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="26"/>
+        <location filename="../import_dialog.cpp" line="27"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28"/>
+        <location filename="../import_dialog.cpp" line="29"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28"/>
+        <location filename="../import_dialog.cpp" line="29"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="28"/>
+        <location filename="../import_dialog.cpp" line="29"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="29"/>
+        <location filename="../import_dialog.cpp" line="30"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32"/>
+        <location filename="../import_dialog.cpp" line="33"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="35"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="39"/>
+        <location filename="../import_dialog.cpp" line="40"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="41"/>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>из строки Location списка</source>
         <translation>from the listing&apos;s Location line</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43"/>
+        <location filename="../import_dialog.cpp" line="44"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="42"/>
+        <location filename="../import_dialog.cpp" line="43"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="46"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="50"/>
+        <location filename="../import_dialog.cpp" line="51"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="54"/>
+        <location filename="../import_dialog.cpp" line="55"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="55"/>
+        <location filename="../import_dialog.cpp" line="56"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="57"/>
+        <location filename="../import_dialog.cpp" line="58"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="60"/>
+        <location filename="../import_dialog.cpp" line="61"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="61"/>
+        <location filename="../import_dialog.cpp" line="62"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="72"/>
+        <location filename="../import_dialog.cpp" line="89"/>
+        <source>Готово</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="99"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
