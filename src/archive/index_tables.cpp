@@ -2,6 +2,7 @@
 #include "index_tables.h"
 
 #include "store/calendar.h"
+#include "store/error.h"
 #include "store/format.h"
 #include "store/text_scan.h"
 
@@ -226,6 +227,41 @@ void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjus
         return true;
     }));
     log.EndFile(file);
+}
+
+} // namespace fof2
+
+namespace fof2 {
+
+std::string DateText(int date)
+{
+    return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+}
+
+IndexImportReport ImportIndexTables(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+                                    bool adjusted)
+{
+    ReadLog log;
+    DailyIndices indices;
+    for (const auto& [file, shown] : files)
+        ReadIndexTable(FileLines(file, shown, log), shown, adjusted, indices, log);
+    IndexImportReport report{.rejected = log.Rejected(), .notes = log.Notes()};
+    if (indices.flux.empty() && indices.ap.empty()) {
+        report.failure = Message("Ни одного суточного значения не прочитано (пропущено: %1)", {log.SkippedText()});
+        return report;
+    }
+    const FluxKind kind = indices.mixedFlux ? FluxKind::Mixed : adjusted ? FluxKind::Adjusted : FluxKind::Observed;
+    const IndexFilesUpdate update = UpdateIndexFiles(indices.flux, kind, indices.ap);
+    for (const auto& [file, days, changed] :
+         {std::tuple{"f107.bin", &indices.flux, &update.flux}, {"ap.bin", &indices.ap, &update.ap}})
+        if (!days->empty())
+            report.summary.push_back(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file,
+                                            changed->updated, changed->added, DateText(changed->first).c_str(),
+                                            DateText(changed->last).c_str()));
+    if (!indices.flux.empty())
+        report.summary.push_back(std::string("f107.kind: ") + FluxKindName(update.kind));
+    report.summary.push_back("Пропущено: " + log.SkippedText());
+    return report;
 }
 
 } // namespace fof2

@@ -22,7 +22,11 @@
 #include "database_writer.h"
 #include "imported_hours.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fof2 {
 
@@ -37,5 +41,26 @@ struct DailyIndices {
 // and counted.
 void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjusted, DailyIndices& indices,
                     ReadLog& log);
+
+} // namespace fof2
+
+namespace fof2 {
+
+// A date yyyymmdd as YYYY-MM-DD; "—" for 0, no date.
+std::string DateText(int date);
+
+// What an import of index tables tells: the refused lines, the notes, then the
+// summary ("f107.bin: обновлено дней N, добавлено N; записи с … по …", the
+// record's kind, "Пропущено: …").
+struct IndexImportReport {
+    std::vector<std::string> rejected, notes, summary;
+    std::optional<Message> failure; // no day could be read: nothing was written
+};
+
+// Reads each table (a file and the name it is shown by) and puts its days into
+// f107.bin, f107.kind and ap.bin of the working folder, as one unit. A file
+// that cannot be read is a Fof2Error.
+IndexImportReport ImportIndexTables(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+                                    bool adjusted);
 
 } // namespace fof2

@@ -469,12 +469,6 @@ std::filesystem::path CallerFile(const Args& args, const std::string& file)
     return std::filesystem::path(args.callerDir) / file;
 }
 
-void PrintRejected(const ReadLog& log)
-{
-    for (const std::string& line : log.Rejected())
-        PrintNote(line);
-}
-
 int Import(Store&, const Args& args)
 {
     // STATION may be left out: a first word that names a file is one of the files.
@@ -504,33 +498,19 @@ int Import(Store&, const Args& args)
     return 0;
 }
 
-std::string DateText(int date)
-{
-    return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
-}
-
 int FluxImport(const Args& args)
 {
-    ReadLog log;
-    DailyIndices indices;
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (size_t i = 1; i < args.files.size(); ++i)
-        ReadIndexTable(FileLines(CallerFile(args, args.files[i]), args.files[i], log), args.files[i], args.adjusted,
-                       indices, log);
-    PrintRejected(log);
-    for (const std::string& note : log.Notes())
-        PrintNote(note);
-    if (indices.flux.empty() && indices.ap.empty())
-        throw Fof2Error(Message("Ни одного суточного значения не прочитано (пропущено: %1)", {log.SkippedText()}));
-    const FluxKind kind = indices.mixedFlux ? FluxKind::Mixed : args.adjusted ? FluxKind::Adjusted : FluxKind::Observed;
-    const IndexFilesUpdate update = UpdateIndexFiles(indices.flux, kind, indices.ap);
-    for (const auto& [file, days, changed] :
-         {std::tuple{"f107.bin", &indices.flux, &update.flux}, {"ap.bin", &indices.ap, &update.ap}})
-        if (!days->empty())
-            PrintLine(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file, changed->updated,
-                             changed->added, DateText(changed->first).c_str(), DateText(changed->last).c_str()));
-    if (!indices.flux.empty())
-        PrintLine(std::string("f107.kind: ") + FluxKindName(update.kind));
-    PrintLine("Пропущено: " + log.SkippedText());
+        files.emplace_back(CallerFile(args, args.files[i]), args.files[i]);
+    const IndexImportReport report = ImportIndexTables(files, args.adjusted);
+    for (const std::vector<std::string>* lines : {&report.rejected, &report.notes}) // also when nothing was read
+        for (const std::string& line : *lines)
+            PrintNote(line);
+    if (report.failure)
+        throw Fof2Error(*report.failure);
+    for (const std::string& line : report.summary)
+        PrintLine(line);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "quantity_text.h"
 
 #include "archive/bundled_indices.h"
+#include "archive/index_tables.h"
 #include "repaint.h"
 #include "window_error.h"
 
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <filesystem>
 #include <QLineEdit>
@@ -289,6 +291,7 @@ void TForm1::CreateControls()
     DemoAction->setShortcut(QKeySequence("Ctrl+D"));
     ImportAction = PopupMenu1->addAction(tr("Импорт станции…"));
     ImportAction->setShortcut(QKeySequence("Ctrl+I"));
+    IndicesAction = PopupMenu1->addAction(tr("Импорт индексов…"));
     PopupMenu1->addSeparator();
     AnalysisAction = PopupMenu1->addAction(tr("Анализ регрессии…"));
     AnalysisAction->setShortcut(QKeySequence("Ctrl+R"));
@@ -426,6 +429,13 @@ void TForm1::BindHandlers()
     connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
     connect(ModelAction, &QAction::triggered, this, [this] { Guarded([this] { ShowModel(); }); });
     connect(ModelOverlayAction, &QAction::toggled, this, [this] { Guarded([this] { ShowModelOverlay(); }); });
+    connect(IndicesAction, &QAction::triggered, this, [this] {
+        const QStringList files =
+            QFileDialog::getOpenFileNames(this, tr("Таблицы индексов F10.7 и Ap"), QString(),
+                                          tr("Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)"));
+        if (!files.isEmpty())
+            Guarded([&] { ImportIndices(files); });
+    });
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(this, [this](const fof2::ImportRequest& request) { return ImportStation(request); });
         dialog.exec();
@@ -618,12 +628,29 @@ std::vector<std::string> TForm1::ImportStation(const fof2::ImportRequest& reques
     OpenDatabase(QString::fromStdString(std::filesystem::current_path().string())); // a new station joins the list
     if (bundled)
         MemoAdd(tr("В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap "
-                   "с 1958 года); свои записи добавляет fof2db-cli flux import"));
+                   "с 1958 года); свои записи добавляет «Импорт индексов…»"));
     for (const std::vector<std::string>* lines : {&report.rejected, &report.warnings, &report.summary})
         for (const std::string& line : *lines)
             MemoAdd(QString::fromStdString(line));
     FlushMemo();
     return report.summary;
+}
+
+void TForm1::ImportIndices(const QStringList& files)
+{
+    std::vector<std::pair<std::filesystem::path, std::string>> tables;
+    for (const QString& file : files)
+        tables.emplace_back(file.toStdString(), QFileInfo(file).fileName().toStdString());
+    const fof2::IndexImportReport report = fof2::ImportIndexTables(tables, false);
+    for (const std::vector<std::string>* lines : {&report.rejected, &report.notes})
+        for (const std::string& line : *lines)
+            MemoAdd(QString::fromStdString(line));
+    if (report.failure)
+        throw fof2::Fof2Error(*report.failure);
+    for (const std::string& line : report.summary)
+        MemoAdd(QString::fromStdString(line));
+    FlushMemo();
+    LoadAndPlotFlux(); // the fits take the new record from now on
 }
 
 void TForm1::FollowInAnalysis(const fof2::FitRequest& request)

@@ -67,6 +67,8 @@ public:
     // The commands of the database, run by their menu items after their dialogs.
     void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered
     void CreateDemoDatabase(const QString& folder, fof2::demo::Size size = fof2::demo::Size::Full); // then opened
+    // "Импорт индексов…": F10.7 and Ap tables into f107.bin and ap.bin, as fof2db-cli flux import; the report in Memo1.
+    void ImportIndices(const QStringList& files);
     // The import; its report in Memo1, its summary lines returned.
     std::vector<std::string> ImportStation(const fof2::ImportRequest& request);
     static QString LastFolder();              // the working folder last opened, if any
@@ -109,6 +111,7 @@ public:
     QAction* OpenAction;         // "Открыть базу…", Ctrl+O
     QAction* DemoAction;         // "Создать демонстрационную базу…", Ctrl+D
     QAction* ImportAction;       // "Импорт станции…", Ctrl+I
+    QAction* IndicesAction;      // "Импорт индексов…": the daily F10.7 and Ap
     QAction* AnalysisAction;     // "Анализ регрессии…", Ctrl+R
     QAction* FindAction;         // "Найти станцию…", Ctrl+F
     QAction* StationMapAction;   // "Карта станций…"

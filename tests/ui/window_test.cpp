@@ -169,7 +169,7 @@ TEST(Window, Layout)
     EXPECT_EQ(captions,
               QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
                            "Регрессия по всем станциям по широте", "Распределение  количества станций по широте", "",
-                           "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…", "",
+                           "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…", "Импорт индексов…", "",
                            "Анализ регрессии…", "Найти станцию…", "Карта станций…", "Модель…", "Модель на графике foF2",
                            "", "Язык окна: English"}));
     EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
@@ -542,4 +542,23 @@ TEST(Window, TheImportDialogStaysOpenOnAnErrorAndShowsTheSummary)
     EXPECT_EQ(dialog.Files->count(), 1);
     dialog.Import();
     EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 2"));
+}
+
+TEST(Window, IndicesImportedFromTheWindowAreTheCommandLines)
+{
+    Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteFluxYears(2026, 2026, [](int, int, int) { return 100.0f; });
+    Window w;
+    std::ofstream(db.Root() / "SW-All.csv")
+        << "DATE,AP_AVG,F10.7_OBS,F10.7_ADJ,F10.7_DATA_TYPE\n2026-08-01,5,120.5,118.0,OBS\n2025-1,9,1,1,OBS\n";
+    w.errors.clear();
+    w->ImportIndices({QString::fromStdString((db.Root() / "SW-All.csv").string())});
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const std::string memo = MemoLines(*w.form).join("\n").toStdString();
+    EXPECT_THAT(memo, testing::HasSubstr("SW-All.csv:3: ")); // the refused line, by its file and line
+    EXPECT_THAT(memo, testing::HasSubstr("f107.bin: обновлено дней 1, добавлено 0"));
+    EXPECT_EQ(w->StationStore().Flux[2026 - 1958][7][0], 120.5f); // the window's record is the new one
+    std::ofstream(db.Root() / "empty.csv") << "DATE,AP_AVG,F10.7_OBS,F10.7_ADJ,F10.7_DATA_TYPE\n";
+    EXPECT_THROW(w->ImportIndices({QString::fromStdString((db.Root() / "empty.csv").string())}), fof2::Fof2Error);
 }

@@ -345,347 +345,362 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="198"/>
+        <location filename="../Unit1.cpp" line="200"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="215"/>
+        <location filename="../Unit1.cpp" line="217"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="218"/>
+        <location filename="../Unit1.cpp" line="220"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="220"/>
-        <location filename="../Unit1.cpp" line="224"/>
+        <location filename="../Unit1.cpp" line="222"/>
+        <location filename="../Unit1.cpp" line="226"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="222"/>
+        <location filename="../Unit1.cpp" line="224"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="226"/>
+        <location filename="../Unit1.cpp" line="228"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="227"/>
+        <location filename="../Unit1.cpp" line="229"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="242"/>
+        <location filename="../Unit1.cpp" line="244"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="243"/>
+        <location filename="../Unit1.cpp" line="245"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="248"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="255"/>
+        <location filename="../Unit1.cpp" line="257"/>
         <source>пары</source>
         <translation>pairs</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256"/>
+        <location filename="../Unit1.cpp" line="258"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="259"/>
+        <location filename="../Unit1.cpp" line="261"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="266"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="266"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="270"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="269"/>
+        <location filename="../Unit1.cpp" line="271"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="276"/>
+        <location filename="../Unit1.cpp" line="278"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="280"/>
+        <location filename="../Unit1.cpp" line="282"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="281"/>
+        <location filename="../Unit1.cpp" line="283"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="282"/>
+        <location filename="../Unit1.cpp" line="284"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="283"/>
+        <location filename="../Unit1.cpp" line="285"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="284"/>
+        <location filename="../Unit1.cpp" line="286"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="286"/>
+        <location filename="../Unit1.cpp" line="288"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="288"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="292"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="293"/>
+        <location filename="../Unit1.cpp" line="294"/>
+        <source>Импорт индексов…</source>
+        <translation>Import indices…</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="296"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="295"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="297"/>
+        <location filename="../Unit1.cpp" line="300"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="299"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="306"/>
+        <location filename="../Unit1.cpp" line="309"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="326"/>
+        <location filename="../Unit1.cpp" line="329"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="327"/>
+        <location filename="../Unit1.cpp" line="330"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="330"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="336"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="335"/>
+        <location filename="../Unit1.cpp" line="338"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="347"/>
+        <location filename="../Unit1.cpp" line="350"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="356"/>
+        <location filename="../Unit1.cpp" line="359"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="407"/>
+        <location filename="../Unit1.cpp" line="410"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="413"/>
+        <location filename="../Unit1.cpp" line="416"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="436"/>
+        <location filename="../Unit1.cpp" line="434"/>
+        <source>Таблицы индексов F10.7 и Ap</source>
+        <translation>Tables of the F10.7 and Ap indices</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="435"/>
+        <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
+        <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="446"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="438"/>
+        <location filename="../Unit1.cpp" line="448"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="438"/>
+        <location filename="../Unit1.cpp" line="448"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="515"/>
+        <location filename="../Unit1.cpp" line="525"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="543"/>
+        <location filename="../Unit1.cpp" line="553"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="574"/>
+        <location filename="../Unit1.cpp" line="584"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="590"/>
+        <location filename="../Unit1.cpp" line="600"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="620"/>
-        <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет fof2db-cli flux import</source>
-        <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); fof2db-cli flux import adds your own</translation>
+        <location filename="../Unit1.cpp" line="630"/>
+        <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
+        <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="800"/>
+        <location filename="../Unit1.cpp" line="827"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="802"/>
+        <location filename="../Unit1.cpp" line="829"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="831"/>
+        <location filename="../Unit1.cpp" line="858"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="853"/>
+        <location filename="../Unit1.cpp" line="880"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="880"/>
+        <location filename="../Unit1.cpp" line="907"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="907"/>
+        <location filename="../Unit1.cpp" line="934"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="925"/>
+        <location filename="../Unit1.cpp" line="952"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="940"/>
+        <location filename="../Unit1.cpp" line="967"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="942"/>
+        <location filename="../Unit1.cpp" line="969"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="943"/>
+        <location filename="../Unit1.cpp" line="970"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="944"/>
+        <location filename="../Unit1.cpp" line="971"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="961"/>
+        <location filename="../Unit1.cpp" line="988"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1040"/>
+        <location filename="../Unit1.cpp" line="1067"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1044"/>
+        <location filename="../Unit1.cpp" line="1071"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1044"/>
+        <location filename="../Unit1.cpp" line="1071"/>
         <source>месяц %1</source>
         <translation>month %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1045"/>
+        <location filename="../Unit1.cpp" line="1072"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1045"/>
+        <location filename="../Unit1.cpp" line="1072"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1046"/>
+        <location filename="../Unit1.cpp" line="1073"/>
         <source>%1, %2, %3, %4 по %5, n = %6</source>
         <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
