@@ -504,4 +504,17 @@ std::string CsvSoundings::ScoreSummary() const
 
 long CsvSoundings::TakenWithScoreZero() const { return taken_[kBandOfZero]; }
 
+std::optional<ListedStation> StationNamedIn(const std::filesystem::path& file)
+{
+    ReadLog log;
+    std::optional<ListedStation> named;
+    FileLines(file, file.string(), log)(EachLine([&](long, std::string_view line) {
+        if (line.empty() || line.front() != '#')
+            return false; // the records begin: the comments are over
+        named = ParseLocation(line);
+        return !named;
+    }));
+    return named;
+}
+
 } // namespace fof2

@@ -37,6 +37,10 @@ struct ListedStation {
     NewStation record;
 };
 
+// The station a listing's location line names, read from its comment lines before
+// the first record; nothing when it has none (an ASWFC file, a plain CSV).
+std::optional<ListedStation> StationNamedIn(const std::filesystem::path& file);
+
 // The soundings of several files, put into the hours as they are read: each UT
 // hour gets the one nearest to it among those that pass the score and value
 // checks, within ±7.5 minutes of the full hour, the earlier on a tie, the later

@@ -4,6 +4,8 @@
 #include "language.h"
 #include "window_error.h"
 
+#include "archive/csv_listing.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -20,6 +22,7 @@ TImportDialog::TImportDialog(QWidget* parent, Run run) : QDialog(parent), run_(s
     connect(add, &QPushButton::clicked, this, [this] {
         Files->addItems(QFileDialog::getOpenFileNames(
             this, tr("Файлы станции"), QString(), tr("Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)")));
+        GuessStation();
     });
     auto* files = new QVBoxLayout;
     files->addWidget(Files);
@@ -74,6 +77,29 @@ TImportDialog::TImportDialog(QWidget* parent, Run run) : QDialog(parent), run_(s
     layout->addWidget(Status);
     layout->addWidget(buttons);
     okButton_ = buttons->button(QDialogButtonBox::Ok);
+}
+
+void TImportDialog::GuessStation()
+{
+    if (Files->count() == 0 || !Code->text().trimmed().isEmpty())
+        return;
+    std::optional<fof2::ListedStation> named;
+    try {
+        named = fof2::StationNamedIn(Files->item(0)->text().toStdString());
+    } catch (const std::exception&) { // a file that cannot be read is told by the import itself
+        return;
+    }
+    if (!named)
+        return;
+    Code->setText(QString::fromStdString(named->code));
+    Name->setText(QString::fromStdString(named->record.name));
+    Longitude->setValue(named->record.longitude);
+    Latitude->setValue(named->record.latitude);
+    Status->setStyleSheet({});
+    Status->setText(tr("Станция по строке Location файла: %1 %2, широта %3°, долгота %4°; проверьте перед импортом")
+                        .arg(Code->text(), Name->text())
+                        .arg(named->record.latitude)
+                        .arg(named->record.longitude));
 }
 
 void TImportDialog::Import()

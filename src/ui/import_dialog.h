@@ -26,6 +26,9 @@ public:
     using Run = std::function<std::vector<std::string>(const fof2::ImportRequest& request)>;
     explicit TImportDialog(QWidget* parent, Run run = {});
     void Import(); // what "Импорт" does: the import, then its summary or its error in Status
+    // With no code typed: the station the first file's location line names, filled
+    // in and shown in Status for the user to confirm.
+    void GuessStation();
 
     QListWidget* Files;
     QComboBox* Format; // "по содержимому", "ASWFC", "CSV"

@@ -562,3 +562,24 @@ TEST(Window, IndicesImportedFromTheWindowAreTheCommandLines)
     std::ofstream(db.Root() / "empty.csv") << "DATE,AP_AVG,F10.7_OBS,F10.7_ADJ,F10.7_DATA_TYPE\n";
     EXPECT_THROW(w->ImportIndices({QString::fromStdString((db.Root() / "empty.csv").string())}), fof2::Fof2Error);
 }
+
+TEST(Window, TheImportDialogGuessesTheStationFromAListing)
+{
+    const auto folder = fof2::test::MakeTemporaryFolder("fof2db-guess");
+    const auto listing = folder / "ramey.txt";
+    std::ofstream(listing) << "# Global Ionospheric Radio Observatory\n"
+                              "# Location: GEO 18.5N 292.9E, URSI-Code PRJ18 RAMEY PR\n"
+                              "#Time                     CS   foF2 QD\n"
+                              "2019-12-01T00:00:00.000Z  90  5.500 //\n";
+    TImportDialog dialog(nullptr);
+    dialog.Files->addItem(QString::fromStdString(listing.string()));
+    dialog.GuessStation();
+    EXPECT_EQ(dialog.Code->text(), "PRJ18");
+    EXPECT_EQ(dialog.Name->text(), "RAMEY_PR");
+    EXPECT_DOUBLE_EQ(dialog.Latitude->value(), 18.5);
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("PRJ18"));
+    dialog.Code->setText("OTHER"); // a code the user typed is kept
+    dialog.GuessStation();
+    EXPECT_EQ(dialog.Code->text(), "OTHER");
+    std::filesystem::remove_all(folder);
+}

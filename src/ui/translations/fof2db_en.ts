@@ -708,132 +708,137 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="16"/>
+        <location filename="../import_dialog.cpp" line="18"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="19"/>
+        <location filename="../import_dialog.cpp" line="21"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="22"/>
+        <location filename="../import_dialog.cpp" line="24"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="22"/>
+        <location filename="../import_dialog.cpp" line="24"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="27"/>
+        <location filename="../import_dialog.cpp" line="30"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="29"/>
+        <location filename="../import_dialog.cpp" line="32"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="29"/>
+        <location filename="../import_dialog.cpp" line="32"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="29"/>
+        <location filename="../import_dialog.cpp" line="32"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="30"/>
+        <location filename="../import_dialog.cpp" line="33"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="36"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="35"/>
+        <location filename="../import_dialog.cpp" line="38"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="39"/>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="40"/>
+        <location filename="../import_dialog.cpp" line="43"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="42"/>
+        <location filename="../import_dialog.cpp" line="45"/>
         <source>из строки Location списка</source>
         <translation>from the listing&apos;s Location line</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="44"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43"/>
+        <location filename="../import_dialog.cpp" line="46"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47"/>
+        <location filename="../import_dialog.cpp" line="50"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="51"/>
+        <location filename="../import_dialog.cpp" line="54"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="55"/>
+        <location filename="../import_dialog.cpp" line="58"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="56"/>
+        <location filename="../import_dialog.cpp" line="59"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="58"/>
+        <location filename="../import_dialog.cpp" line="61"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="61"/>
+        <location filename="../import_dialog.cpp" line="64"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="62"/>
+        <location filename="../import_dialog.cpp" line="65"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="89"/>
+        <location filename="../import_dialog.cpp" line="99"/>
+        <source>Станция по строке Location файла: %1 %2, широта %3°, долгота %4°; проверьте перед импортом</source>
+        <translation>The station of the file&apos;s Location line: %1 %2, latitude %3°, longitude %4°; check it before the import</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="115"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="99"/>
+        <location filename="../import_dialog.cpp" line="125"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
