@@ -254,7 +254,7 @@ void TForm1::CreateControls()
     Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false, .timeAxis = true});
     Chart1->AddSeries(Kind::Line, Qt::red, 1, "foF2");
     Chart2 = NewChart(this, {597, 40, 404, 225}, {.titleShown = true});
-    Chart2->AddSeries(Kind::Point, Qt::red, 1, tr("пары"));
+    Chart2->AddSeries(Kind::Point, Qt::red, 1, tr("измерения"));
     Chart2->AddSeries(Kind::Line, Qt::green, 2, tr("регрессия"));
     Chart3 = NewChart(this, {317, 472, 676, 153}, {.autoBottomAxis = false, .timeAxis = true});
     Chart3->AddSeries(Kind::Line, Qt::red, 1, "F10.7");

@@ -397,8 +397,8 @@
     </message>
     <message>
         <location filename="../Unit1.cpp" line="257"/>
-        <source>пары</source>
-        <translation>pairs</translation>
+        <source>измерения</source>
+        <translation>data</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="258"/>
