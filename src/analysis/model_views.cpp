@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "model_views.h"
 
+#include "station_model.h"
+
 #include "model/reference_model.h"
 #include "model/solar_driver.h"
 #include "store/calendar.h"
@@ -11,9 +13,9 @@ namespace fof2 {
 
 std::vector<PlotPoint> ModelOfYears(const Store& store, const Selection& selection)
 {
-    const int s = selection.station, m = selection.month;
-    const int ut = UtHourOf(store, selection.localHour, s);
-    const ReferenceModel& model = BundledModel(selection.maps);
+    const int m = selection.month;
+    const int ut = UtHourOf(store, selection.localHour, selection.station);
+    StationModel model(store, selection.station, selection.maps, false);
     std::vector<PlotPoint> points;
     points.reserve(static_cast<size_t>(store.YearCount));
     for (int y = 0; y < store.YearCount; ++y) {
@@ -21,8 +23,7 @@ std::vector<PlotPoint> ModelOfYears(const Store& store, const Selection& selecti
         if (!HasFluxSlot(year))
             continue;
         const double x = year + (14 + ut / 24.0) / DaysInMonth(year, m);
-        points.push_back({x, model.FoF2(store.Latitude[s], store.Longitude[s], year, m, ut,
-                                        DriverFromFluxRecord(store, year, m).ig12)});
+        points.push_back({x, model.At(year, m, 14, ut)}); // the month's map, the value of the 15th
     }
     return points;
 }

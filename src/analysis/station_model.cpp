@@ -37,11 +37,8 @@ double StationModel::At(int year, int month, int day, int ut)
 {
     if (!daily_)
         return OfMonth(year, month, ut);
-    const MidMonthBlend blend = BlendOfDay(year, month, day);
-    const double own = OfMonth(year, month, ut);
-    if (blend.neighbour.weight == 0)
-        return own;
-    return blend.own.weight * own + blend.neighbour.weight * OfMonth(blend.neighbour.year, blend.neighbour.month, ut);
+    return ValueOfDay(BlendOfDay(year, month, day), OfMonth(year, month, ut),
+                      [&](int y, int m) { return OfMonth(y, m, ut); });
 }
 
 float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut)

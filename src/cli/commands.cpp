@@ -13,7 +13,6 @@
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
 #include "model/model_point.h"
-#include "model/reference_model.h"
 #include "model/solar_driver.h"
 #include "analysis/station_trends.h"
 #include "analysis/trend_inference.h"
@@ -48,7 +47,7 @@ void EchoNote(const Message& line) { PrintNote(line.Text()); }
 Echo CatalogueNote(const Args& args)
 {
     return [&args](const Message& note) {
-        if (args.verbose || note.Pattern() != Message("Каталог %1: загружено станций %2 из %3").Pattern())
+        if (args.verbose || note.Pattern() != "Каталог %1: загружено станций %2 из %3")
             EchoNote(note);
     };
 }
@@ -209,7 +208,7 @@ std::string ModelJson(double lat, double lon, int year, int month, std::optional
 }
 
 // model --batch: "LAT LON YEAR MONTH UT IG12" a line, a JSON line each; a line that is not is an error naming it.
-int ModelBatch(const ReferenceModel& model)
+int ModelBatch(const Store& store, Maps maps)
 {
     char line[512];
     for (long number = 1; std::fgets(line, sizeof line, stdin); ++number) {
@@ -221,9 +220,10 @@ int ModelBatch(const ReferenceModel& model)
             continue;
         if (read != 6 || std::fabs(lat) > 90 || month < 1 || month > 12 || year < 1900 || year > 2100)
             throw Fof2Error(Message("stdin, строка %1: ожидается «LAT LON YEAR MONTH UT IG12»", {number}));
-        const double modip = model.Modip(lat, lon, year, month - 1);
-        PrintLine(ModelJson(lat, lon, year, month - 1, std::nullopt, ut, DriverFromIg12(ig12), modip,
-                            model.FoF2(lat, lon, year, month - 1, ut, ig12), model.MapsUsed()));
+        const ModelPoint point = ModelAtPoint(
+            {.latitude = lat, .longitude = lon, .year = year, .month = month - 1, .ut = ut, .ig12 = ig12, .maps = maps},
+            store, EchoNote);
+        PrintLine(ModelJson(lat, lon, year, month - 1, std::nullopt, ut, point.driver, point.modip, point.fof2, maps));
     }
     return 0;
 }
@@ -231,7 +231,7 @@ int ModelBatch(const ReferenceModel& model)
 int Model(Store& store, const Args& args)
 {
     if (args.batch)
-        return ModelBatch(BundledModel(args.maps));
+        return ModelBatch(store, args.maps);
     const int month = *args.month;
     double lat = 0, lon = 0, ut = 0;
     if (args.code || args.index) { // a station: its coordinates, its local hour by the system's rule

@@ -20,4 +20,13 @@ struct MidMonthBlend {
 };
 MidMonthBlend BlendOfDay(int year, int month, int day);
 
+// A day's value from its own month's value and the neighbour's, which
+// neighbourOf(year, month) gives and is asked for only when it has weight.
+template <class NeighbourOf> double ValueOfDay(const MidMonthBlend& blend, double own, NeighbourOf&& neighbourOf)
+{
+    if (blend.neighbour.weight == 0)
+        return own;
+    return blend.own.weight * own + blend.neighbour.weight * neighbourOf(blend.neighbour.year, blend.neighbour.month);
+}
+
 } // namespace fof2

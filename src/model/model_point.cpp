@@ -22,14 +22,10 @@ ModelPoint ModelAtPoint(const ModelPointRequest& r, const Store& flux, const Ech
     ModelPoint point{.driver = driverOf(r.year, r.month),
                      .modip = model.Modip(r.latitude, r.longitude, r.year, r.month)};
     point.fof2 = model.FoF2(r.latitude, r.longitude, r.year, r.month, r.ut, point.driver.ig12);
-    if (r.day) {
-        const MidMonthBlend blend = BlendOfDay(r.year, r.month, *r.day - 1);
-        const MonthOfBlend& other = blend.neighbour;
-        if (other.weight > 0)
-            point.fof2 = blend.own.weight * point.fof2 +
-                         other.weight * model.FoF2(r.latitude, r.longitude, other.year, other.month, r.ut,
-                                                   driverOf(other.year, other.month).ig12);
-    }
+    if (r.day)
+        point.fof2 = ValueOfDay(BlendOfDay(r.year, r.month, *r.day - 1), point.fof2, [&](int year, int month) {
+            return model.FoF2(r.latitude, r.longitude, year, month, r.ut, driverOf(year, month).ig12);
+        });
     return point;
 }
 

@@ -44,6 +44,10 @@ using fof2::kDefaultStation;
 constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
 constexpr QSize kLayoutSize(1006, 627);
 constexpr QRect kStartPanelPlace(317, 40, 689, 587); // over the charts, which have nothing to show yet
+// The places of the controls that a larger window moves or stretches.
+constexpr QRect kListBox1Place(8, 8, 65, 577), kMemo1Place(80, 8, 225, 537), kProgressBar1Place(8, 600, 305, 17),
+    kButton3Place(168, 560, 75, 25), kChart1Place(320, 264, 681, 209), kChart2Place(597, 40, 404, 225),
+    kChart3Place(317, 472, 676, 153);
 
 // The step being typed, while it is no step yet: nothing (told once it is confirmed).
 std::optional<int> StepTyped(const QString& text)
@@ -183,16 +187,16 @@ void TForm1::resizeEvent(QResizeEvent* event)
         return;
     const int dx = std::max(0, width() - kLayoutSize.width()), dy = std::max(0, height() - kLayoutSize.height());
     const int third = dy / 3;
-    Chart2->setGeometry(597, 40, 404 + dx, 225 + third);
-    Chart1->setGeometry(320, 264 + third, 681 + dx, 209 + third);
-    Chart3->setGeometry(317, 472 + 2 * third, 676 + dx, 153 + dy - 2 * third);
+    Chart2->setGeometry(kChart2Place.adjusted(0, 0, dx, third));
+    Chart1->setGeometry(kChart1Place.adjusted(0, third, dx, 2 * third));
+    Chart3->setGeometry(kChart3Place.adjusted(0, 2 * third, dx, dy));
     for (TChart* chart : {Chart1, Chart3})
         chart->SetSideMargins(kTimePlotLeft - chart->x(), chart->x() + chart->width() - (kTimePlotRight + dx));
-    ListBox1->setGeometry(8, 8, 65, 577 + dy);
-    StartPanel->resize(kStartPanelPlace.width() + dx, kStartPanelPlace.height() + dy);
-    Memo1->setGeometry(80, 8, 225, 537 + dy);
-    Button3->move(168, 560 + dy);
-    ProgressBar1->move(8, 600 + dy);
+    ListBox1->setGeometry(kListBox1Place.adjusted(0, 0, 0, dy));
+    Memo1->setGeometry(kMemo1Place.adjusted(0, 0, 0, dy));
+    Button3->setGeometry(kButton3Place.translated(0, dy));
+    ProgressBar1->setGeometry(kProgressBar1Place.translated(0, dy));
+    StartPanel->setGeometry(kStartPanelPlace.adjusted(0, 0, dx, dy));
 }
 
 void TForm1::CreateControls()
@@ -207,9 +211,9 @@ void TForm1::CreateControls()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    ListBox1 = NewList(this, {8, 8, 65, 577}, {});
+    ListBox1 = NewList(this, kListBox1Place, {});
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(80, 8, 225, 537);
+    Memo1->setGeometry(kMemo1Place);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap); // a report line is read whole, never broken inside a number
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -251,12 +255,12 @@ void TForm1::CreateControls()
                              "или P = (F10.7 + F10.7A) / 2"));
 
     using Kind = TChartSeries::Kind;
-    Chart1 = NewChart(this, {320, 264, 681, 209}, {.autoBottomAxis = false, .timeAxis = true});
+    Chart1 = NewChart(this, kChart1Place, {.autoBottomAxis = false, .timeAxis = true});
     Chart1->AddSeries(Kind::Line, Qt::red, 1, "foF2");
-    Chart2 = NewChart(this, {597, 40, 404, 225}, {.titleShown = true});
+    Chart2 = NewChart(this, kChart2Place, {.titleShown = true});
     Chart2->AddSeries(Kind::Point, Qt::red, 1, tr("измерения"));
     Chart2->AddSeries(Kind::Line, Qt::green, 2, tr("регрессия"));
-    Chart3 = NewChart(this, {317, 472, 676, 153}, {.autoBottomAxis = false, .timeAxis = true});
+    Chart3 = NewChart(this, kChart3Place, {.autoBottomAxis = false, .timeAxis = true});
     Chart3->AddSeries(Kind::Line, Qt::red, 1, "F10.7");
     Chart3->AddSeries(Kind::Point, Qt::green, 1, tr("F10.7 дней выборки"));
     Chart1->LinkTimeAxis(Chart3);
@@ -271,12 +275,12 @@ void TForm1::CreateControls()
     Chart3->yAxis->setLabel(tr("F10.7, с.е.п."));
 
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(8, 600, 305, 17);
+    ProgressBar1->setGeometry(kProgressBar1Place);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Button3 = new QPushButton(tr("Очистить"), this);
-    Button3->setGeometry(168, 560, 75, 25);
+    Button3->setGeometry(kButton3Place);
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(tr("Просмотр"));

@@ -106,18 +106,14 @@ int FirstPaint(TForm1::OpeningRead opening)
     EndAtOnce(failed ? 1 : 0);
 }
 
-// Start-up, then the scene asked for, then its window as a PNG; errors go to
-// stderr and make the status 1.
-int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRead opening)
+// What a scene shows once its commands have run (its month and hour chosen
+// before): the window, and the chart a figure of it is of; null where a command failed.
+struct SceneShown {
+    QWidget* window;
+    QCustomPlot* plot;
+};
+SceneShown PlayScene(TForm1& form, const std::string& scene)
 {
-    bool failed = false;
-    TForm1 form(ToStderr(failed), nullptr, std::move(opening));
-    form.show();
-    QWidget* shown = &form;
-    if (!scene.empty()) {
-        form.ListBox2->SetItemIndex(2);
-        form.ListBox3->SetItemIndex(12);
-    }
     if (scene == "month" || scene == "analysis")
         form.N1->trigger();
     if (scene == "band") {
@@ -126,12 +122,34 @@ int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRea
     }
     if (scene == "analysis") {
         form.AnalysisAction->trigger();
-        shown = form.AnalysisWindow();
+        TAnalysisWindow* analysis = form.AnalysisWindow();
+        return {analysis, analysis ? analysis->Scatter : nullptr};
     }
     if (scene == "map") {
         form.StationMapAction->trigger();
-        shown = form.StationMap();
+        TStationMap* map = form.StationMap();
+        return {map, map ? map->Plot : nullptr};
     }
+    if (scene == "table") {
+        form.N3->trigger();
+        TMapWindow* table = form.MapWindow();
+        return {table, table ? table->Plot() : nullptr};
+    }
+    return {&form, form.Chart2};
+}
+
+// Start-up, then the scene asked for, then its window as a PNG; errors go to
+// stderr and make the status 1.
+int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRead opening)
+{
+    bool failed = false;
+    TForm1 form(ToStderr(failed), nullptr, std::move(opening));
+    form.show();
+    if (!scene.empty()) {
+        form.ListBox2->SetItemIndex(2);
+        form.ListBox3->SetItemIndex(12);
+    }
+    QWidget* shown = PlayScene(form, scene).window;
     if (!shown)
         return 1;
     form.RedrawCharts();           // the charts drawn before the window is,
@@ -177,25 +195,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
         form.ListBox2->SetItemIndex(r.month - 1);
         form.ListBox3->SetItemIndex(r.hour);
     }
-    QCustomPlot* plot = form.Chart2;
-    if (r.scene == "month" || r.scene == "analysis")
-        form.N1->trigger();
-    if (r.scene == "band") {
-        form.CheckLati->setChecked(true);
-        form.N4->trigger();
-    }
-    if (r.scene == "analysis") {
-        form.AnalysisAction->trigger();
-        plot = form.AnalysisWindow() ? form.AnalysisWindow()->Scatter : nullptr;
-    }
-    if (r.scene == "map") {
-        form.StationMapAction->trigger();
-        plot = form.StationMap() ? form.StationMap()->Plot : nullptr;
-    }
-    if (r.scene == "table") {
-        form.N3->trigger();
-        plot = form.MapWindow() ? form.MapWindow()->Plot() : nullptr;
-    }
+    QCustomPlot* plot = PlayScene(form, r.scene).plot;
     if (!plot || failed)
         return 1;
     form.RedrawCharts();
