@@ -79,4 +79,16 @@ PlotDate DateOfPosition(double x, Position mode, int stretchedMonth)
     return date;
 }
 
+double CalendarOfStretched(double x, int month, bool endOfRange)
+{
+    const double year = endOfRange ? std::ceil(x) - 1 : std::floor(x);
+    return year + (month + (x - year)) / 12;
+}
+
+double StretchedOfCalendar(double x, int month)
+{
+    const double year = std::floor(x);
+    return year + std::clamp((x - year) * 12 - month, 0.0, 1.0);
+}
+
 } // namespace fof2

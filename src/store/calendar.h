@@ -64,4 +64,13 @@ struct PlotDate {
 };
 PlotDate DateOfPosition(double x, Position mode, int stretchedMonth = 0);
 
+// The same instant on a calendar axis and on an axis stretched for `month`:
+// the month of year Y spans [Y, Y + 1) stretched and [Y + month/12, Y + (month + 1)/12)
+// on the calendar. A whole stretched year Y stands for the end of that month in
+// Y − 1 when it ends a range (endOfRange), for its start in Y otherwise. A calendar
+// instant outside the month is the nearest end of the month: the start of the
+// month when it is earlier in the year, its end when it is later.
+double CalendarOfStretched(double x, int month, bool endOfRange);
+double StretchedOfCalendar(double x, int month);
+
 } // namespace fof2

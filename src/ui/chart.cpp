@@ -305,16 +305,46 @@ void TChart::SetSideMargins(int left, int right)
 
 void TChart::LinkTimeAxis(TChart* other)
 {
-    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), other, [other](const QCPRange& range) {
-        if (other->xAxis->range() == range)
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), other, [this, other](const QCPRange& range) {
+        if (following_)
+            return; // moved by the other chart: nothing goes back to it
+        // The program's range on one is the program's range on the other (the
+        // same years); a zoom shows the same dates on both.
+        const QCPRange target = range == bottom_ ? other->bottom_ : other->TimeRangeOf(CalendarRange(range));
+        if (other->xAxis->range() == target)
             return;
-        other->xAxis->setRange(range);
+        other->following_ = true;
+        other->xAxis->setRange(target);
+        other->following_ = false;
         other->replot(QCustomPlot::rpQueuedReplot);
     });
 }
 
+QCPRange TChart::CalendarRange(const QCPRange& range) const
+{
+    if (positions_ == fof2::Position::Calendar)
+        return range;
+    return {fof2::CalendarOfStretched(range.lower, stretchedMonth_, false),
+            fof2::CalendarOfStretched(range.upper, stretchedMonth_, true)};
+}
+
+QCPRange TChart::TimeRangeOf(const QCPRange& calendar) const
+{
+    if (positions_ == fof2::Position::Calendar)
+        return calendar;
+    QCPRange range(fof2::StretchedOfCalendar(calendar.lower, stretchedMonth_),
+                   fof2::StretchedOfCalendar(calendar.upper, stretchedMonth_));
+    // Dates outside the month shown: a day either side of the nearest turn of the month.
+    constexpr double kDay = 1.0 / 31;
+    if (range.size() < kDay)
+        range = QCPRange(range.center() - kDay, range.center() + kDay);
+    return range;
+}
+
 void TChart::SetTimePositions(fof2::Position mode, int month)
 {
+    positions_ = mode;
+    stretchedMonth_ = month;
     if (auto ticker = xAxis->ticker().dynamicCast<TimeTicker>())
         ticker->SetPositions(mode, month);
     Changed();

@@ -102,7 +102,8 @@ public:
 
     // Chart tools: the wheel zooms, dragging pans, a double click restores the view;
     // a tooltip names the nearest point; the chart's own menu saves or copies it.
-    // Zooming or panning either of two linked time charts moves the other to the same years.
+    // Zooming or panning either of two linked time charts moves the other to the
+    // same dates, whichever positions each one plots.
     void LinkTimeAxis(TChart* other);
     void SetTimePositions(fof2::Position mode, int month); // how the time axis labels its ticks
     using PointText = std::function<QString(double x, double y)>;
@@ -136,6 +137,9 @@ protected:
 private:
     void Rescale();
     void FitValueAxis(); // the value axis to the data within the bottom axis' range
+    // A range of this time axis as calendar positions, and back.
+    QCPRange CalendarRange(const QCPRange& range) const;
+    QCPRange TimeRangeOf(const QCPRange& calendar) const;
 
     std::vector<std::unique_ptr<TChartSeries>> series_;
     QCPRange bottom_{0, 25};
@@ -148,6 +152,9 @@ private:
     QCPTextElement* subtitleElement_ = nullptr;
     bool autoBottomAxis_;
     bool timeAxis_;
+    fof2::Position positions_ = fof2::Position::Calendar; // of a time axis, and the month it stretches
+    int stretchedMonth_ = 0;
+    bool following_ = false; // the range is being set by a linked chart
     QTimer redrawTimer_;
     QElapsedTimer sinceRedraw_;
 };

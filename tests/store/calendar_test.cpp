@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "store/calendar.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -80,4 +81,33 @@ TEST(Calendar, DateOfPositionFindsTheHour)
             EXPECT_NEAR(date.hour, c.h, 1); // positions are floats: about an hour apart near 2000
         }
     }
+}
+
+TEST(Calendar, StretchedAndCalendarPositionsOfTheSameInstantMapToEachOther)
+{
+    auto store = std::make_unique<Store>();
+    for (int year : {1980, 1981, 2001}) {
+        SetFebruary(*store, year);
+        for (int m : {0, 1, 2, 11})
+            for (int d : {0, 14, DaysInMonth(year, m) - 1})
+                for (int h : {0, 13, 23}) {
+                    const double stretched = HourPosition(*store, Position::MonthStretched, year, m, d, h);
+                    const double calendar = HourPosition(*store, Position::Calendar, year, m, d, h);
+                    // The positions are floats, an ulp 1.2e-4 years apart here; on the
+                    // stretched side the calendar's ulp counts twelve times.
+                    EXPECT_NEAR(CalendarOfStretched(stretched, m, false), calendar, 1.3e-4)
+                        << year << " " << m << " " << d << " " << h;
+                    if (stretched != std::floor(stretched)) { // a whole year ending a range: below
+                        EXPECT_NEAR(CalendarOfStretched(stretched, m, true), calendar, 1.3e-4);
+                    }
+                    EXPECT_NEAR(StretchedOfCalendar(calendar, m), stretched, 13 * 1.3e-4);
+                }
+    }
+    // A whole stretched year is where one month ends and the next year's begins.
+    EXPECT_DOUBLE_EQ(CalendarOfStretched(1981, 2, true), 1980 + 3.0 / 12);
+    EXPECT_DOUBLE_EQ(CalendarOfStretched(1981, 2, false), 1981 + 2.0 / 12);
+    // Calendar instants outside the month go to its nearer end within their year.
+    EXPECT_DOUBLE_EQ(StretchedOfCalendar(1980.05, 2), 1980);
+    EXPECT_DOUBLE_EQ(StretchedOfCalendar(1980.9, 2), 1981);
+    EXPECT_DOUBLE_EQ(StretchedOfCalendar(1980 + 3.0 / 12, 2), 1981);
 }

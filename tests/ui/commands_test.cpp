@@ -229,6 +229,39 @@ TEST_F(Commands, TimeChartsShowAYearAtTheSameX)
     EXPECT_EQ(w->Chart3->xAxis->range(), QCPRange(w->Chart3->Minimum(), w->Chart3->Maximum()));
 }
 
+TEST_F(Commands, ZoomedTimeChartsShowTheSameDates)
+{
+    using fof2::Position;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->N1->trigger(); // March at 12 h: Chart1 stretches each March over a year, Chart3 is calendar
+    const auto edgeDates = [](TChart* chart, Position mode) {
+        const QCPRange range = chart->xAxis->range();
+        const fof2::PlotDate from = fof2::DateOfPosition(range.lower, mode, 2);
+        // The right edge's own day, not the next one's start.
+        const fof2::PlotDate to = fof2::DateOfPosition(range.upper - 1e-6, mode, 2);
+        return std::vector<int>{from.year, from.month, from.day, to.year, to.month, to.day};
+    };
+    w->Chart1->xAxis->setRange(1980.25, 1980.5); // a week of March 1980
+    EXPECT_EQ(edgeDates(w->Chart3, Position::Calendar), (std::vector<int>{1980, 2, 7, 1980, 2, 15}));
+    EXPECT_EQ(edgeDates(w->Chart1, Position::MonthStretched), edgeDates(w->Chart3, Position::Calendar));
+    EXPECT_EQ(w->Chart1->xAxis->range(), QCPRange(1980.25, 1980.5)); // the zoomed chart keeps its range
+
+    w->Chart1->xAxis->setRange(1979.5, 1981); // mid-March 1979 to the end of March 1980
+    EXPECT_EQ(edgeDates(w->Chart3, Position::Calendar), (std::vector<int>{1979, 2, 15, 1980, 2, 30}));
+
+    // Calendar dates outside March: Chart1 shows the Marches within them.
+    w->Chart3->xAxis->setRange(1979, 1981);
+    EXPECT_EQ(w->Chart1->xAxis->range(), QCPRange(1979, 1981));
+    EXPECT_EQ(w->Chart3->xAxis->range(), QCPRange(1979, 1981));
+    w->Chart3->xAxis->setRange(1980.5, 1980.75); // July to September: no March, its nearest turn
+    EXPECT_NEAR(w->Chart1->xAxis->range().center(), 1981, 1e-9);
+    EXPECT_LT(w->Chart1->xAxis->range().size(), 0.1);
+
+    w->Chart3->RestoreView(); // the view restored on one is restored on both
+    EXPECT_EQ(w->Chart1->xAxis->range(), QCPRange(w->Chart1->Minimum(), w->Chart1->Maximum()));
+}
+
 TEST_F(Commands, RightClickOnAListOpensTheMenuAndSelectsNothing)
 {
     QTest::mouseClick(w->CheckMon, Qt::LeftButton);
