@@ -441,7 +441,8 @@ void TForm1::BindHandlers()
             Guarded([&] { ImportIndices(files); });
     });
     connect(ImportAction, &QAction::triggered, this, [this] {
-        TImportDialog dialog(this, [this](const fof2::ImportRequest& request) { return ImportStation(request); });
+        TImportDialog dialog(
+            this, [this](const fof2::ImportRequest& request) { return ImportStation(request); }, store_.get());
         dialog.exec();
     });
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

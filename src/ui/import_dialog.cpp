@@ -4,7 +4,7 @@
 #include "language.h"
 #include "window_error.h"
 
-#include "archive/csv_listing.h"
+#include "archive/station_guess.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TImportDialog::TImportDialog(QWidget* parent, Run run) : QDialog(parent), run_(std::move(run))
+TImportDialog::TImportDialog(QWidget* parent, Run run, const fof2::Store* catalogue)
+    : QDialog(parent), run_(std::move(run)), catalogue_(catalogue)
 {
     setWindowTitle(tr("Импорт станции"));
     auto* form = new QFormLayout;
@@ -42,7 +43,7 @@ TImportDialog::TImportDialog(QWidget* parent, Run run) : QDialog(parent), run_(s
     MinCs->setToolTip(tr("Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)"));
     form->addRow(tr("Наименьший CS:"), MinCs);
     Code = new QLineEdit(this);
-    Code->setPlaceholderText(tr("из строки Location списка"));
+    Code->setPlaceholderText(tr("из строки Location списка или по каталогу"));
     form->addRow(tr("Код станции:"), Code);
     NewStation = new QCheckBox(tr("новая станция с этими данными (иначе — из файлов)"), this);
     form->addRow(NewStation);
@@ -83,23 +84,33 @@ void TImportDialog::GuessStation()
 {
     if (Files->count() == 0 || !Code->text().trimmed().isEmpty())
         return;
-    std::optional<fof2::ListedStation> named;
+    static const fof2::StorePtr kNoCatalogue = fof2::NewStore();
+    std::optional<fof2::StationGuess> guess;
     try {
-        named = fof2::StationNamedIn(Files->item(0)->text().toStdString());
+        guess = fof2::GuessStation(Files->item(0)->text().toStdString(), catalogue_ ? *catalogue_ : *kNoCatalogue);
     } catch (const std::exception&) { // a file that cannot be read is told by the import itself
         return;
     }
-    if (!named)
+    if (!guess)
         return;
-    Code->setText(QString::fromStdString(named->code));
-    Name->setText(QString::fromStdString(named->record.name));
-    Longitude->setValue(named->record.longitude);
-    Latitude->setValue(named->record.latitude);
+    Code->setText(QString::fromStdString(guess->code));
+    Name->setText(QString::fromStdString(guess->record.name));
+    Longitude->setValue(guess->record.longitude);
+    Latitude->setValue(guess->record.latitude);
+    const QString place =
+        tr("%1, широта %2°, долгота %3°").arg(Name->text()).arg(guess->record.latitude).arg(guess->record.longitude);
     Status->setStyleSheet({});
-    Status->setText(tr("Станция по строке Location файла: %1 %2, широта %3°, долгота %4°; проверьте перед импортом")
-                        .arg(Code->text(), Name->text())
-                        .arg(named->record.latitude)
-                        .arg(named->record.longitude));
+    if (!guess->aswfcNumber)
+        Status->setText(
+            tr("Станция по строке Location файла: %1 %2; проверьте перед импортом").arg(Code->text(), place));
+    else if (!guess->code.empty())
+        Status->setText(tr("Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом")
+                            .arg(*guess->aswfcNumber)
+                            .arg(place, Code->text()));
+    else
+        Status->setText(tr("Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI")
+                            .arg(*guess->aswfcNumber)
+                            .arg(place));
 }
 
 void TImportDialog::Import()

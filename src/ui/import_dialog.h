@@ -3,6 +3,7 @@
 // fof2db-cli import takes them.
 #pragma once
 #include "archive/station_import.h"
+#include "store/store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +23,14 @@ class TImportDialog : public QDialog {
 public:
     // run(request) imports and gives the summary lines; an error it throws is shown
     // in the dialog, which stays open with the files chosen. Without it the
-    // dialog only asks (Request()).
+    // dialog only asks (Request()). The catalogue, when given, names the code of
+    // an ASWFC file's station.
     using Run = std::function<std::vector<std::string>(const fof2::ImportRequest& request)>;
-    explicit TImportDialog(QWidget* parent, Run run = {});
+    explicit TImportDialog(QWidget* parent, Run run = {}, const fof2::Store* catalogue = nullptr);
     void Import(); // what "Импорт" does: the import, then its summary or its error in Status
-    // With no code typed: the station the first file's location line names, filled
-    // in and shown in Status for the user to confirm.
+    // With no code typed: the station of the first file (its location line, or the
+    // ASWFC centre's number and the catalogue's station at its place), filled in
+    // and shown in Status for the user to confirm.
     void GuessStation();
 
     QListWidget* Files;
@@ -49,6 +52,7 @@ public:
 
 private:
     Run run_;
+    const fof2::Store* catalogue_;
     QPushButton* okButton_;
     bool done_ = false; // imported: "Готово" closes
 };

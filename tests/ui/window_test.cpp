@@ -581,5 +581,21 @@ TEST(Window, TheImportDialogGuessesTheStationFromAListing)
     dialog.Code->setText("OTHER"); // a code the user typed is kept
     dialog.GuessStation();
     EXPECT_EQ(dialog.Code->text(), "OTHER");
+
+    // An ASWFC file: the centre's number, and the catalogue's station at its place.
+    const auto aswfc = folder / "376300.75";
+    std::ofstream(aswfc) << "376300750301" + std::string(120, ' ') + "\n";
+    auto catalogue = std::make_unique<fof2::Store>();
+    catalogue->StationCount = 1;
+    catalogue->StationCode[0] = "CB53N", catalogue->Latitude[0] = -35.3f, catalogue->Longitude[0] = 149.1f;
+    for (const fof2::Store* known : std::initializer_list<const fof2::Store*>{catalogue.get(), nullptr}) {
+        TImportDialog fromCentre(nullptr, {}, known);
+        fromCentre.Files->addItem(QString::fromStdString(aswfc.string()));
+        fromCentre.GuessStation();
+        EXPECT_EQ(fromCentre.Code->text(), known ? "CB53N" : "");
+        EXPECT_EQ(fromCentre.Name->text(), "Canberra");
+        EXPECT_THAT(fromCentre.Status->text().toStdString(),
+                    testing::HasSubstr(known ? "станция CB53N" : "введите её код URSI"));
+    }
     std::filesystem::remove_all(folder);
 }

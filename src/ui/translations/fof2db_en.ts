@@ -257,19 +257,19 @@
         <translation>The axis maximum cannot be below its minimum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="370"/>
+        <location filename="../chart.cpp" line="400"/>
         <source># ряд %1	%2	%3
 </source>
         <translation># series %1	%2	%3
 </translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="381"/>
+        <location filename="../chart.cpp" line="411"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="385"/>
+        <location filename="../chart.cpp" line="415"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
     </message>
@@ -345,362 +345,362 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="200"/>
+        <location filename="../Unit1.cpp" line="204"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="217"/>
+        <location filename="../Unit1.cpp" line="221"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="220"/>
+        <location filename="../Unit1.cpp" line="224"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="222"/>
         <location filename="../Unit1.cpp" line="226"/>
+        <location filename="../Unit1.cpp" line="230"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="224"/>
+        <location filename="../Unit1.cpp" line="228"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="228"/>
+        <location filename="../Unit1.cpp" line="232"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="229"/>
+        <location filename="../Unit1.cpp" line="233"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="244"/>
+        <location filename="../Unit1.cpp" line="248"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="245"/>
+        <location filename="../Unit1.cpp" line="249"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="254"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="257"/>
+        <location filename="../Unit1.cpp" line="261"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="258"/>
+        <location filename="../Unit1.cpp" line="262"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="261"/>
+        <location filename="../Unit1.cpp" line="265"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="272"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="272"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="270"/>
+        <location filename="../Unit1.cpp" line="274"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="271"/>
+        <location filename="../Unit1.cpp" line="275"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="278"/>
+        <location filename="../Unit1.cpp" line="282"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="282"/>
+        <location filename="../Unit1.cpp" line="286"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="283"/>
+        <location filename="../Unit1.cpp" line="287"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="284"/>
+        <location filename="../Unit1.cpp" line="288"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="285"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="286"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="288"/>
+        <location filename="../Unit1.cpp" line="292"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="296"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="296"/>
+        <location filename="../Unit1.cpp" line="300"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="300"/>
+        <location filename="../Unit1.cpp" line="304"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="306"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="309"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="309"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="329"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="330"/>
+        <location filename="../Unit1.cpp" line="334"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="336"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="338"/>
+        <location filename="../Unit1.cpp" line="342"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="350"/>
+        <location filename="../Unit1.cpp" line="354"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="359"/>
+        <location filename="../Unit1.cpp" line="363"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="410"/>
+        <location filename="../Unit1.cpp" line="414"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="416"/>
+        <location filename="../Unit1.cpp" line="420"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="434"/>
+        <location filename="../Unit1.cpp" line="438"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="435"/>
+        <location filename="../Unit1.cpp" line="439"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="446"/>
+        <location filename="../Unit1.cpp" line="451"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="448"/>
+        <location filename="../Unit1.cpp" line="453"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="448"/>
+        <location filename="../Unit1.cpp" line="453"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="525"/>
+        <location filename="../Unit1.cpp" line="530"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="553"/>
+        <location filename="../Unit1.cpp" line="558"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="584"/>
+        <location filename="../Unit1.cpp" line="589"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="600"/>
+        <location filename="../Unit1.cpp" line="605"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="630"/>
+        <location filename="../Unit1.cpp" line="635"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="827"/>
+        <location filename="../Unit1.cpp" line="832"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="829"/>
+        <location filename="../Unit1.cpp" line="834"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="858"/>
+        <location filename="../Unit1.cpp" line="863"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="880"/>
+        <location filename="../Unit1.cpp" line="885"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="907"/>
+        <location filename="../Unit1.cpp" line="912"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="934"/>
+        <location filename="../Unit1.cpp" line="939"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="952"/>
+        <location filename="../Unit1.cpp" line="957"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="967"/>
+        <location filename="../Unit1.cpp" line="972"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="969"/>
+        <location filename="../Unit1.cpp" line="974"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="970"/>
+        <location filename="../Unit1.cpp" line="975"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="971"/>
+        <location filename="../Unit1.cpp" line="976"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="988"/>
+        <location filename="../Unit1.cpp" line="993"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1067"/>
+        <location filename="../Unit1.cpp" line="1072"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1071"/>
+        <location filename="../Unit1.cpp" line="1076"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1071"/>
+        <location filename="../Unit1.cpp" line="1076"/>
         <source>месяц %1</source>
         <translation>month %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1072"/>
+        <location filename="../Unit1.cpp" line="1077"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1072"/>
+        <location filename="../Unit1.cpp" line="1077"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1073"/>
+        <location filename="../Unit1.cpp" line="1078"/>
         <source>%1, %2, %3, %4 по %5, n = %6</source>
         <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
@@ -708,137 +708,152 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="18"/>
+        <location filename="../import_dialog.cpp" line="19"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="21"/>
+        <location filename="../import_dialog.cpp" line="22"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="24"/>
+        <location filename="../import_dialog.cpp" line="25"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="24"/>
+        <location filename="../import_dialog.cpp" line="25"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="30"/>
+        <location filename="../import_dialog.cpp" line="31"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32"/>
+        <location filename="../import_dialog.cpp" line="33"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32"/>
+        <location filename="../import_dialog.cpp" line="33"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32"/>
+        <location filename="../import_dialog.cpp" line="33"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="36"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="38"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="42"/>
+        <location filename="../import_dialog.cpp" line="43"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43"/>
+        <location filename="../import_dialog.cpp" line="44"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="45"/>
-        <source>из строки Location списка</source>
-        <translation>from the listing&apos;s Location line</translation>
+        <location filename="../import_dialog.cpp" line="100"/>
+        <source>%1, широта %2°, долгота %3°</source>
+        <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47"/>
+        <location filename="../import_dialog.cpp" line="106"/>
+        <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
+        <translation>Station from the file's Location line: %1 %2; check it before the import</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="108"/>
+        <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
+        <translation>ASWFC files of station %1 (%2); the catalogue's station at this place is %3: check it before the import</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="112"/>
+        <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
+        <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="48"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="46"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="50"/>
+        <location filename="../import_dialog.cpp" line="46"/>
+        <source>из строки Location списка или по каталогу</source>
+        <translation>from the listing's Location line or the catalogue</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="51"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="54"/>
+        <location filename="../import_dialog.cpp" line="55"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="58"/>
+        <location filename="../import_dialog.cpp" line="59"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="59"/>
+        <location filename="../import_dialog.cpp" line="60"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="61"/>
+        <location filename="../import_dialog.cpp" line="62"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="64"/>
+        <location filename="../import_dialog.cpp" line="65"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="65"/>
+        <location filename="../import_dialog.cpp" line="66"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="99"/>
-        <source>Станция по строке Location файла: %1 %2, широта %3°, долгота %4°; проверьте перед импортом</source>
-        <translation>The station of the file&apos;s Location line: %1 %2, latitude %3°, longitude %4°; check it before the import</translation>
-    </message>
-    <message>
-        <location filename="../import_dialog.cpp" line="115"/>
+        <location filename="../import_dialog.cpp" line="127"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="125"/>
+        <location filename="../import_dialog.cpp" line="137"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
