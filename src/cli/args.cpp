@@ -17,9 +17,14 @@ Args ParseArgs(const std::vector<std::string>& words)
             throw UsageError(option + ": нет значения");
         return words[++i];
     };
-    // -C DIR and -v, in either order, before the command.
+    // -C DIR, -v and --lang L, in any order, before the command.
     for (bool more = true; more && i < words.size();) {
-        if (words[i] == "-C" && args.dir.empty()) {
+        if (words[i] == "--lang" && !args.lang) {
+            const std::string& name = next("--lang");
+            args.lang = HelpLanguageNamed(name), ++i;
+            if (!args.lang)
+                throw UsageError("--lang: ожидается ru или en, получено «" + name + "»");
+        } else if (words[i] == "-C" && args.dir.empty()) {
             args.dir = next("-C"), ++i;
             if (args.dir.empty())
                 throw UsageError("-C: пустое имя папки");
@@ -31,6 +36,11 @@ Args ParseArgs(const std::vector<std::string>& words)
     }
     if (i < words.size() && (words[i] == "-h" || words[i] == "--help")) {
         args.help = true;
+        return args;
+    }
+    if (i + 1 == words.size() && (words[i] == "--version" || words[i] == "--manpage")) {
+        // --manpage: the manual page, made from the command table when the program is built.
+        (words[i] == "--version" ? args.version : args.manpage) = true;
         return args;
     }
     if (i == words.size())

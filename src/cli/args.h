@@ -4,6 +4,7 @@
 #include "analysis/fit.h"
 #include "analysis/proxies.h"
 #include "model/fof2_maps.h"
+#include "store/help_text.h"
 
 #include <optional>
 #include <stdexcept>
@@ -18,32 +19,34 @@ struct UsageError : std::runtime_error {
 };
 
 struct Args {
-    std::string dir;                   // -C DIR: the working directory
-    bool verbose = false;              // -v: also the notes that say all is as expected
-    std::string command;               // a name of the command table; empty for the tool's own --help
-    std::string callerDir;             // the caller's folder, where FILE arguments are found
-    bool help = false;                 // -h or --help: the help of the tool, or of the command
-    std::optional<std::string> code;   // STATION as a code
-    std::optional<int> index;          // --index N: STATION as a catalogue position (0-based)
-    std::optional<int> month;          // --month M, as an index 0–11
-    std::optional<int> hour;           // --hour H, local hour 0–23
-    std::optional<int> step;           // --step S, in degrees
-    std::optional<int> band;           // --band B
-    bool ne = false;                   // --ne: fit Ne instead of foF2
-    std::optional<Quantity> quantity;  // --quantity fof2|ne|dfof2|rfof2
-    bool allMonths = false;            // --all-months
-    bool allHours = false;             // --all-hours
-    bool stats = false;                // --stats: the fit's quality line after its report
-    Proxy proxy = Proxy::F107;         // --proxy f107|f107a|p
-    bool all = false;                  // table --all: every station of the catalogue
-    std::optional<std::string> points; // fit --points FILE: the pairs as CSV
-    std::optional<std::string> csv;    // trends --csv FILE
-    int minYears = 11;                 // trends --min-years Y
-    std::vector<std::string> files;    // import STATION FILE..., flux import FILE... (as given)
-    std::optional<std::string> format; // import --format aswfc|csv
-    std::optional<int> column;         // import --column N: the value's column of a listing (else by name)
-    int minCs = 0;                     // import --min-cs N: the least confidence score of a listing
-    std::optional<std::string> name;   // import --name, --lon, --lat: a new station's record
+    std::string dir;                       // -C DIR: the working directory
+    bool verbose = false;                  // -v: also the notes that say all is as expected
+    std::string command;                   // a name of the command table; empty for the tool's own --help
+    std::string callerDir;                 // the caller's folder, where FILE arguments are found
+    bool help = false;                     // -h or --help: the help of the tool, or of the command
+    std::optional<HelpLanguage> lang;      // --lang ru|en: the language of the help and the manual page
+    bool version = false, manpage = false; // --version, --manpage: the tool's own
+    std::optional<std::string> code;       // STATION as a code
+    std::optional<int> index;              // --index N: STATION as a catalogue position (0-based)
+    std::optional<int> month;              // --month M, as an index 0–11
+    std::optional<int> hour;               // --hour H, local hour 0–23
+    std::optional<int> step;               // --step S, in degrees
+    std::optional<int> band;               // --band B
+    bool ne = false;                       // --ne: fit Ne instead of foF2
+    std::optional<Quantity> quantity;      // --quantity fof2|ne|dfof2|rfof2
+    bool allMonths = false;                // --all-months
+    bool allHours = false;                 // --all-hours
+    bool stats = false;                    // --stats: the fit's quality line after its report
+    Proxy proxy = Proxy::F107;             // --proxy f107|f107a|p
+    bool all = false;                      // table --all: every station of the catalogue
+    std::optional<std::string> points;     // fit --points FILE: the pairs as CSV
+    std::optional<std::string> csv;        // trends --csv FILE
+    int minYears = 11;                     // trends --min-years Y
+    std::vector<std::string> files;        // import STATION FILE..., flux import FILE... (as given)
+    std::optional<std::string> format;     // import --format aswfc|csv
+    std::optional<int> column;             // import --column N: the value's column of a listing (else by name)
+    int minCs = 0;                         // import --min-cs N: the least confidence score of a listing
+    std::optional<std::string> name;       // import --name, --lon, --lat: a new station's record
     std::optional<float> lon, lat;
     bool replace = false;        // import --replace: drop the station's years first
     bool keepQualified = false;  // import --keep-qualified

@@ -4,6 +4,7 @@
 #pragma once
 #include "args.h"
 
+#include "store/help_text.h"
 #include "store/store.h"
 
 #include <string>
@@ -14,14 +15,14 @@ namespace fof2::cli {
 struct Option {
     const char* name;  // "--month"
     const char* value; // what it takes ("M"), or nullptr for a flag; "[=…]": only after "=", if at all
-    const char* help;
+    HelpText help;
     void (*set)(Args& args, const std::string& value);
 };
 
 struct Command {
     const char* name;
     const char* usage;            // after "fof2db-cli [-C DIR] "
-    const char* summary;          // what it does, one line
+    HelpText summary;             // what it does, one line
     bool station = false;         // takes STATION (a code or --index N)
     bool stationOptional = false; // and may go without it
     bool files = false;           // takes FILE... (after STATION, if any)
@@ -38,10 +39,10 @@ const Option* FindOption(const std::string& name);
 bool ValueOnlyAfterEquals(const Option& option);
 const Command* FindCommand(const std::string& name);
 
-// The tool's help, a command's help, and the manual page in roff.
-std::string ToolHelp();
-std::string CommandHelp(const Command& command);
-std::string ManPage(const char* version);
+// The tool's help, a command's help, and the manual page in roff, in one language.
+std::string ToolHelp(HelpLanguage language);
+std::string CommandHelp(const Command& command, HelpLanguage language);
+std::string ManPage(const char* version, HelpLanguage language);
 
 // The caller's paths made absolute, before the working folder changes.
 void MakePathsAbsolute(Args& args);

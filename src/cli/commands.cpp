@@ -546,18 +546,22 @@ const std::vector<Command>& CommandTable()
     static const std::vector<Command> kCommands = {
         {.name = "stations",
          .usage = "stations",
-         .summary = "Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
+         .summary = {"Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
+                     "The catalogue's stations: number, code, name, longitude, latitude (tab-separated)."},
          .check = NoCheck,
          .run = Stations},
         {.name = "info",
          .usage = "info STATION",
-         .summary = "Строки, которые окно пишет при выборе станции.",
+         .summary = {"Строки, которые окно пишет при выборе станции.",
+                     "The lines the window writes when the station is chosen."},
          .station = true,
          .check = NoCheck,
          .run = Info},
         {.name = "fit",
          .usage = "fit STATION --month M --hour H [--ne] [--stats] [--proxy P] [--points FILE] [FIT OPTIONS]",
-         .summary = "Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
+         .summary = {"Регрессия foF2 (или Ne) станции по F10.7 за месяц и местный час: строка отчёта, как в окне.",
+                     "Regression of the station's foF2 (or Ne) on F10.7 for a month and local hour: the report line, "
+                     "as in the window."},
          .station = true,
          .options = {"--quantity", "--maps",   "--daily",    "--month",     "--hour",   "--ne",          "--stats",
                      "--proxy",    "--points", "--years",    "--max-ap",    "--min-ap", "--max-ap-prev", "--median",
@@ -566,7 +570,8 @@ const std::vector<Command>& CommandTable()
          .run = Fit},
         {.name = "band",
          .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
-         .summary = "Регрессия по всем станциям полосы широт за месяц и местный час.",
+         .summary = {"Регрессия по всем станциям полосы широт за месяц и местный час.",
+                     "Regression over all stations of a latitude band for a month and local hour."},
          .options = {"--quantity", "--maps",        "--daily",  "--step",  "--band",  "--month",
                      "--hour",     "--ne",          "--stats",  "--proxy", "--years", "--max-ap",
                      "--min-ap",   "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags",
@@ -575,8 +580,10 @@ const std::vector<Command>& CommandTable()
          .run = Band},
         {.name = "trends",
          .usage = "trends --month M --hour H [FIT OPTIONS] [--json | --csv FILE] [--min-years Y]",
-         .summary = "Тренд каждой станции каталога за месяц и местный час, с устойчивым интервалом, и их среднее "
-                    "(взвешенное и со случайным эффектом).",
+         .summary = {"Тренд каждой станции каталога за месяц и местный час, с устойчивым интервалом, и их среднее "
+                     "(взвешенное и со случайным эффектом).",
+                     "The trend of each station of the catalogue for a month and local hour, with a robust interval, "
+                     "and their mean (weighted and with a random effect)."},
          .options = {"--quantity", "--maps", "--daily", "--month", "--hour", "--ne", "--proxy", "--years", "--max-ap",
                      "--min-ap", "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags", "--json", "--csv",
                      "--min-years"},
@@ -585,8 +592,10 @@ const std::vector<Command>& CommandTable()
         {.name = "model",
          .usage = "model (--lat LAT --lon LON | STATION) --month M [--day D] (--hour H | --ut U) [--year Y] "
                   "[--ig12 V | --f107 V] [--maps ursi|ccir] [--json] | model --batch [--maps ursi|ccir]",
-         .summary = "Медианное foF2 эталонной модели (карты URSI или CCIR, Рек. МСЭ-R P.1239) в точке или на станции, "
-                    "с модифицированным наклонением по IGRF-13 и индексом IG12.",
+         .summary = {"Медианное foF2 эталонной модели (карты URSI или CCIR, Рек. МСЭ-R P.1239) в точке или на станции, "
+                     "с модифицированным наклонением по IGRF-13 и индексом IG12.",
+                     "Median foF2 of the reference model (URSI or CCIR maps, ITU-R Rec. P.1239) at a point or a "
+                     "station, with the modified dip from IGRF-13 and the index IG12."},
          .station = true,
          .stationOptional = true,
          .catalogue = false,
@@ -597,7 +606,9 @@ const std::vector<Command>& CommandTable()
         {.name = "table",
          .usage = "table (STATION | --all) [--ne] [--proxy P] [--years Y1:Y2] [--max-ap A] [--min-ap A] "
                   "[--max-ap-prev A] [--median] [--trend] [--model M] [--json]",
-         .summary = "Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
+         .summary =
+             {"Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
+              "Table of regressions over 12 months and 24 hours in the station's folder; prints the file's path."},
          .station = true,
          .options = {"--quantity", "--maps", "--daily", "--ne", "--proxy", "--all", "--years", "--max-ap", "--min-ap",
                      "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json"},
@@ -606,23 +617,30 @@ const std::vector<Command>& CommandTable()
         {.name = "export",
          .usage = "export STATION (--month M | --all-months) (--hour H | --all-hours) [--quantity dfof2|rfof2 "
                   "[--maps M] [--daily]]",
-         .summary = "Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла. С --quantity "
-                    "dfof2 или rfof2 — с моделью и отклонением от неё, в свой файл.",
+         .summary =
+             {"Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла. С --quantity "
+              "dfof2 или rfof2 — с моделью и отклонением от неё, в свой файл.",
+              "The station's values with Ne and F10.7 into a file in the station's folder; prints the file's path. "
+              "With --quantity dfof2 or rfof2, with the model and the departure from it, in a file of its own."},
          .station = true,
          .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily"},
          .check = ExportCheck,
          .run = Export},
         {.name = "distribution",
          .usage = "distribution [--step S]",
-         .summary = "Число станций в каждой полосе широт: полоса, пробел, число.",
+         .summary = {"Число станций в каждой полосе широт: полоса, пробел, число.",
+                     "Number of stations in each latitude band: the band, a blank, the number."},
          .options = {"--step"},
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",
          .usage = "import [STATION] FILE... [--format aswfc|csv] [--column N] [--min-cs N] "
                   "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified]",
-         .summary = "Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки DIDBase и CSV; .gz тоже) в станцию "
-                    "базы; новую станцию добавляет в каталог. Без STATION код берётся из строки Location списка.",
+         .summary = {"Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки DIDBase и CSV; .gz тоже) в станцию "
+                     "базы; новую станцию добавляет в каталог. Без STATION код берётся из строки Location списка.",
+                     "Hourly foF2 from archive files (ASWFC yearly files, DIDBase listings and CSV; .gz as well) into "
+                     "a station of the database; a new station is added to the catalogue. Without STATION the code is "
+                     "taken from a listing's Location line."},
          .station = true,
          .files = true,
          .catalogue = false,
@@ -631,8 +649,11 @@ const std::vector<Command>& CommandTable()
          .run = Import},
         {.name = "flux",
          .usage = "flux import FILE... [--adjusted] | flux info",
-         .summary = "Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt, SW-All.csv или apf107.dat в f107.bin и "
-                    "ap.bin; info — какой поток в f107.bin (observed, adjusted, mixed) и за какие дни.",
+         .summary =
+             {"Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt, SW-All.csv или apf107.dat в f107.bin и "
+              "ap.bin; info — какой поток в f107.bin (observed, adjusted, mixed) и за какие дни.",
+              "Daily F10.7 and Ap from the tables Kp_ap_Ap_SN_F107_*.txt, SW-All.csv or apf107.dat into f107.bin and "
+              "ap.bin; info: which flux f107.bin holds (observed, adjusted, mixed) and for which days."},
          .files = true,
          .catalogue = false,
          .options = {"--adjusted"},

@@ -17,23 +17,25 @@ int main(int argc, char** argv)
     using namespace fof2;
     try {
         const std::vector<std::string> words(argv + 1, argv + argc);
-        if (words.size() == 1 && (words[0] == "--version" || words[0] == "--manpage")) {
-            // --manpage: the manual page, made from the command table when the program is built.
-            std::fputs(words[0] == "--version" ? "fof2db-cli " FOF2DB_VERSION "\n"
-                                               : cli::ManPage(FOF2DB_VERSION).c_str(),
-                       stdout);
-            return 0;
-        }
         cli::Args args;
         try {
             args = cli::ParseArgs(words);
         } catch (const cli::UsageError& e) {
-            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(), cli::ToolHelp().c_str());
+            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(),
+                         cli::ToolHelp(HelpLanguageOf(HelpLanguageAsked(words))).c_str());
             return 2;
+        }
+        const HelpLanguage language = HelpLanguageOf(args.lang);
+        if (args.version || args.manpage) {
+            std::fputs(args.version ? "fof2db-cli " FOF2DB_VERSION "\n"
+                                    : cli::ManPage(FOF2DB_VERSION, language).c_str(),
+                       stdout);
+            return 0;
         }
         if (args.help) {
             const cli::Command* command = cli::FindCommand(args.command);
-            std::fputs(command ? cli::CommandHelp(*command).c_str() : cli::ToolHelp().c_str(), stdout);
+            std::fputs(command ? cli::CommandHelp(*command, language).c_str() : cli::ToolHelp(language).c_str(),
+                       stdout);
             return 0;
         }
         cli::MakePathsAbsolute(args); // paths on the command line are the caller's, whatever -C says

@@ -70,7 +70,7 @@ Proxy ProxyOf(const std::string& name)
 }
 
 // "--month M  text" lines of a command's options.
-std::string OptionLines(const Command& command, const char* indent)
+std::string OptionLines(const Command& command, const char* indent, HelpLanguage language)
 {
     std::string text;
     for (const char* name : command.options) {
@@ -78,7 +78,7 @@ std::string OptionLines(const Command& command, const char* indent)
         std::string head =
             std::string(o.name) + (o.value ? (ValueOnlyAfterEquals(o) ? "" : " ") + std::string(o.value) : "");
         head.resize(std::max<size_t>(head.size() + 2, 20), ' ');
-        text += indent + head + o.help + "\n";
+        text += indent + head + o.help.In(language) + "\n";
     }
     return text;
 }
@@ -103,49 +103,101 @@ std::string Roff(const std::string& text)
 const std::vector<Option>& OptionTable()
 {
     static const std::vector<Option> kOptions = {
-        {"--index", "N", "станция по номеру в каталоге (с 0) вместо кода",
+        {"--index",
+         "N",
+         {"станция по номеру в каталоге (с 0) вместо кода",
+          "the station by its number in the catalogue (from 0) instead of its code"},
          [](Args& a, const std::string& v) { a.index = Number("--index", v, 0, 1 << 30); }},
-        {"--month", "M", "месяц 1–12",
+        {"--month",
+         "M",
+         {"месяц 1–12", "month 1–12"},
          [](Args& a, const std::string& v) { a.month = Number("--month", v, 1, 12) - 1; }},
-        {"--hour", "H", "местный час 0–23", [](Args& a, const std::string& v) { a.hour = Number("--hour", v, 0, 23); }},
-        {"--step", "S", "шаг полос широты в градусах, 1–180 (по умолчанию 5)",
+        {"--hour",
+         "H",
+         {"местный час 0–23", "local hour 0–23"},
+         [](Args& a, const std::string& v) { a.hour = Number("--hour", v, 0, 23); }},
+        {"--step",
+         "S",
+         {"шаг полос широты в градусах, 1–180 (по умолчанию 5)",
+          "width of the latitude bands in degrees, 1–180 (default 5)"},
          [](Args& a, const std::string& v) { a.step = Step(v); }},
-        {"--band", "B", "номер полосы в списке полос (с 0)",
+        {"--band",
+         "B",
+         {"номер полосы в списке полос (с 0)", "number of the band in the list of bands (from 0)"},
          [](Args& a, const std::string& v) { a.band = Number("--band", v, 0, 1 << 30); }},
-        {"--ne", nullptr, "электронная концентрация Ne вместо foF2", [](Args& a, const std::string&) { a.ne = true; }},
-        {"--stats", nullptr, "после строки регрессии — строка n, r и остаточного отклонения",
+        {"--ne",
+         nullptr,
+         {"электронная концентрация Ne вместо foF2", "the electron density Ne instead of foF2"},
+         [](Args& a, const std::string&) { a.ne = true; }},
+        {"--stats",
+         nullptr,
+         {"после строки регрессии — строка n, r и остаточного отклонения",
+          "after the regression line, a line of n, r and the residual deviation"},
          [](Args& a, const std::string&) { a.stats = true; }},
-        {"--proxy", "P", "индекс регрессии: f107 (по умолчанию), f107a (81-дневное среднее) или p",
+        {"--proxy",
+         "P",
+         {"индекс регрессии: f107 (по умолчанию), f107a (81-дневное среднее) или p",
+          "index of the regression: f107 (default), f107a (81-day mean) or p"},
          [](Args& a, const std::string& v) { a.proxy = ProxyOf(v); }},
-        {"--points", "FILE", "пары регрессии в CSV: date,hour,value,proxy (hour — час UT)",
+        {"--points",
+         "FILE",
+         {"пары регрессии в CSV: date,hour,value,proxy (hour — час UT)",
+          "the regression's pairs as CSV: date,hour,value,proxy (hour: the UT hour)"},
          [](Args& a, const std::string& v) { a.points = v; }},
-        {"--all", nullptr, "таблицы всех станций каталога; ход работы в stderr",
+        {"--all",
+         nullptr,
+         {"таблицы всех станций каталога; ход работы в stderr",
+          "the tables of every station of the catalogue; progress on stderr"},
          [](Args& a, const std::string&) { a.all = true; }},
-        {"--all-months", nullptr, "все месяцы", [](Args& a, const std::string&) { a.allMonths = true; }},
-        {"--all-hours", nullptr, "все часы", [](Args& a, const std::string&) { a.allHours = true; }},
-        {"--format", "F", "формат файлов: aswfc или csv (по умолчанию — по содержимому)",
+        {"--all-months",
+         nullptr,
+         {"все месяцы", "all months"},
+         [](Args& a, const std::string&) { a.allMonths = true; }},
+        {"--all-hours", nullptr, {"все часы", "all hours"}, [](Args& a, const std::string&) { a.allHours = true; }},
+        {"--format",
+         "F",
+         {"формат файлов: aswfc или csv (по умолчанию — по содержимому)",
+          "format of the files: aswfc or csv (default: told by the content)"},
          [](Args& a, const std::string& v) {
              if (v != "aswfc" && v != "csv")
                  throw UsageError("--format: ожидается aswfc или csv, получено «" + v + "»");
              a.format = v;
          }},
-        {"--column", "N",
-         "столбец значения в списке, считая отметку времени первым (по умолчанию — столбец с названием foF2)",
+        {"--column",
+         "N",
+         {"столбец значения в списке, считая отметку времени первым (по умолчанию — столбец с названием foF2)",
+          "column of the value in a listing, the time stamp being the first (default: the column named foF2)"},
          [](Args& a, const std::string& v) { a.column = Number("--column", v, 2, 1000); }},
-        {"--min-cs", "N",
-         "только измерения с оценкой достоверности CS ≥ N (ручная обработка, 999, — всегда; CS −1, "
-         "неизвестная, — лишь при -1; по умолчанию 0)",
+        {"--min-cs",
+         "N",
+         {"только измерения с оценкой достоверности CS ≥ N (ручная обработка, 999, — всегда; CS −1, "
+          "неизвестная, — лишь при -1; по умолчанию 0)",
+          "only soundings with a confidence score CS ≥ N (manual scaling, 999, always; an unknown CS, −1, only at -1; "
+          "default 0)"},
          [](Args& a, const std::string& v) { a.minCs = Number("--min-cs", v, -1, 999); }},
-        {"--name", "NAME", "название новой станции", [](Args& a, const std::string& v) { a.name = v; }},
-        {"--lon", "LON", "долгота новой станции, градусы (от -360 до 360)",
+        {"--name",
+         "NAME",
+         {"название новой станции", "name of a new station"},
+         [](Args& a, const std::string& v) { a.name = v; }},
+        {"--lon",
+         "LON",
+         {"долгота новой станции, градусы (от -360 до 360)", "longitude of a new station, degrees (−360 to 360)"},
          [](Args& a, const std::string& v) { a.lon = Degrees("--lon", v, 360); }},
-        {"--lat", "LAT", "широта новой станции, градусы (от -90 до 90)",
+        {"--lat",
+         "LAT",
+         {"широта новой станции, градусы (от -90 до 90)", "latitude of a new station, degrees (−90 to 90)"},
          [](Args& a, const std::string& v) { a.lat = Degrees("--lat", v, 90); }},
-        {"--replace", nullptr, "сначала убрать все прежние годы станции",
+        {"--replace",
+         nullptr,
+         {"сначала убрать все прежние годы станции", "first drop all the station's earlier years"},
          [](Args& a, const std::string&) { a.replace = true; }},
-        {"--keep-qualified", nullptr, "брать и значения с оговоркой (буква Q в ASWFC)",
+        {"--keep-qualified",
+         nullptr,
+         {"брать и значения с оговоркой (буква Q в ASWFC)", "take the qualified values too (letter Q in ASWFC files)"},
          [](Args& a, const std::string&) { a.keepQualified = true; }},
-        {"--years", "Y1:Y2", "только пары лет Y1…Y2 включительно",
+        {"--years",
+         "Y1:Y2",
+         {"только пары лет Y1…Y2 включительно", "only the pairs of the years Y1…Y2 inclusive"},
          [](Args& a, const std::string& v) {
              const size_t colon = v.find(':');
              const auto first = ParseWhole<int>(v.substr(0, colon));
@@ -156,23 +208,41 @@ const std::vector<Option>& OptionTable()
                                   v + "»");
              a.filters.years = std::pair{*first, *last};
          }},
-        {"--max-ap", "A", "только дни с суточным Ap ≤ A, 0–400 (спокойные; нужен ap.bin)",
+        {"--max-ap",
+         "A",
+         {"только дни с суточным Ap ≤ A, 0–400 (спокойные; нужен ap.bin)",
+          "only days whose daily Ap ≤ A, 0–400 (quiet; needs ap.bin)"},
          [](Args& a, const std::string& v) { a.filters.maxAp = ApLimit("--max-ap", v); }},
-        {"--min-ap", "A", "только дни с суточным Ap ≥ A, 0–400 (возмущённые; нужен ap.bin)",
+        {"--min-ap",
+         "A",
+         {"только дни с суточным Ap ≥ A, 0–400 (возмущённые; нужен ap.bin)",
+          "only days whose daily Ap ≥ A, 0–400 (disturbed; needs ap.bin)"},
          [](Args& a, const std::string& v) { a.filters.minAp = ApLimit("--min-ap", v); }},
-        {"--max-ap-prev", "A", "только дни, накануне которых Ap ≤ A, 0–400 (после бури foF2 отстаёт на сутки)",
+        {"--max-ap-prev",
+         "A",
+         {"только дни, накануне которых Ap ≤ A, 0–400 (после бури foF2 отстаёт на сутки)",
+          "only days after a day with Ap ≤ A, 0–400 (after a storm foF2 lags by a day)"},
          [](Args& a, const std::string& v) { a.filters.maxApPrev = ApLimit("--max-ap-prev", v); }},
-        {"--median", nullptr, "одна пара на год: медиана значений против среднего индекса (год — от 5 пар)",
+        {"--median",
+         nullptr,
+         {"одна пара на год: медиана значений против среднего индекса (год — от 5 пар)",
+          "one pair a year: the median of the values against the mean index (a year needs 5 pairs)"},
          [](Args& a, const std::string&) { a.median = true; }},
-        {"--model", "M", "linear (по умолчанию) или quadratic: ещё и парабола c0 + c1·x + c2·x²",
+        {"--model",
+         "M",
+         {"linear (по умолчанию) или quadratic: ещё и парабола c0 + c1·x + c2·x²",
+          "linear (default) or quadratic: the parabola c0 + c1·x + c2·x² as well"},
          [](Args& a, const std::string& v) {
              if (v != "linear" && v != "quadratic")
                  throw UsageError("--model: ожидается linear или quadratic, получено «" + v + "»");
              a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
          }},
-        {"--trend", "[=two-step|joint]",
-         "долговременный тренд на десятилетие с интервалами МНК, Ньюи–Уэста и по годам: по остаткам модели "
-         "(two-step, по умолчанию) или членом одной регрессии (joint)",
+        {"--trend",
+         "[=two-step|joint]",
+         {"долговременный тренд на десятилетие с интервалами МНК, Ньюи–Уэста и по годам: по остаткам модели "
+          "(two-step, по умолчанию) или членом одной регрессии (joint)",
+          "the long-term trend per decade with OLS, Newey–West and by-year intervals: of the model's residuals "
+          "(two-step, the default) or as a term of one regression (joint)"},
          [](Args& a, const std::string& v) {
              if (!v.empty() && v != "two-step" && v != "joint")
                  throw UsageError("--trend: ожидается --trend, --trend=two-step или --trend=joint, получено «" + v +
@@ -180,50 +250,97 @@ const std::vector<Option>& OptionTable()
              a.trend = true;
              a.trendMethod = v == "joint" ? TrendMethod::Joint : TrendMethod::TwoStep;
          }},
-        {"--hac-lags", "L", "число лагов Ньюи–Уэста (по умолчанию ⌊4·(n/100)^(2/9)⌋)",
+        {"--hac-lags",
+         "L",
+         {"число лагов Ньюи–Уэста (по умолчанию ⌊4·(n/100)^(2/9)⌋)",
+          "number of Newey–West lags (default ⌊4·(n/100)^(2/9)⌋)"},
          [](Args& a, const std::string& v) { a.hacLags = Number("--hac-lags", v, 0, 100000); }},
-        {"--bootstrap", "B", "доверительные интервалы наклона и тренда по B выборкам целых лет с возвращением",
+        {"--bootstrap",
+         "B",
+         {"доверительные интервалы наклона и тренда по B выборкам целых лет с возвращением",
+          "confidence intervals of the slope and the trend from B resamples of whole years with replacement"},
          [](Args& a, const std::string& v) { a.bootstrap = Number("--bootstrap", v, 1, 1000000); }},
-        {"--seed", "S", "начальное число генератора бутстрепа (по умолчанию 1)",
+        {"--seed",
+         "S",
+         {"начальное число генератора бутстрепа (по умолчанию 1)", "seed of the bootstrap's generator (default 1)"},
          [](Args& a, const std::string& v) { a.seed = static_cast<uint64_t>(Number("--seed", v, 0, INT_MAX)); }},
-        {"--quantity", "Q",
-         "величина: fof2 (по умолчанию), ne, dfof2 (наблюдённое минус модель, МГц) или rfof2 (отношение к модели "
-         "минус 1, %)",
+        {"--quantity",
+         "Q",
+         {"величина: fof2 (по умолчанию), ne, dfof2 (наблюдённое минус модель, МГц) или rfof2 (отношение к модели "
+          "минус 1, %)",
+          "quantity: fof2 (default), ne, dfof2 (observed minus the model, MHz) or rfof2 (ratio to the model minus 1, "
+          "%)"},
          [](Args& a, const std::string& v) {
              for (const QuantityInfo& q : kQuantities)
                  if (v == q.option)
                      return void(a.quantity = q.quantity);
              throw UsageError("--quantity: ожидается fof2, ne, dfof2 или rfof2, получено «" + v + "»");
          }},
-        {"--csv", "FILE", "тренды станций в CSV вместо строк", [](Args& a, const std::string& v) { a.csv = v; }},
-        {"--min-years", "Y", "только станции с парами не менее чем за Y лет (по умолчанию 11)",
+        {"--csv",
+         "FILE",
+         {"тренды станций в CSV вместо строк", "the stations' trends as CSV instead of lines"},
+         [](Args& a, const std::string& v) { a.csv = v; }},
+        {"--min-years",
+         "Y",
+         {"только станции с парами не менее чем за Y лет (по умолчанию 11)",
+          "only stations with pairs in at least Y years (default 11)"},
          [](Args& a, const std::string& v) { a.minYears = Number("--min-years", v, 2, 1000); }},
-        {"--ut", "U", "всемирное время в часах (дробное), вместо местного часа --hour",
+        {"--ut",
+         "U",
+         {"всемирное время в часах (дробное), вместо местного часа --hour",
+          "universal time in hours (fractional), instead of the local hour --hour"},
          [](Args& a, const std::string& v) { a.ut = RealIn("--ut", v, 0, 24); }},
-        {"--year", "Y", "год для поля IGRF и индекса активности (по умолчанию 2000)",
+        {"--year",
+         "Y",
+         {"год для поля IGRF и индекса активности (по умолчанию 2000)",
+          "year of the IGRF field and of the activity index (default 2000)"},
          [](Args& a, const std::string& v) { a.year = Number("--year", v, 1900, 2100); }},
-        {"--ig12", "V", "индекс активности IG12 карт вместо вычисленного по потоку",
+        {"--ig12",
+         "V",
+         {"индекс активности IG12 карт вместо вычисленного по потоку",
+          "the maps' activity index IG12 instead of the one from the flux"},
          [](Args& a, const std::string& v) { a.ig12 = RealIn("--ig12", v, -50, 400); }},
-        {"--f107", "V", "12-месячное среднее F10.7, из которого вычислить R12 и IG12",
+        {"--f107",
+         "V",
+         {"12-месячное среднее F10.7, из которого вычислить R12 и IG12",
+          "12-month mean F10.7 from which R12 and IG12 are computed"},
          [](Args& a, const std::string& v) { a.f107 = RealIn("--f107", v, 0, 1000); }},
-        {"--maps", "M", "карты foF2: ursi (по умолчанию) или ccir",
+        {"--maps",
+         "M",
+         {"карты foF2: ursi (по умолчанию) или ccir", "foF2 maps: ursi (default) or ccir"},
          [](Args& a, const std::string& v) {
              if (v != "ursi" && v != "ccir")
                  throw UsageError("--maps: ожидается ursi или ccir, получено «" + v + "»");
              a.maps = v == "ccir" ? Maps::Ccir : Maps::Ursi;
          }},
-        {"--daily", nullptr,
-         "модель для каждого дня: линейно между картами середин соседних месяцев, а не карта месяца",
+        {"--daily",
+         nullptr,
+         {"модель для каждого дня: линейно между картами середин соседних месяцев, а не карта месяца",
+          "the model of each day: linear between the maps of the mid-months either side, not the month's map"},
          [](Args& a, const std::string&) { a.dailyModel = true; }},
-        {"--day", "D", "день месяца 1–31: модель между картами середин соседних месяцев, а не на 15-е",
+        {"--day",
+         "D",
+         {"день месяца 1–31: модель между картами середин соседних месяцев, а не на 15-е",
+          "day of the month 1–31: the model between the maps of the mid-months either side, not at the 15th"},
          [](Args& a, const std::string& v) { a.day = Number("--day", v, 1, 31); }},
-        {"--batch", nullptr, "точки «LAT LON YEAR MONTH UT IG12» из stdin, по строке JSON на каждую",
+        {"--batch",
+         nullptr,
+         {"точки «LAT LON YEAR MONTH UT IG12» из stdin, по строке JSON на каждую",
+          "points \"LAT LON YEAR MONTH UT IG12\" from stdin, a JSON line for each"},
          [](Args& a, const std::string&) { a.batch = true; }},
-        {"--pooled", nullptr, "тренд полосы без своего смещения у каждой станции",
+        {"--pooled",
+         nullptr,
+         {"тренд полосы без своего смещения у каждой станции",
+          "the band's trend without an offset of its own for each station"},
          [](Args& a, const std::string&) { a.pooled = true; }},
-        {"--json", nullptr, "весь результат одним объектом JSON вместо строк",
+        {"--json",
+         nullptr,
+         {"весь результат одним объектом JSON вместо строк", "the whole result as one JSON object instead of lines"},
          [](Args& a, const std::string&) { a.json = true; }},
-        {"--adjusted", nullptr, "поток, приведённый к 1 а. е. (F10.7adj), вместо наблюдённого",
+        {"--adjusted",
+         nullptr,
+         {"поток, приведённый к 1 а. е. (F10.7adj), вместо наблюдённого",
+          "the flux adjusted to 1 AU (F10.7adj) instead of the observed flux"},
          [](Args& a, const std::string&) { a.adjusted = true; }},
     };
     return kOptions;
@@ -255,64 +372,121 @@ void MakePathsAbsolute(Args& args)
             **file = std::filesystem::absolute(**file).string();
 }
 
-std::string ToolHelp()
+std::string ToolHelp(HelpLanguage language)
 {
-    std::string text = "Использование:\n";
+    const bool en = language == HelpLanguage::English;
+    std::string text = en ? "Usage:\n" : "Использование:\n";
     for (const Command& c : CommandTable())
         text += std::string("  fof2db-cli [-C DIR] ") + c.usage + "\n";
-    text += "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-            "  --model linear|quadratic, --trend[=two-step|joint], --hac-lags L, --json (band: --pooled);\n"
-            "  подробнее: fof2db-cli fit --help.\n";
-    text += "STATION: код станции (без учёта регистра, если он однозначен) или --index N (номер в каталоге с 0).\n"
-            "Значение параметра можно дать и через «=»: --month=3. Справка по команде: fof2db-cli КОМАНДА --help.\n"
-            "Пути в командной строке — относительно текущей папки, что бы ни задавал -C.\n"
-            "-v: и сообщения о том, что всё как ожидалось (сколько станций в каталоге).\n"
-            "Код выхода: 0 — готово, 1 — ошибка, 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n";
+    text += en ? "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
+                 "  --model linear|quadratic, --trend[=two-step|joint], --hac-lags L, --json (band: --pooled);\n"
+                 "  more: fof2db-cli fit --help.\n"
+               : "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
+                 "  --model linear|quadratic, --trend[=two-step|joint], --hac-lags L, --json (band: --pooled);\n"
+                 "  подробнее: fof2db-cli fit --help.\n";
+    text +=
+        en ? "STATION: a station code (regardless of case when that is unambiguous) or --index N (its number in\n"
+             "the catalogue, from 0). An option's value may also follow \"=\": --month=3. A command's help:\n"
+             "fof2db-cli COMMAND --help. Paths on the command line are relative to the current folder, whatever\n"
+             "-C says. -v: also the notes that all is as expected (how many stations the catalogue has).\n"
+             "--lang ru|en: the language of this help (else the locale's: English for LANG=en*); messages\n"
+             "and reports are in Russian.\n"
+             "Exit status: 0 done, 1 an error, 2 a usage error, 3 too few pairs for a regression.\n"
+           : "STATION: код станции (без учёта регистра, если он однозначен) или --index N (номер в каталоге с 0).\n"
+             "Значение параметра можно дать и через «=»: --month=3. Справка по команде: fof2db-cli КОМАНДА --help.\n"
+             "Пути в командной строке — относительно текущей папки, что бы ни задавал -C.\n"
+             "-v: и сообщения о том, что всё как ожидалось (сколько станций в каталоге).\n"
+             "--lang ru|en: язык этой справки (иначе — по локали: английский при LANG=en*); сообщения\n"
+             "и отчёты — на русском.\n"
+             "Код выхода: 0 — готово, 1 — ошибка, 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n";
     return text;
 }
 
-std::string CommandHelp(const Command& command)
+std::string CommandHelp(const Command& command, HelpLanguage language)
 {
-    return std::string("Использование: fof2db-cli [-C DIR] ") + command.usage + "\n" + command.summary + "\n" +
-           (command.options.empty() ? "" : "Параметры:\n" + OptionLines(command, "  "));
+    const bool en = language == HelpLanguage::English;
+    return std::string(en ? "Usage: " : "Использование: ") + "fof2db-cli [-C DIR] " + command.usage + "\n" +
+           command.summary.In(language) + "\n" +
+           (command.options.empty() ? "" : (en ? "Options:\n" : "Параметры:\n") + OptionLines(command, "  ", language));
 }
 
-std::string ManPage(const char* version)
+namespace {
+
+// The manual page's own words, in each language.
+struct ManWords {
+    const char *name, *synopsis, *description, *commands, *files, *exitStatus, *example, *seeAlso;
+    const char* title;
+    const char* what; // after "fof2db-cli \- "
+    const char* about;
+    const char *catalogue, *flux, *stationFiles, *tables, *exports;
+    const char* status;
+};
+
+const ManWords kManWords[] = {
+    {"ИМЯ", "ОБЗОР", "ОПИСАНИЕ", "КОМАНДЫ", "ФАЙЛЫ", "КОД ВЫХОДА", "ПРИМЕР", "СМОТРИТЕ ТАКЖЕ", "Команды пользователя",
+     "анализ базы fof2db из командной строки",
+     "fof2db\\-cli выполняет анализ окна fof2db на его базе: часовые foF2 ионосферных станций и\n"
+     "суточный поток F10.7. Работает в папке DIR (\\fB\\-C\\fR) или в текущей; в ней coord.txt и f107.bin,\n"
+     "а файлы станций лежат в \\fI../../base58/КОД/\\fR. Сообщения — на русском; строки отчёта — те, что пишет окно.\n"
+     "STATION — код станции (без учёта регистра, если он однозначен) или \\fB\\-\\-index\\fR \\fIN\\fR.\n"
+     "Значение параметра можно дать после него или после знака «=». \\fB\\-v\\fR: и сообщения о том, что всё\n"
+     "как ожидалось. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR: язык справки \\fB\\-\\-help\\fR (иначе — по локали).\n",
+     "каталог станций: код, название, долгота, широта каждой станции (читается)",
+     "суточный F10.7, записи по 8 байт (читается)", "список лет и часовой куб станции (читаются)",
+     "таблицы регрессии, с парными _stats и окончаниями _f107a или _p для других индексов (пишет \\fBtable\\fR)",
+     "выгрузки (пишет \\fBexport\\fR)",
+     "0 — готово, 1 — ошибка (сообщение в stderr), 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n"},
+    {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "FILES", "EXIT STATUS", "EXAMPLE", "SEE ALSO", "User Commands",
+     "the analyses of fof2db from the shell",
+     "fof2db\\-cli runs the analyses of the fof2db window on its database: hourly foF2 of\n"
+     "ionospheric stations and the daily solar flux F10.7. It works in DIR (\\fB\\-C\\fR) or the\n"
+     "current folder, which holds coord.txt and f107.bin; the station files lie in\n"
+     "\\fI../../base58/CODE/\\fR. Its messages are in Russian; report lines are those the window writes.\n"
+     "STATION is a station code (matched regardless of case when that is unambiguous) or\n"
+     "\\fB\\-\\-index\\fR \\fIN\\fR. An option's value may follow it or an equals sign. \\fB\\-v\\fR: also the\n"
+     "notes that all is as expected. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR: the language of \\fB\\-\\-help\\fR "
+     "(else the locale's).\n",
+     "the station catalogue: code, name, longitude, latitude per station (read)",
+     "the daily F10.7, 8\\-byte records (read)", "the year list and the hourly cube of a station (read)",
+     "regression tables, with _stats companions and _f107a or _p endings for the other indices (written by "
+     "\\fBtable\\fR)",
+     "exports (written by \\fBexport\\fR)",
+     "0 done, 1 an error (a message on stderr), 2 a usage error, 3 too few pairs for a fit.\n"},
+};
+
+} // namespace
+
+std::string ManPage(const char* version, HelpLanguage language)
 {
-    std::string page = std::string(".TH FOF2DB-CLI 1 \"2026\" \"fof2db ") + version + "\" \"User Commands\"\n";
-    page += ".SH NAME\nfof2db\\-cli \\- the analyses of fof2db from the shell\n";
-    page += ".SH SYNOPSIS\n";
+    const ManWords& w = kManWords[language == HelpLanguage::English ? 1 : 0];
+    std::string page = std::string(".TH FOF2DB-CLI 1 \"2026\" \"fof2db ") + version + "\" \"" + w.title + "\"\n";
+    page += std::string(".SH ") + w.name + "\nfof2db\\-cli \\- " + w.what + "\n";
+    page += std::string(".SH ") + w.synopsis + "\n";
     for (const Command& c : CommandTable())
-        page += ".B fof2db\\-cli\n[\\fB\\-C\\fR \\fIDIR\\fR] " + Roff(c.usage) + "\n.br\n";
-    page += ".SH DESCRIPTION\n"
-            "fof2db\\-cli runs the analyses of the fof2db window on its database: hourly foF2 of\n"
-            "ionospheric stations and the daily solar flux F10.7. It works in DIR (\\fB\\-C\\fR) or the\n"
-            "current folder, which holds coord.txt and f107.bin; the station files lie in\n"
-            "\\fI../../base58/CODE/\\fR. Its messages are in Russian; report lines are those the window writes.\n"
-            "STATION is a station code (matched regardless of case when that is unambiguous) or\n"
-            "\\fB\\-\\-index\\fR \\fIN\\fR. An option's value may follow it or an equals sign.\n";
-    page += ".SH COMMANDS\n";
+        page +=
+            ".B fof2db\\-cli\n[\\fB\\-C\\fR \\fIDIR\\fR] [\\fB\\-v\\fR] [\\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR] " +
+            Roff(c.usage) + "\n.br\n";
+    page += std::string(".SH ") + w.description + "\n" + w.about;
+    page += std::string(".SH ") + w.commands + "\n";
     for (const Command& c : CommandTable()) {
-        page += ".TP\n.B " + Roff(c.name) + "\n" + Roff(c.summary) + "\n";
+        page += ".TP\n.B " + Roff(c.name) + "\n" + Roff(c.summary.In(language)) + "\n";
         for (const char* name : c.options) {
             const Option& o = *FindOption(name);
             const char* gap = ValueOnlyAfterEquals(o) ? "" : " ";
             page += ".br\n\\fB" + Roff(o.name) + "\\fR" +
-                    (o.value ? gap + std::string("\\fI") + o.value + "\\fR" : "") + " \\(em " + Roff(o.help) + "\n";
+                    (o.value ? gap + std::string("\\fI") + o.value + "\\fR" : "") + " \\(em " +
+                    Roff(o.help.In(language)) + "\n";
         }
     }
-    page += ".SH FILES\n"
-            ".TP\n.I coord.txt\nthe station catalogue: code, name, longitude, latitude per station (read)\n"
-            ".TP\n.I f107.bin\nthe daily F10.7, 8\\-byte records (read)\n"
-            ".TP\n.I ../../base58/CODE/fof2.log, fof2.dat\nthe year list and the hourly cube of a station (read)\n"
-            ".TP\n.I ../../base58/CODE/CODEfof2_reg.txt, CODEne_reg.txt\nregression tables, with _stats companions "
-            "and _f107a or _p endings for the other indices (written by \\fBtable\\fR)\n"
-            ".TP\n.I ../../base58/CODE/fof2_all.txt, fof2_tHH.txt, fof2_mMM.txt, fof2_mMM_tHH.txt\nexports (written by "
-            "\\fBexport\\fR)\n";
-    page += ".SH EXIT STATUS\n0 done, 1 an error (a message on stderr), 2 a usage error, 3 too few pairs for a fit.\n";
-    page += ".SH EXAMPLE\n.nf\nfof2db\\-cli \\-C ~/fof2/home/fof2db fit RO556 \\-\\-month 3 \\-\\-hour 12 \\-\\-stats\n"
+    page += std::string(".SH ") + w.files + "\n" + ".TP\n.I coord.txt\n" + w.catalogue + "\n" + ".TP\n.I f107.bin\n" +
+            w.flux + "\n" + ".TP\n.I ../../base58/CODE/fof2.log, fof2.dat\n" + w.stationFiles + "\n" +
+            ".TP\n.I ../../base58/CODE/CODEfof2_reg.txt, CODEne_reg.txt\n" + w.tables + "\n" +
+            ".TP\n.I ../../base58/CODE/fof2_all.txt, fof2_tHH.txt, fof2_mMM.txt, fof2_mMM_tHH.txt\n" + w.exports + "\n";
+    page += std::string(".SH ") + w.exitStatus + "\n" + w.status;
+    page += std::string(".SH ") + w.example +
+            "\n.nf\nfof2db\\-cli \\-C ~/fof2/home/fof2db fit RO556 \\-\\-month 3 \\-\\-hour 12 \\-\\-stats\n"
             "fof2db\\-cli \\-C ~/fof2/home/fof2db table \\-\\-all \\-\\-ne\n.fi\n";
-    page += ".SH SEE ALSO\n.BR fof2db (1)\n";
+    page += std::string(".SH ") + w.seeAlso + "\n.BR fof2db (1),\n.BR fof2db\\-make\\-demo\\-data (1)\n";
     return page;
 }
 

@@ -13,12 +13,14 @@
 #include "store/error.h"
 #include "store/catalogue.h"
 #include "store/file_io.h"
+#include "store/help_text.h"
 #include "store/text_scan.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +30,10 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
-const char* const kUsage =
+const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
     "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
@@ -38,7 +41,8 @@ const char* const kUsage =
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
-    "  --lang ru|en       язык окна на этот запуск (по умолчанию русский или выбранный в меню)\n"
+    "  --lang ru|en       язык окна на этот запуск и этой справки (по умолчанию русский или выбранный в меню;\n"
+    "                     справка — на английском при LANG=en*)\n"
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
@@ -50,7 +54,32 @@ const char* const kUsage =
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
-    "  --version          версия\n";
+    "  --version          версия\n",
+    "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
+    "              [WORKDIR]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
+    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [WORKDIR]\n"
+    "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
+    "WORKDIR is the working folder with coord.txt and f107.bin (default: the current one, or, when it holds no\n"
+    "database, the one opened last); the stations' data lie in WORKDIR/../../base58/<code>/.\n"
+    "  --lang ru|en       the window's language for this start, and this help's (default: Russian or the\n"
+    "                     menu's choice; the help is English for LANG=en*)\n"
+    "  --screenshot FILE  run the start-up, save the window as a PNG and exit (status 1 when the start-up met errors)\n"
+    "  --scene NAME       before the picture: view March at 12 h (month), fit the latitude band (band),\n"
+    "                     open the analysis window (analysis) or the station map (map); the picture is of the open "
+    "window\n"
+    "  --figure FILE      the scene's figure (PNG, PDF or SVG by FILE's suffix) without a window on the screen, then "
+    "exit:\n"
+    "                     the regression chart (month, band), the analysis window's (analysis), the station map "
+    "(map),\n"
+    "                     the map of the regression table (table) or the stations per latitude band (distribution);\n"
+    "                     --size 160x100mm or 1200x800px (default: the chart's size), --dpi N (96),\n"
+    "                     --no-caption without the caption line; --station, --month, --hour: the choice (RO556, 3, "
+    "12)\n"
+    "  --first-paint      run the start-up and exit as soon as the window is drawn (to time the start;\n"
+    "                     status 1 when the start-up met errors)\n"
+    "  --help             this help\n"
+    "  --version          the version\n"};
 
 // The window as painted. The offscreen platform hands over the image it
 // painted into; on a real screen something may lie over the window, so there it
@@ -211,8 +240,11 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
-        std::fputs(std::strcmp(argv[1], "--help") == 0 ? kUsage : "fof2db " FOF2DB_VERSION "\n", stdout);
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const char* const usage = kUsage.In(fof2::HelpLanguageOf(fof2::HelpLanguageAsked(words)));
+    if (std::find(words.begin(), words.end(), "--help") != words.end() ||
+        words == std::vector<std::string>{"--version"}) {
+        std::fputs(words.front() == "--version" ? "fof2db " FOF2DB_VERSION "\n" : usage, stdout);
         return 0;
     }
     try {
@@ -256,7 +288,7 @@ int main(int argc, char** argv)
             else if (workdir.empty() && word.rfind("--", 0) != 0)
                 workdir = word;
             else {
-                std::fputs(kUsage, stderr);
+                std::fputs(usage, stderr);
                 return 2;
             }
         }
@@ -264,7 +296,7 @@ int main(int argc, char** argv)
         const bool ofScene = !screenshot.isEmpty() != figureAsked; // --scene needs one of them, not both
         if (badNumber || (!scene.empty() && !ofScene) || (figureAsked && (scene.empty() || !screenshot.isEmpty())) ||
             (firstPaint && (!screenshot.isEmpty() || figureAsked))) {
-            std::fputs(kUsage, stderr);
+            std::fputs(usage, stderr);
             return 2;
         }
         if (!workdir.empty()) {

@@ -175,6 +175,58 @@ TEST(Cli, UsageErrorsNameTheOption)
     EXPECT_THAT(empty.err, HasSubstr("-C: пустое имя папки"));
 }
 
+namespace {
+bool HasCyrillic(const std::string& text)
+{
+    return text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+}
+} // namespace
+
+// Help and manual pages are one language each: Russian, or English when asked for
+// or when the locale's messages are English. The English ones hold no Russian
+// word, the Russian ones no English sentence.
+TEST(Cli, HelpAndManualPagesAreInOneLanguage)
+{
+    struct Case {
+        std::string program;
+        std::vector<std::string> args, environment;
+        bool english;
+        const char* text; // a line of that page
+    };
+    const std::string cli = FOF2DB_CLI, demo = FOF2DB_MAKE_DEMO;
+    const Case cases[] = {
+        {cli, {"--help"}, {}, false, "Код выхода: 0"},
+        {cli, {"--lang", "en", "--help"}, {}, true, "Exit status: 0"},
+        {cli, {"--help"}, {"LANG=en_GB.UTF-8"}, true, "Exit status: 0"},
+        {cli, {"--lang", "ru", "--help"}, {"LANG=en_GB.UTF-8"}, false, "Код выхода: 0"},
+        {cli, {"--help"}, {"LANG=en_US.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"}, false, "Код выхода: 0"},
+        {cli, {"fit", "--help"}, {"LC_ALL=en_US.UTF-8"}, true, "  --month M           month 1–12"},
+        {cli, {"-C", "/", "--lang", "en", "import", "--help"}, {}, true, "a new station is added to the catalogue"},
+        {cli, {"--manpage"}, {}, false, ".SH КОМАНДЫ"},
+        {cli, {"--lang", "en", "--manpage"}, {}, true, ".SH COMMANDS"},
+        {demo, {"--help"}, {}, false, "  --small      два года"},
+        {demo, {"--help"}, {"LANG=en_AU.UTF-8"}, true, "  --small      two years"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.environment));
+        const auto result = RunProcess(c.program, c.args, c.environment);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr(c.text));
+        if (c.english)
+            EXPECT_FALSE(HasCyrillic(result.out)) << result.out;
+        else
+            EXPECT_THAT(result.out, testing::Not(testing::ContainsRegex(" the | of | and ")));
+    }
+    // A usage error's help is in the language asked for, the error itself in Russian.
+    const auto wrong = RunProcess(FOF2DB_CLI, {"--lang", "en", "fit", "--month", "13"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("--month: ожидается целое число от 1 до 12"));
+    EXPECT_THAT(wrong.err, HasSubstr("Exit status: 0"));
+    const auto unknown = RunProcess(FOF2DB_CLI, {"--lang", "de", "--help"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_THAT(unknown.err, HasSubstr("--lang: ожидается ru или en, получено «de»"));
+}
+
 TEST(Cli, ConventionsUsersExpect)
 {
     // Help of the tool and of each command, from the one command table.
@@ -190,7 +242,7 @@ TEST(Cli, ConventionsUsersExpect)
         EXPECT_THAT(fit.out, testing::Not(HasSubstr("--all-months")));
     }
     const auto man = RunProcess(FOF2DB_CLI, {"--manpage"});
-    EXPECT_THAT(man.out, HasSubstr(".SH EXIT STATUS"));
+    EXPECT_THAT(man.out, HasSubstr(".SH КОД ВЫХОДА"));
     EXPECT_THAT(man.out, HasSubstr("\\fB\\-\\-all\\-months\\fR"));
 
     // --month=3 is --month 3; a code in another case finds its station when only one matches.

@@ -10,8 +10,10 @@ deb=$(ls "$out"/fof2db_*_amd64.deb "$out"/fof2db_*.deb 2>/dev/null | head -n 1)
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/fof2db ./usr/bin/fof2db-cli ./usr/bin/fof2db-make-demo-data \
   ./usr/share/applications/fof2db.desktop ./usr/share/icons/hicolor/scalable/apps/fof2db.svg \
-  ./usr/share/doc/fof2db/copyright ./usr/share/doc/fof2db/changelog.gz ./usr/share/man/man1/fof2db.1.gz \
-  ./usr/share/man/man1/fof2db-cli.1.gz ./usr/share/man/man1/fof2db-make-demo-data.1.gz ./usr/share/fof2db/f107.bin ./usr/share/fof2db/f107-adjusted.bin ./usr/share/fof2db/ap.bin \
+  ./usr/share/doc/fof2db/copyright ./usr/share/doc/fof2db/changelog.gz \
+  $(for dir in man1 en/man1; do for page in fof2db fof2db-cli fof2db-make-demo-data; do
+      echo "./usr/share/man/$dir/$page.1.gz"; done; done) \
+  ./usr/share/fof2db/f107.bin ./usr/share/fof2db/f107-adjusted.bin ./usr/share/fof2db/ap.bin \
   ./usr/share/fof2db/translations/fof2db_en.qm \
   $(cd "$(dirname "$0")/../../data" && find maps -type f | sed 's|^|./usr/share/fof2db/|') \
   $([ -d "$build/python/fof2db" ] && cd "$build/python/fof2db" && ls | sed 's|^|./usr/lib/python3/dist-packages/fof2db/|') | sort)
@@ -31,7 +33,9 @@ cmp "$root/usr/share/fof2db/ap.bin" "$out/db/home/fof2db/ap.bin"
 "$root/usr/bin/fof2db-cli" -C "$out/db/home/fof2db" fit --index 187 --month 3 --hour 12 | grep -q ' M02 LT12 fof2='
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/fof2db" --screenshot "$out/shot.png" "$out/db/home/fof2db" 2>/dev/null
 [ -s "$out/shot.png" ]
-zcat "$root/usr/share/man/man1/fof2db-cli.1.gz" | grep -q '^\.SH EXAMPLE'
+# The manual pages: Russian, and English for an English locale.
+zcat "$root/usr/share/man/man1/fof2db-cli.1.gz" | grep -q '^\.SH ПРИМЕР'
+zcat "$root/usr/share/man/en/man1/fof2db-cli.1.gz" | grep -q '^\.SH EXAMPLE'
 # The model finds its maps and field in the package's share folder.
 "$root/usr/bin/fof2db-cli" model --lat 50 --lon 10 --month 3 --hour 12 --ig12 50 | grep -q '^foF2=[0-9.]* MHz' 
 # The Python module, with the maps found from where it is installed.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <set>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +31,8 @@ std::string Slurp(const std::string& file)
 }
 } // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args)
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment)
 {
     char outName[] = "/tmp/fof2db-out-XXXXXX";
     char errName[] = "/tmp/fof2db-err-XXXXXX";
@@ -43,8 +45,19 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> entries = environment;
+    entries.insert(entries.end(), {"LANG=C.UTF-8", "LC_ALL=", "LC_MESSAGES="});
+    for (char** e = environ; *e; ++e)
+        entries.emplace_back(*e);
+    // The first entry of a name is the one taken.
+    std::vector<char*> envp;
+    std::set<std::string> names;
+    for (const std::string& entry : entries)
+        if (names.insert(entry.substr(0, entry.find('='))).second)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out);
     close(err);

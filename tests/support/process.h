@@ -11,8 +11,11 @@ struct ProcessResult {
     std::string out, err;
 };
 
-// Runs a program with arguments (no shell) and collects what it printed.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with arguments (no shell) and collects what it printed. The
+// environment is this process's in a neutral locale (the programs' help follows
+// it), with the "NAME=VALUE" entries given in place of the variables they name.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment = {});
 // fof2db-cli working in the current folder (-C it).
 ProcessResult RunCli(std::vector<std::string> args);
 

@@ -357,9 +357,24 @@ TEST(Program, ScreenshotHelpAndVersion)
     const auto version = RunProcess(FOF2DB_GUI, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, testing::MatchesRegex("fof2db [0-9]+\\.[0-9]+\\.[0-9]+\n"));
-    const auto help = RunProcess(FOF2DB_GUI, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, testing::HasSubstr("--screenshot FILE"));
+    // The help: Russian, or English when asked for or when the locale's messages are.
+    struct Help {
+        std::vector<std::string> args, environment;
+        const char* first;
+    };
+    const Help helps[] = {{{"--help"}, {}, "Использование: fof2db [--lang ru|en]"},
+                          {{"--lang", "en", "--help"}, {}, "Usage: fof2db [--lang ru|en]"},
+                          {{"--help"}, {"LANG=en_GB.UTF-8"}, "Usage: fof2db [--lang ru|en]"},
+                          {{"--lang", "ru", "--help"}, {"LANG=en_GB.UTF-8"}, "Использование: fof2db [--lang ru|en]"}};
+    for (const Help& h : helps) {
+        const auto help = RunProcess(FOF2DB_GUI, h.args, h.environment);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_THAT(help.out, testing::StartsWith(h.first));
+        EXPECT_THAT(help.out, testing::HasSubstr("--screenshot FILE"));
+    }
+    const auto english = RunProcess(FOF2DB_GUI, {"--lang", "en", "--help"});
+    EXPECT_EQ(english.out.find("\xD0"), std::string::npos) << english.out; // no Russian word in it
+    EXPECT_THAT(RunProcess(FOF2DB_GUI, {"--lang", "en", "--dpi"}).err, testing::StartsWith("Usage: fof2db"));
     const auto missing = RunProcess(FOF2DB_GUI, {"/nonexistent-folder"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_THAT(missing.err, testing::HasSubstr("«/nonexistent-folder»"));
