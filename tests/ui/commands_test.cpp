@@ -234,7 +234,7 @@ TEST_F(Commands, ZoomedTimeChartsShowTheSameDates)
     using fof2::Position;
     ClickItem(w->ListBox2, 2);
     ClickItem(w->ListBox3, 12);
-    w->N1->trigger(); // March at 12 h: Chart1 stretches each March over a year, Chart3 is calendar
+    w->N1->trigger();  // March at 12 h: Chart1 stretches each March over a year, Chart3 is calendar
     w->RedrawCharts(); // drawn, as the user sees it before zooming
     const auto edgeDates = [](TChart* chart, Position mode) {
         const QCPRange range = chart->xAxis->range();
