@@ -182,6 +182,8 @@ void SplitLines(ByteSource& source, const std::string& shown, ReadLog& log, cons
     }
 }
 
+} // namespace
+
 bool Digits(std::string_view text)
 {
     if (text.empty())
@@ -191,8 +193,6 @@ bool Digits(std::string_view text)
             return false;
     return true;
 }
-
-} // namespace
 
 void RefuseLongLine(const LineBlock& block, long number)
 {

@@ -93,6 +93,9 @@ LineSource TextLines(std::string_view text, const std::string& shown, ReadLog& l
 enum class NumberField { Missing, Bad, Value };
 NumberField ReadNumberField(std::string_view text, bool decimalComma, float& value);
 
+// Whether a field is digits alone (and not empty).
+bool Digits(std::string_view text);
+
 enum class ArchiveFormat { Aswfc, Csv };
 
 // The format of a station file when its first records show it unambiguously:

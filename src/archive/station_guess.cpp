@@ -8,17 +8,10 @@
 #include "store/text_scan.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace fof2 {
 namespace {
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
 
 // The station number of an ASWFC file: columns 1–4 of its first record, or the
 // first four digits of a name SSSSPP.YY (perhaps .gz) when it holds no record.
@@ -31,7 +24,7 @@ std::optional<int> AswfcNumberOf(const std::filesystem::path& file)
         if (line.find_first_not_of(' ') == std::string_view::npos)
             return true;
         record = true;
-        if (line.size() >= 12 && AllDigits(line.substr(0, 12)))
+        if (line.size() >= 12 && Digits(line.substr(0, 12)))
             number = ParseWhole<int>(line.substr(0, 4));
         return false;
     }));
@@ -40,7 +33,7 @@ std::optional<int> AswfcNumberOf(const std::filesystem::path& file)
     std::string name = file.filename().string();
     if (name.ends_with(".gz"))
         name.resize(name.size() - 3);
-    if (name.size() == 9 && name[6] == '.' && AllDigits(name.substr(0, 6)) && AllDigits(name.substr(7)))
+    if (name.size() == 9 && name[6] == '.' && Digits(name.substr(0, 6)) && Digits(name.substr(7)))
         return ParseWhole<int>(std::string_view(name).substr(0, 4));
     return std::nullopt;
 }

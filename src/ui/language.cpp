@@ -37,14 +37,7 @@ bool Install(const QString& name, const QString& dir)
 
 } // namespace
 
-std::optional<Language> LanguageNamed(const QString& name)
-{
-    if (name == "ru")
-        return Language::Russian;
-    if (name == "en")
-        return Language::English;
-    return std::nullopt;
-}
+std::optional<Language> LanguageNamed(const QString& name) { return fof2::HelpLanguageNamed(name.toStdString()); }
 
 Language StartLanguage(std::optional<Language> commandLine)
 {

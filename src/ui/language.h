@@ -3,13 +3,14 @@
 // asked for (--lang en, or the popup menu's choice, which is remembered). Qt's own
 // dialogs and buttons follow it through Qt's translations.
 #pragma once
+#include "store/help_text.h"
 #include "store/message.h"
 
 #include <QString>
 #include <exception>
 #include <optional>
 
-enum class Language { Russian, English };
+using Language = fof2::HelpLanguage; // the window's languages are the help's
 
 // The language of the command line if given ("ru" or "en"; another is nullopt),
 // else the one remembered, else Russian.
