@@ -41,8 +41,10 @@ Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int r
     years.reserve(byYear.size());
     for (const auto& [year, pairs] : byYear)
         years.push_back(&pairs);
-    if (years.empty())
+    if (years.size() < 2) { // every replicate would be the one year again: an interval of no width
+        result.error = Message("бутстреп не выполнен: пары охватывают меньше двух календарных лет");
         return result;
+    }
 
     std::mt19937_64 draw(seed);
     std::vector<double> slopes, trends;
@@ -80,9 +82,14 @@ Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int r
                 ++result.skipped; // its line counts; a trend over one year does not
         }
     }
-    if (!slopes.empty())
-        result.slopeCi95 = Percentiles95(slopes);
-    if (request.trend && !trends.empty())
+    if (slopes.empty()) {
+        result.error = Message("бутстреп не выполнен: ни в одной выборке нет прямой");
+        return result;
+    }
+    result.slopeCi95 = Percentiles95(slopes);
+    if (request.trend && trends.empty())
+        result.trendError = Message("интервал тренда по бутстрепу не вычислен: ни в одной выборке нет тренда");
+    else if (request.trend)
         result.trendCi95 = Percentiles95(trends);
     return result;
 }

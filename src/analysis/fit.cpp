@@ -111,7 +111,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
 
 bool NeedsSources(const FitRequest& request)
 {
-    return request.keepSources || request.aggregate == Aggregate::MonthlyMedian || request.trend;
+    return request.keepSources || request.aggregate == Aggregate::MonthlyMedian || request.trend ||
+           request.bootstrap > 0; // the bootstrap draws whole years
 }
 
 void CollectPairs(Store& store, const FitRequest& request, int station, int ut, FitResult& fit)

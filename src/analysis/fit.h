@@ -60,7 +60,7 @@ struct FitRequest {
     bool pooled = false;        // a band's trend without an offset for each station
     int bootstrap = 0;          // replicates of the bootstrap by year; 0: none
     uint64_t seed = 1;
-    bool keepSources = true; // each pair's day and hour (tooltips, CSV of points); the median and trend keep them
+    bool keepSources = true; // each pair's day and hour (tooltips, CSV of points); the median, trend and bootstrap keep them
 };
 
 // An interval around an estimate.
@@ -128,6 +128,8 @@ struct Bootstrap {
     Interval slopeCi95;
     std::optional<Interval> trendCi95; // when the trend was asked for
     int skipped = 0;                   // replicates without a line, or (when asked) without a trend
+    std::optional<Message> error;      // why there are no intervals: fewer than two years, no line in any replicate
+    std::optional<Message> trendError; // why trendCi95 is absent though the trend was asked for
 };
 
 // The day and UT hour a pair comes from.

@@ -115,11 +115,17 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
         out["trend"] = {{"error", fit.trendError->Text()}};
     if (fit.bootstrap) {
         const Bootstrap& b = *fit.bootstrap;
-        out["bootstrap"] = {{"B", b.replicates},
-                            {"seed", b.seed},
-                            {"slope_ci95", IntervalJson(b.slopeCi95)},
-                            {"trend_ci95", b.trendCi95 ? IntervalJson(*b.trendCi95) : json(nullptr)},
-                            {"skipped", b.skipped}};
+        if (b.error) {
+            out["bootstrap"] = {{"B", b.replicates}, {"seed", b.seed}, {"error", b.error->Text()}};
+        } else {
+            out["bootstrap"] = {{"B", b.replicates},
+                                {"seed", b.seed},
+                                {"slope_ci95", IntervalJson(b.slopeCi95)},
+                                {"trend_ci95", b.trendCi95 ? IntervalJson(*b.trendCi95) : json(nullptr)},
+                                {"skipped", b.skipped}};
+            if (b.trendError)
+                out["bootstrap"]["trend_error"] = b.trendError->Text();
+        }
     }
     return out;
 }

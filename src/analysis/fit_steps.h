@@ -19,7 +19,7 @@ struct FitSums {
     void Add(float x, float q);
 };
 
-// Whether a fit keeps each pair's source: asked for, or needed by its median or trend.
+// Whether a fit keeps each pair's source: asked for, or needed by its median, trend or bootstrap.
 bool NeedsSources(const FitRequest& request);
 
 // Adds the pairs of station's held data (the whole station, or the request's

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace fof2 {
@@ -225,6 +226,29 @@ void Joint(const FitResult& fit, bool quadratic, TrendDesign& d, TrendFit& trend
     trend.coefficients.assign(beta.data(), beta.data() + beta.size());
 }
 
+bool IsPositive(double se) { return std::isfinite(se) && se > 0; }
+
+// Why the pairs cannot carry a trend: the time must vary between years within a
+// segment (a band's station, when each has its offset), and degrees of freedom
+// must be left after the coefficients.
+std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, bool offsets, bool quadratic, TrendMethod method)
+{
+    std::map<int, std::set<int>> yearsOfSegment;
+    for (size_t i = 0; i < d.year.size(); ++i)
+        yearsOfSegment[d.segment[i]].insert(d.year[i]);
+    const bool spans = std::any_of(yearsOfSegment.begin(), yearsOfSegment.end(),
+                                   [](const auto& segment) { return segment.second.size() >= 2; });
+    if (!spans)
+        return Message("тренд не вычислен: пары ни одной станции полосы не охватывают двух календарных лет");
+    const int k = offsets                         ? yearsOfSegment.rbegin()->first + 2 // an intercept a station
+                  : method == TrendMethod::Joint ? (quadratic ? 4 : 3)
+                                                 : 2;
+    const int n = static_cast<int>(d.year.size());
+    if (n - k < 1)
+        return Message("тренд не вычислен: пар %1, а коэффициентов тренда %2, степеней свободы не осталось", {n, k});
+    return std::nullopt;
+}
+
 } // namespace
 
 void AddTrend(FitResult& fit, const FitRequest& request)
@@ -245,6 +269,10 @@ void AddTrend(FitResult& fit, const FitRequest& request)
     for (const PairSource& s : fit.sources)
         d.year.push_back(s.year);
     d.segment = offsets ? StationOfEachPair(fit) : std::vector<int>(fit.pairs.size(), 0);
+    if (const std::optional<Message> why = WhyNoTrendDesign(d, offsets, quadratic, request.trendMethod)) {
+        fit.trendError = why;
+        return;
+    }
     TrendFit trend;
     trend.method = request.trendMethod;
     trend.about = quadratic ? Model::Quadratic : Model::Linear;
@@ -262,6 +290,11 @@ void AddTrend(FitResult& fit, const FitRequest& request)
         meanY += p.y / static_cast<double>(fit.pairs.size());
     trend.perDecadePercent = 100 * trend.perDecade / meanY;
     Judge(d, request, trend);
+    if (!IsPositive(trend.se) || !IsPositive(trend.seHac) || !IsPositive(trend.seCluster)) {
+        fit.trendError = Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
+                                 "(остатки не меняются со временем, или время в парах почти одно)");
+        return;
+    }
     fit.trend = trend;
 }
 

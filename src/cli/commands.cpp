@@ -138,7 +138,9 @@ int Report(const FitRequest& request, const FitResult& fit, const Args& args, co
         }
         if (fit.trendError)
             EchoNote(*fit.trendError);
-        if (const auto& b = fit.bootstrap)
+        if (const auto& b = fit.bootstrap; b && (b->error || b->trendError))
+            EchoNote(b->error ? *b->error : *b->trendError);
+        if (const auto& b = fit.bootstrap; b && !b->error)
             PrintLine(Format("bootstrap B=%d seed=%llu slope95=[%f, %f]", b->replicates,
                              static_cast<unsigned long long>(b->seed), b->slopeCi95.low, b->slopeCi95.high) +
                       (b->trendCi95 ? Format(" trend95=[%f, %f]", b->trendCi95->low, b->trendCi95->high) : "") +

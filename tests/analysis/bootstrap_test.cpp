@@ -57,3 +57,13 @@ TEST(Bootstrap, DrawsOfTooFewPairsAreSkippedAndCounted)
     EXPECT_GT(b.skipped, 50); // about half draw the same year twice: no trend over one year
     EXPECT_LT(b.skipped, 150);
 }
+
+TEST(Bootstrap, OneYearGivesNoIntervalButWhy)
+{
+    FitResult fit = YearsOfPairs(0.3);
+    fit.pairs.resize(12), fit.sources.resize(12);
+    const Bootstrap b = BootstrapByYear(fit, {.trend = true}, 100, 1);
+    ASSERT_TRUE(b.error);
+    EXPECT_EQ(b.error->Text(), "бутстреп не выполнен: пары охватывают меньше двух календарных лет");
+    EXPECT_FALSE(b.trendCi95);
+}

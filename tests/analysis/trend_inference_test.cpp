@@ -162,6 +162,36 @@ TEST(TrendIntervals, OneYearGivesNoTrend)
     EXPECT_EQ(fit.trendError->Text(), "тренд не вычислен: пары охватывают меньше двух календарных лет");
 }
 
+// Pairs that cannot carry a trend give its reason, never an interval of no width.
+TEST(TrendIntervals, DegenerateDesignsGiveNoTrend)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> t, u;
+        std::vector<size_t> stationStarts;
+        const char* reason;
+    } cases[] = {
+        {"each station of the band in one year", {1975.1, 1975.2, 1975.3, 1976.1, 1976.2, 1976.3},
+         {0.1, 0.3, 0.2, 0.5, 0.4, 0.6}, {0, 3},
+         "пары ни одной станции полосы не охватывают двух календарных лет"},
+        {"no degrees of freedom after the offsets", {1975.1, 1976.1, 1977.5}, {0.1, 0.3, 0.2}, {0, 2},
+         "степеней свободы не осталось"},
+        {"constant residuals", {1975.5, 1976.5, 1977.5, 1978.5}, {0.2, 0.2, 0.2, 0.2}, {},
+         "стандартная ошибка равна нулю"},
+    };
+    for (const Case& c : cases) {
+        FitResult fit = ResidualsAt(c.t, c.u);
+        fit.stationStarts = c.stationStarts;
+        FitRequest request{.trend = true};
+        if (!c.stationStarts.empty())
+            request.band = BandChoice{10, 0};
+        AddTrend(fit, request);
+        EXPECT_FALSE(fit.trend) << c.what;
+        ASSERT_TRUE(fit.trendError) << c.what;
+        EXPECT_THAT(fit.trendError->Text(), testing::HasSubstr(c.reason)) << c.what;
+    }
+}
+
 TEST(StationTrendMean, InverseVarianceAndDerSimonianLaird)
 {
     struct Case {

@@ -10,6 +10,7 @@ import pytest
 
 CLI = os.environ["FOF2DB_CLI"]
 SMALL_DB = os.environ["FOF2DB_SMALL_DB"]
+MAKE_DEMO = os.environ["FOF2DB_MAKE_DEMO"]
 
 
 def cli(*args, folder=SMALL_DB, status=0):
@@ -27,6 +28,14 @@ def cli_json(*args, **kwargs):
 def db():
     import fof2db
     return fof2db.open(SMALL_DB)
+
+
+@pytest.fixture(scope="session")
+def full_db(tmp_path_factory):
+    """The whole demo database, decades of every station: made once, read only."""
+    root = tmp_path_factory.mktemp("demo")
+    subprocess.run([MAKE_DEMO, root], check=True, capture_output=True)
+    return str(root / "home" / "fof2db")
 
 
 @pytest.fixture

@@ -2,6 +2,7 @@
 # The module against fof2db-cli: the same selections give the same numbers, to
 # the digit; its errors; the cube's lifetime; the hourly frame against export.
 import gc
+import itertools
 import shutil
 import math
 import os
@@ -35,6 +36,24 @@ def test_a_fit_is_the_command_lines_fit(db, station, month, hour, kwargs, option
     assert r.report == expected["report"]
     assert r.report == cli("fit", *where, "--month", month, "--hour", hour, *options).splitlines()[0]
     assert r.slope == expected["slope"] and r.intercept == expected["intercept"]
+
+
+@pytest.mark.parametrize("bootstrap,trend,median,points", itertools.product([0, 40], [None, "two-step"], [False, True],
+                                                                           [False, True]))
+def test_every_combination_of_the_resampling_options_gives_one_answer(full_db, tmp_path, bootstrap, trend, median,
+                                                                      points):
+    kwargs = {"bootstrap": bootstrap, "trend": trend, "median": median}
+    options = (["--bootstrap", bootstrap] if bootstrap else []) + ([f"--trend={trend}"] if trend else []) + \
+        (["--median"] if median else [])
+    alone = cli_json("fit", "RO556", "--month", 3, "--hour", 12, *options, folder=full_db)
+    if points:
+        options += ["--points", tmp_path / "pairs.csv"]
+    expected = cli_json("fit", "RO556", "--month", 3, "--hour", 12, *options, folder=full_db)
+    assert expected == alone
+    assert fof2db.open(full_db).station("RO556").fit(month=3, hour=12, **kwargs).as_dict() == expected
+    if bootstrap:
+        low, high = expected["bootstrap"]["slope_ci95"]
+        assert low < expected["slope"] < high
 
 
 def test_a_band_and_the_pairs_are_the_command_lines(db, tmp_path):
