@@ -104,6 +104,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
         }
         ++fit.counts.afterAp;
         fit.pairs.push_back({x, QuantityValue(request.quantity, v, model ? &*model : nullptr, year, month, d, ut)});
+        if (model)
+            fit.modelSum += model->At(year, month, d, ut);
         if (withSources)
             fit.sources.push_back({year, month, d, ut});
     });

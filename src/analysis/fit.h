@@ -110,7 +110,9 @@ struct TrendFit {
     Interval ci95Cluster;
     int clusters = 0;
     Interval ci95Robust;         // the cluster interval; the HAC one with fewer than 6 years
-    double perDecadePercent = 0; // 100·per_decade/mean(y)
+    // 100·per_decade/level: the level is mean(y), or for dfof2 the mean model foF2 of the
+    // daily pairs; none for rfof2, which is in per cent of the model already.
+    std::optional<double> perDecadePercent;
     double atMid = 0;            // the trend line's value at t̄
     TrendMethod method = TrendMethod::TwoStep;
     Model about = Model::Linear;
@@ -153,6 +155,7 @@ struct FitResult {
         int pairs = 0, afterYears = 0, afterAp = 0;
     } counts;
     std::vector<size_t> stationStarts; // of a band: where each station's pairs begin
+    double modelSum = 0;               // of a departure: the model's foF2 summed over the daily pairs
 
     // Quality of a fit that was made, in double precision from the same pairs:
     int n = 0;             // number of pairs

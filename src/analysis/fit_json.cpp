@@ -45,7 +45,7 @@ json TrendJson(const TrendFit& t)
                 {"ci95_cluster", IntervalJson(t.ci95Cluster)},
                 {"clusters", t.clusters},
                 {"ci95_robust", IntervalJson(t.ci95Robust)},
-                {"per_decade_percent", t.perDecadePercent},
+                {"per_decade_percent", OrNull(t.perDecadePercent)},
                 {"at_mid", t.atMid},
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
                 {"about", t.about == Model::Quadratic ? "quadratic" : "linear"},
@@ -172,7 +172,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                             {"se_hac", t.seHac},
                             {"ci95_robust", IntervalJson(t.ci95Robust)},
                             {"n_eff", t.nEff},
-                            {"per_decade_percent", t.perDecadePercent}});
+                            {"per_decade_percent", OrNull(t.perDecadePercent)}});
     for (const SkippedStation& s : trends.skipped)
         skipped.push_back({{"code", store.StationCode[s.station]}, {"reason", s.reason.Text()}});
     json mean = nullptr;

@@ -69,10 +69,11 @@ std::string TrendsCsv(const Store& store, const StationTrends& trends)
     std::string text = "code,name,lon,lat,years,n,per_decade,se_cluster,se_hac,ci95_robust_low,ci95_robust_high,n_eff,"
                        "per_decade_percent\n";
     for (const StationTrend& t : trends.stations)
-        text += Format("%s,%s,%g,%g,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n",
-                       store.StationCode[t.station].c_str(), store.StationName[t.station].c_str(),
+        text += Format("%s,%s,%g,%g,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%s\n",
+                       CsvField(store.StationCode[t.station]).c_str(), CsvField(store.StationName[t.station]).c_str(),
                        store.Longitude[t.station], store.Latitude[t.station], t.years, t.n, t.perDecade, t.seCluster,
-                       t.seHac, t.ci95Robust.low, t.ci95Robust.high, t.nEff, t.perDecadePercent);
+                       t.seHac, t.ci95Robust.low, t.ci95Robust.high, t.nEff,
+                       t.perDecadePercent ? Format("%.17g", *t.perDecadePercent).c_str() : "");
     return text;
 }
 

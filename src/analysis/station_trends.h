@@ -17,7 +17,8 @@ struct StationTrend {
     int years = 0, n = 0;
     double perDecade = 0, seCluster = 0, seHac = 0;
     Interval ci95Robust;
-    double nEff = 0, perDecadePercent = 0;
+    double nEff = 0;
+    std::optional<double> perDecadePercent;
     double RobustSe() const { return years >= 6 ? seCluster : seHac; }
 };
 

@@ -99,4 +99,14 @@ std::string ShortestText(float value)
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
+}
+
 } // namespace fof2

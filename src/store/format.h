@@ -21,5 +21,8 @@ void AppendTwoDigits(std::string& text, int value);
 void AppendInt(std::string& text, int value, size_t width = 0);
 // The shortest text that reads back to the same float: 5.9, not 5.9000001.
 std::string ShortestText(float value);
+// A field of a CSV row as RFC 4180 has it: in double quotes, its quotes doubled,
+// when it holds a comma, a quote or a line break; otherwise as it is.
+std::string CsvField(const std::string& text);
 
 } // namespace fof2

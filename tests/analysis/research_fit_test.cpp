@@ -253,6 +253,33 @@ TEST_F(Research, DeparturesFromTheModelArePairByPair)
                 testing::HasSubstr("\"model\":{\"daily\":false,\"ig12_source\":\"f107 record\",\"maps\":\"ccir\"}"));
 }
 
+// A trend in per cent is of the level it changes: of foF2 for foF2, of the model
+// for foF2 − model (whose own mean is near zero), and none for rfof2, in per cent already.
+TEST_F(Research, TrendPercentIsOfTheLevelItChanges)
+{
+    Open({{"AB123", "Station", 13.4f, 54.6f}});
+    db.WriteStation("AB123", {1975, 1976, 1977}, [](int y, int m, int d, int) {
+        return 5.0f + 0.3f * static_cast<float>(y - 1975) + Noise(y, m, d);
+    });
+    Load(0);
+    const FitResult observed = Fit({.trend = true}), departure = Fit({.quantity = Quantity::DFoF2, .trend = true}),
+                    relative = Fit({.quantity = Quantity::RFoF2, .trend = true});
+    ASSERT_TRUE(observed.trend && departure.trend && relative.trend);
+    double meanY = 0, meanModel = 0;
+    for (size_t i = 0; i < observed.pairs.size(); ++i) {
+        meanY += observed.pairs[i].y / static_cast<double>(observed.pairs.size());
+        meanModel += static_cast<double>(observed.pairs[i].y - departure.pairs[i].y) /
+                     static_cast<double>(observed.pairs.size());
+    }
+    EXPECT_NEAR(*observed.trend->perDecadePercent, 100 * observed.trend->perDecade / meanY, 1e-9);
+    // The model is that of each pair: foF2 − dfof2 to the float's precision.
+    EXPECT_NEAR(*departure.trend->perDecadePercent, 100 * departure.trend->perDecade / meanModel, 1e-3);
+    EXPECT_GT(*departure.trend->perDecadePercent, 0); // the model's mean is a foF2, never near zero
+    EXPECT_FALSE(relative.trend->perDecadePercent);
+    EXPECT_THAT(FitJson({.quantity = Quantity::RFoF2, .trend = true}, relative, "AB123", 12),
+                testing::HasSubstr("\"per_decade_percent\":null"));
+}
+
 TEST_F(Research, ADailyDepartureTakesTheDaysBlendOfTheMidMonthMaps)
 {
     Open({{"AB123", "Station", 13.4f, 54.6f}});
