@@ -56,6 +56,13 @@ def _real(name, value, low, high):
     return float(value)
 
 
+def _positive(name, value, high):
+    value = _real(name, value, 0, high)
+    if value == 0:
+        raise ValueError(f"{name}: ожидается число больше 0 до {high}, получено {value}")
+    return value
+
+
 def _choice(name, value, choices):
     if not isinstance(value, str):
         raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
@@ -290,7 +297,8 @@ class Database:
                               _integer("year", year, 1900, 2100), _integer("month", month, 1, 12),
                               _real("ut", ut, 0, 24), None if day is None else _integer("day", day, 1, 31),
                               None if ig12 is None else _real("ig12", ig12, -50, 400),
-                              None if f107 is None else _real("f107", f107, 0, 1000), _choice("maps", maps, ("ursi", "ccir")))
+                              None if f107 is None else _positive("f107", f107, 10000),
+                              _choice("maps", maps, ("ursi", "ccir")))
 
     def __repr__(self):
         return f"<fof2db.Database {self.folder}>"

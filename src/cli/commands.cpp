@@ -26,7 +26,10 @@
 #include "store/station_load.h"
 #include "store/text_scan.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
+#include <iostream>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -199,33 +202,57 @@ int Trends(Store& store, const Args& args)
 }
 
 // One point of the model as a line of JSON; the strings are the program's own words.
-std::string ModelJson(double lat, double lon, int year, int month, std::optional<int> day, double ut,
-                      const SolarDriver& driver, double modip, double fof2, Maps maps)
+std::string ModelJson(const ModelPointRequest& r, const ModelPoint& point)
 {
-    return Format("{\"lat\":%.17g,\"lon\":%.17g,\"year\":%d,\"month\":%d,%s\"ut\":%.17g,\"ig12\":%.17g,"
-                  "\"r12\":%s,\"modip\":%.17g,\"fof2\":%.17g,\"maps\":\"%s\",\"ig12_source\":\"%s\"}",
-                  lat, lon, year, month + 1, day ? Format("\"day\":%d,", *day).c_str() : "", ut, driver.ig12,
-                  driver.source == "--ig12" ? "null" : Format("%.17g", driver.r12).c_str(), modip, fof2, MapsName(maps),
-                  driver.source.c_str());
+    nlohmann::json out = {{"lat", r.latitude},
+                          {"lon", r.longitude},
+                          {"year", r.year},
+                          {"month", r.month + 1},
+                          {"ut", r.ut},
+                          {"ig12", point.driver.ig12},
+                          {"r12", point.driver.source == "--ig12" ? nlohmann::json(nullptr) : nlohmann::json(point.driver.r12)},
+                          {"modip", point.modip},
+                          {"fof2", point.fof2},
+                          {"maps", MapsName(r.maps)},
+                          {"ig12_source", point.driver.source},
+                          {"warnings", point.warnings}};
+    if (r.day)
+        out["day"] = *r.day;
+    return out.dump();
 }
 
-// model --batch: "LAT LON YEAR MONTH UT IG12" a line, a JSON line each; a line that is not is an error naming it.
+// model --batch: "LAT LON YEAR MONTH UT IG12" a line, a JSON line each. A line
+// that is not six numbers in their ranges is an error naming it: the lines
+// before it are printed, none after it is read.
 int ModelBatch(const Store& store, Maps maps)
 {
-    char line[512];
-    for (long number = 1; std::fgets(line, sizeof line, stdin); ++number) {
-        double lat = 0, lon = 0, ut = 0, ig12 = 0;
-        int year = 0, month = 0;
-        char rest = 0;
-        const int read = std::sscanf(line, "%lf %lf %d %d %lf %lf %c", &lat, &lon, &year, &month, &ut, &ig12, &rest);
-        if (read == EOF || (read == 0 && Trim(line, " \t\r\n").empty()))
+    std::string line;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        const auto refuse = [&](const std::string& why) {
+            throw Fof2Error(Message("stdin, строка %1: %2", {number, why}));
+        };
+        std::vector<std::string_view> fields;
+        TextScanner scan(line);
+        while (const std::optional<std::string_view> field = scan.Token())
+            fields.push_back(field->back() == '\r' ? field->substr(0, field->size() - 1) : *field);
+        if (fields.empty() || (fields.size() == 1 && fields[0].empty()))
             continue;
-        if (read != 6 || std::fabs(lat) > 90 || month < 1 || month > 12 || year < 1900 || year > 2100)
-            throw Fof2Error(Message("stdin, строка %1: ожидается «LAT LON YEAR MONTH UT IG12»", {number}));
-        const ModelPoint point = ModelAtPoint(
-            {.latitude = lat, .longitude = lon, .year = year, .month = month - 1, .ut = ut, .ig12 = ig12, .maps = maps},
-            store, EchoNote);
-        PrintLine(ModelJson(lat, lon, year, month - 1, std::nullopt, ut, point.driver, point.modip, point.fof2, maps));
+        if (fields.size() != 6)
+            refuse("ожидается «LAT LON YEAR MONTH UT IG12», полей " + std::to_string(fields.size()));
+        const std::optional<double> lat = ParseWhole<double>(fields[0]), lon = ParseWhole<double>(fields[1]),
+                                    ut = ParseWhole<double>(fields[4]), ig12 = ParseWhole<double>(fields[5]);
+        const std::optional<int> year = ParseWhole<int>(fields[2]), month = ParseWhole<int>(fields[3]);
+        if (!lat || !lon || !year || !month || !ut || !ig12)
+            refuse("ожидается «LAT LON YEAR MONTH UT IG12»: шесть чисел, год и месяц целые");
+        const ModelPointRequest request{
+            .latitude = *lat, .longitude = *lon, .year = *year, .month = *month - 1, .ut = *ut, .ig12 = *ig12,
+            .maps = maps};
+        try {
+            CheckModelPoint(request);
+        } catch (const Fof2Error& e) {
+            refuse(e.message.Text());
+        }
+        PrintLine(ModelJson(request, ModelAtPoint(request, store, EchoNote)));
     }
     return 0;
 }
@@ -247,25 +274,27 @@ int Model(Store& store, const Args& args)
     }
     if (!args.ig12 && !args.f107)
         PrepareFlux(store);
-    const ModelPoint point = ModelAtPoint({.latitude = lat,
-                                           .longitude = lon,
-                                           .year = args.year,
-                                           .month = month,
-                                           .ut = ut,
-                                           .day = args.day,
-                                           .ig12 = args.ig12,
-                                           .f107 = args.f107,
-                                           .maps = args.maps},
-                                          store, EchoNote);
+    const ModelPointRequest request{.latitude = lat,
+                                    .longitude = lon,
+                                    .year = args.year,
+                                    .month = month,
+                                    .ut = ut,
+                                    .day = args.day,
+                                    .ig12 = args.ig12,
+                                    .f107 = args.f107,
+                                    .maps = args.maps};
+    const ModelPoint point = ModelAtPoint(request, store, EchoNote);
     const SolarDriver& driver = point.driver;
-    const double modip = point.modip, fof2 = point.fof2;
-    if (args.json)
-        PrintLine(ModelJson(lat, lon, args.year, month, args.day, ut, driver, modip, fof2, args.maps));
-    else
-        PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s ut=%.3f ig12_source=%s%s", fof2, modip,
-                         driver.ig12, driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(),
-                         MapsName(args.maps), ut, driver.source.c_str(),
-                         args.day ? Format(" day=%d", *args.day).c_str() : ""));
+    if (args.json) {
+        PrintLine(ModelJson(request, point));
+        return 0;
+    }
+    PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s ut=%.3f ig12_source=%s%s", point.fof2,
+                     point.modip, driver.ig12, driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(),
+                     MapsName(args.maps), ut, driver.source.c_str(),
+                     args.day ? Format(" day=%d", *args.day).c_str() : ""));
+    for (const std::string& warning : point.warnings)
+        PrintNote(warning);
     return 0;
 }
 

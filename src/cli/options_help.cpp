@@ -3,6 +3,7 @@
 #include "command_table.h"
 
 #include "analysis/latitude.h"
+#include "model/model_point.h"
 #include "store/error.h"
 #include "store/format.h"
 #include "store/text_scan.h"
@@ -41,13 +42,13 @@ float ApLimit(const char* option, const std::string& text)
     return *value;
 }
 
-// A real number within [low, high].
-double RealIn(const char* option, const std::string& text, double low, double high)
+// A real number within [low, high], or (low, high] when openBelow.
+double RealIn(const char* option, const std::string& text, double low, double high, bool openBelow = false)
 {
     const auto value = ParseWhole<double>(text);
-    if (!value || *value < low || *value > high)
-        throw UsageError(std::string(option) + ": ожидается число от " + Format("%g", low) + " до " +
-                         Format("%g", high) + ", получено «" + text + "»");
+    if (!value || *value < low || *value > high || (openBelow && *value == low))
+        throw UsageError(std::string(option) + ": ожидается число " + (openBelow ? "больше " : "от ") +
+                         Format("%g", low) + " до " + Format("%g", high) + ", получено «" + text + "»");
     return *value;
 }
 
@@ -289,7 +290,7 @@ const std::vector<Option>& OptionTable()
          "U",
          {"всемирное время в часах (дробное), вместо местного часа --hour",
           "universal time in hours (fractional), instead of the local hour --hour"},
-         [](Args& a, const std::string& v) { a.ut = RealIn("--ut", v, 0, 24); }},
+         [](Args& a, const std::string& v) { a.ut = RealIn("--ut", v, kUtLimits.low, kUtLimits.high); }},
         {"--year",
          "Y",
          {"год для поля IGRF и индекса активности (по умолчанию 2000)",
@@ -299,12 +300,12 @@ const std::vector<Option>& OptionTable()
          "V",
          {"индекс активности IG12 карт вместо вычисленного по потоку",
           "the maps' activity index IG12 instead of the one from the flux"},
-         [](Args& a, const std::string& v) { a.ig12 = RealIn("--ig12", v, -50, 400); }},
+         [](Args& a, const std::string& v) { a.ig12 = RealIn("--ig12", v, kIg12Limits.low, kIg12Limits.high); }},
         {"--f107",
          "V",
          {"12-месячное среднее F10.7, из которого вычислить R12 и IG12",
           "12-month mean F10.7 from which R12 and IG12 are computed"},
-         [](Args& a, const std::string& v) { a.f107 = RealIn("--f107", v, 0, 1000); }},
+         [](Args& a, const std::string& v) { a.f107 = RealIn("--f107", v, kF107Limits.low, kF107Limits.high, true); }},
         {"--maps",
          "M",
          {"карты foF2: ursi (по умолчанию) или ccir", "foF2 maps: ursi (default) or ccir"},

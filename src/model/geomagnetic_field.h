@@ -33,6 +33,9 @@ public:
     // above the ellipsoid (km) and a decimal year.
     FieldComponents At(double latitude, double longitude, double altitudeKm, double year) const;
     int Degree() const { return degree_; }
+    // The file's last epoch (the last main field plus its secular variation's five
+    // years): beyond it the field is extrapolated.
+    double LastEpoch() const { return epochs_.back(); }
 
 private:
     // The coefficient of (n, m) at a year: g for m ≥ 0, h for m < 0 as the file has it.

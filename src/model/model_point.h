@@ -12,6 +12,8 @@
 #include "store/store.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fof2 {
 
@@ -24,13 +26,29 @@ struct ModelPointRequest {
     Maps maps = Maps::Ursi;
 };
 
+// The ranges a point is taken in, for every front end: beyond them a map or a
+// relation would be used where it was never fitted.
+struct ModelLimits {
+    double low, high;
+};
+inline constexpr ModelLimits kLatitudeLimits{-90, 90}, kLongitudeLimits{-360, 360}, kUtLimits{0, 24},
+    kIg12Limits{-50, 400};
+inline constexpr int kFirstModelYear = 1900, kLastModelYear = 2100;
+// A 12-month mean F10.7 is above 0 and at most what an import takes as a day's flux.
+inline constexpr ModelLimits kF107Limits{0, 10000};
+
 struct ModelPoint {
     SolarDriver driver; // of the point's own month
     double modip = 0, fof2 = 0;
+    std::vector<std::string> warnings; // e.g. the field extrapolated past its last epoch
 };
 
+// Refuses a request outside the limits above, or with a value that is not finite,
+// with a Fof2Error naming the value (lat, lon, year, month, day, ut, ig12, f107).
+void CheckModelPoint(const ModelPointRequest& request);
+
 // flux is read only when no activity is given; a window that runs past the
-// record is told to note.
+// record is told to note. The request is checked first (CheckModelPoint).
 ModelPoint ModelAtPoint(const ModelPointRequest& request, const Store& flux, const Echo& note);
 
 } // namespace fof2

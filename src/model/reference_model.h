@@ -19,15 +19,24 @@
 
 namespace fof2 {
 
+// The activity above which the maps' foF2 no longer grows: the maps are linear in
+// the index between 0 and 100 and were fitted to activity up to about 150; above
+// it the index is held at 150, as ITU-R Rec. P.1239 (Annex 1, §3) recommends for
+// foF2 and the reference ionosphere applies to these maps.
+inline constexpr double kIg12Saturation = 150;
+
 class ReferenceModel {
 public:
     // The maps and the field of a folder (data/maps, installed as share/fof2db/maps).
     ReferenceModel(const std::filesystem::path& folder, Maps maps);
     Maps MapsUsed() const { return maps_; }
+    const GeomagneticField& Field() const { return field_; }
 
     // The modified dip (degrees) at a point for the 15th of a month (0–11) of a year.
     double Modip(double latitude, double longitude, int year, int month) const;
     // foF2 (MHz) at a point, month, universal time (hours) and IG12, with the modip of Modip.
+    // The maps saturate: an IG12 above kIg12Saturation is taken as that value. A
+    // coordinate, time or index that is not finite is a Fof2Error.
     double FoF2(double latitude, double longitude, int year, int month, double ut, double ig12) const;
 
 private:

@@ -3,18 +3,26 @@
 
 #include "store/error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fof2 {
 
 double R12OfF107(double f)
 {
-    // The positive root of 8.9·10⁻⁴ R² + 0.728 R + (63.7 − F) = 0.
+    // The positive root of 8.9·10⁻⁴ R² + 0.728 R + (63.7 − F) = 0; below 63.7 sfu
+    // the root is negative, a sunspot number there is none: 0.
     constexpr double a = 8.9e-4, b = 0.728;
-    return (-b + std::sqrt(std::max(0.0, b * b - 4 * a * (63.7 - f)))) / (2 * a);
+    return std::max(0.0, (-b + std::sqrt(std::max(0.0, b * b - 4 * a * (63.7 - f)))) / (2 * a));
 }
 
-double Ig12OfR12(double r) { return 12.349 + 1.468 * r - 0.00268 * r * r; }
+double Ig12OfR12(double r)
+{
+    // The parabola turns at R12 = 1.468/(2·0.00268) ≈ 273.9; past it IG12 would fall as activity grows.
+    constexpr double kTurning = 1.468 / (2 * 0.00268);
+    r = std::clamp(r, 0.0, kTurning);
+    return 12.349 + 1.468 * r - 0.00268 * r * r;
+}
 
 SolarDriver DriverFromF107(double f107Mean12)
 {

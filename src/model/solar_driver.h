@@ -3,7 +3,10 @@
 // of the monthly means of the daily F10.7 (the standard 13-month centred window,
 // its end months at half weight) gives R12 by F10.7₁₂ = 63.7 + 0.728·R12 +
 // 8.9·10⁻⁴·R12², and R12 gives IG12 = 12.349 + 1.468·R12 − 0.00268·R12²
-// (Bilitza et al. 2022, Rev. Geophys. 60, e2022RG000792).
+// (Bilitza et al. 2022, Rev. Geophys. 60, e2022RG000792). Neither relation is
+// used past its ends: R12 is 0 below F10.7₁₂ = 63.7 sfu (IG12 then 12.349), and
+// IG12 is taken no further than the parabola's turning point, R12 ≈ 273.9. The
+// maps themselves saturate at IG12 = 150 (reference_model.h).
 #pragma once
 #include "store/store.h"
 

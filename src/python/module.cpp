@@ -451,6 +451,7 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     out["fof2"] = point.fof2;
     out["maps"] = MapsName(request.maps);
     out["ig12_source"] = point.driver.source;
+    out["warnings"] = point.warnings;
     out["notes"] = notes.lines;
     return out;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 using fof2::test::RunProcess;
@@ -455,9 +456,32 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
     ASSERT_EQ(batch.status, 0) << batch.err;
     EXPECT_EQ(SplitLines(batch.out).size(), 2u);
     EXPECT_NEAR(fof2(SplitLines(batch.out)[0]), high, 0.1); // year 2000 against the default year 2000, lat 54.5
-    const auto bad = RunProcess("/bin/sh", {"-c", "echo '54 13 x' | " FOF2DB_CLI " model --batch"});
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_THAT(bad.err, HasSubstr("stdin, строка 1"));
+    // A line that is no point, or one out of range, stops the batch naming its line;
+    // the lines before it stand, and a NaN never reaches the next line's answer.
+    const std::pair<const char*, const char*> badLines[] = {
+        {"54 13 x", "stdin, строка 2: ожидается «LAT LON YEAR MONTH UT IG12»"},
+        {"nan 13.5 2000 3 11.1 100", "stdin, строка 2: ожидается"},
+        {"54.5 13.5 2000 3 inf 100", "stdin, строка 2: ожидается"},
+        {"54.5 13.5 2000 3 11.1 -1e6", "stdin, строка 2: ig12: ожидается число от -50 до 400"},
+        {"54.5 13.5 2000 3 25 100", "stdin, строка 2: ut:"},
+        {"54.5 400 2000 3 11 100", "stdin, строка 2: lon:"},
+        {"54.5 13.5 2000 13 11 100", "stdin, строка 2: month:"},
+        {"54.5 13.5 2000 3 11.1", "stdin, строка 2: ожидается «LAT LON YEAR MONTH UT IG12», полей 5"},
+    };
+    for (const auto& [line, message] : badLines) {
+        const auto bad = RunProcess(
+            "/bin/sh", {"-c", std::string("printf '54.5 13.5 2000 3 11.1 100\\n") + line +
+                                  "\\n54.5 13.5 2000 3 11.1 100\\n' | " FOF2DB_CLI " model --batch"});
+        EXPECT_EQ(bad.status, 1) << line;
+        EXPECT_THAT(bad.err, HasSubstr(message)) << line;
+        EXPECT_EQ(SplitLines(bad.out).size(), 1u) << line;
+    }
+    // A long line is one point, not two; every line is strict JSON.
+    const auto padded = RunProcess("/bin/sh", {"-c", "printf '54.5 13.5 2000 3 11.1 100%600s\\n' '' | " FOF2DB_CLI
+                                                    " model --batch"});
+    ASSERT_EQ(padded.status, 0) << padded.err;
+    ASSERT_EQ(SplitLines(padded.out).size(), 1u);
+    EXPECT_NEAR(nlohmann::json::parse(SplitLines(padded.out)[0])["fof2"].get<double>(), high, 0.1);
     struct Usage {
         std::vector<std::string> args;
         const char* message;

@@ -5,6 +5,9 @@
 #include "model/fof2_maps.h"
 #include "model/geomagnetic_field.h"
 #include "model/mid_month.h"
+#include "model/model_point.h"
+#include "model/reference_model.h"
+#include "model/solar_driver.h"
 
 #include "store/error.h"
 #include "support/fixture.h"
@@ -166,4 +169,64 @@ TEST(MidMonth, ADayBlendsTheTwoMidMonthValuesEitherSide)
             EXPECT_EQ(b.neighbour.month, c.neighbour.month) << at;
         }
     }
+}
+
+// The activity chain holds to its ends: R12 is never negative, IG12 never falls
+// as the flux grows, and the maps give no more foF2 above IG12 = 150 than at it.
+TEST(SolarDriver, NoRelationPastItsEndsAndTheMapsSaturate)
+{
+    double lastIg12 = -1, lastFoF2 = 0;
+    const ReferenceModel& model = BundledModel(Maps::Ursi);
+    for (const double f107 : {1.0, 50.0, 63.7, 65.0, 100.0, 200.0, 300.0, 500.0, 1000.0, 5000.0, 10000.0}) {
+        const SolarDriver d = DriverFromF107(f107);
+        EXPECT_GE(d.r12, 0) << f107;
+        EXPECT_GE(d.ig12, lastIg12) << f107;
+        const double fof2 = model.FoF2(50, 10, 2000, 5, 12, d.ig12);
+        EXPECT_GE(fof2, lastFoF2 - 1e-12) << f107;
+        EXPECT_GT(fof2, 0) << f107;
+        lastIg12 = d.ig12, lastFoF2 = fof2;
+    }
+    EXPECT_DOUBLE_EQ(DriverFromF107(30).ig12, 12.349); // R12 = 0 below 63.7 sfu
+    EXPECT_EQ(model.FoF2(50, 10, 2000, 5, 12, 400), model.FoF2(50, 10, 2000, 5, 12, kIg12Saturation));
+    EXPECT_LT(model.FoF2(50, 10, 2000, 5, 12, 149), model.FoF2(50, 10, 2000, 5, 12, kIg12Saturation));
+}
+
+// A point outside the ranges, or not a number, is refused by name, and leaves the
+// model's caches as they were for the next point.
+TEST(ModelPoint, BadValuesAreRefusedByNameAndPoisonNothing)
+{
+    const ModelPointRequest good{.latitude = 54.5, .longitude = 13.5, .year = 2000, .month = 2, .ut = 11, .ig12 = 80};
+    const Store none{};
+    const double before = ModelAtPoint(good, none, kNoEcho).fof2;
+    const auto with = [&](auto change) {
+        ModelPointRequest r = good;
+        change(r);
+        return r;
+    };
+    const std::pair<ModelPointRequest, const char*> cases[] = {
+        {with([](auto& r) { r.latitude = NAN; }), "lat:"},
+        {with([](auto& r) { r.longitude = INFINITY; }), "lon:"},
+        {with([](auto& r) { r.longitude = 400; }), "lon:"},
+        {with([](auto& r) { r.ut = 24.5; }), "ut:"},
+        {with([](auto& r) { r.ut = NAN; }), "ut:"},
+        {with([](auto& r) { r.ig12 = -1e6; }), "ig12:"},
+        {with([](auto& r) { r.ig12 = NAN; }), "ig12:"},
+        {with([](auto& r) { r.ig12.reset(), r.f107 = 0.0; }), "f107:"},
+        {with([](auto& r) { r.year = 2101; }), "year:"},
+        {with([](auto& r) { r.month = 12; }), "month:"},
+        {with([](auto& r) { r.month = 1, r.day = 30; }), "day:"},
+        {with([](auto& r) { r.year = 1999, r.month = 1, r.day = 29; }), "day:"},
+    };
+    for (const auto& [request, name] : cases) {
+        try {
+            ModelAtPoint(request, none, kNoEcho);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const Fof2Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(name, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(BundledModel(Maps::Ursi).FoF2(NAN, 13.5, 2000, 2, 11, 80), Fof2Error);
+    EXPECT_EQ(ModelAtPoint(good, none, kNoEcho).fof2, before);
+    EXPECT_TRUE(ModelAtPoint(good, none, kNoEcho).warnings.empty());
+    EXPECT_EQ(ModelAtPoint(with([](auto& r) { r.year = 2100; }), none, kNoEcho).warnings.size(), 1u);
 }
