@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <cmath>
@@ -113,8 +114,36 @@ FitRequest RequestOf(const Args& args)
             .keepSources = args.points.has_value()};
 }
 
-// Prints a fit's report line (and its quality line with --stats); a fit with ten
-// or fewer pairs is exit status 3.
+// Prints a fit that was made: its report line, its quality line with --stats,
+// the parabola, the trend and the bootstrap asked for; what could not be
+// computed of them goes to stderr.
+void PrintMadeFit(const FitResult& fit, const Args& args)
+{
+    PrintLine(fit.report);
+    if (args.stats)
+        PrintLine(QualityLine(fit));
+    if (fit.quadratic)
+        PrintLine(fit.quadratic->report);
+    if (fit.quadraticError)
+        EchoNote(*fit.quadraticError);
+    if (fit.trend) {
+        PrintLine(Format("trend=%f/decade se=%f ci95=[%f, %f] n=%d t=%.3f:%.3f", fit.trend->perDecade, fit.trend->se,
+                         fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from, fit.trend->to));
+        PrintLine("trend " + RobustTrendText(*fit.trend));
+    }
+    if (fit.trendError)
+        EchoNote(*fit.trendError);
+    if (const auto& b = fit.bootstrap; b && (b->error || b->trendError))
+        EchoNote(b->error ? *b->error : *b->trendError);
+    if (const auto& b = fit.bootstrap; b && !b->error)
+        PrintLine(Format("bootstrap B=%d seed=%llu slope95=[%f, %f]", b->replicates,
+                         static_cast<unsigned long long>(b->seed), b->slopeCi95.low, b->slopeCi95.high) +
+                  (b->trendCi95 ? Format(" trend95=[%f, %f]", b->trendCi95->low, b->trendCi95->high) : "") +
+                  Format(" skipped=%d", b->skipped));
+}
+
+// Prints a fit (with --json, one object for every outcome); a fit with ten or
+// fewer pairs is exit status 3.
 int Report(const FitRequest& request, const FitResult& fit, const Args& args, const std::optional<std::string>& station,
            std::optional<int> utHour)
 {
@@ -125,30 +154,7 @@ int Report(const FitRequest& request, const FitResult& fit, const Args& args, co
             return 0;
     }
     switch (fit.outcome) {
-    case FitResult::Outcome::Made:
-        PrintLine(fit.report);
-        if (args.stats)
-            PrintLine(QualityLine(fit));
-        if (fit.quadratic)
-            PrintLine(fit.quadratic->report);
-        if (fit.quadraticError)
-            EchoNote(*fit.quadraticError);
-        if (fit.trend) {
-            PrintLine(Format("trend=%f/decade se=%f ci95=[%f, %f] n=%d t=%.3f:%.3f", fit.trend->perDecade,
-                             fit.trend->se, fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from,
-                             fit.trend->to));
-            PrintLine("trend " + RobustTrendText(*fit.trend));
-        }
-        if (fit.trendError)
-            EchoNote(*fit.trendError);
-        if (const auto& b = fit.bootstrap; b && (b->error || b->trendError))
-            EchoNote(b->error ? *b->error : *b->trendError);
-        if (const auto& b = fit.bootstrap; b && !b->error)
-            PrintLine(Format("bootstrap B=%d seed=%llu slope95=[%f, %f]", b->replicates,
-                             static_cast<unsigned long long>(b->seed), b->slopeCi95.low, b->slopeCi95.high) +
-                      (b->trendCi95 ? Format(" trend95=[%f, %f]", b->trendCi95->low, b->trendCi95->high) : "") +
-                      Format(" skipped=%d", b->skipped));
-        return 0;
+    case FitResult::Outcome::Made: PrintMadeFit(fit, args); return 0;
     case FitResult::Outcome::TooFewPairs: EchoNote(WhyNotMade(fit)); return 3;
     case FitResult::Outcome::NoSolution: break;
     }
@@ -298,13 +304,15 @@ int Model(Store& store, const Args& args)
     return 0;
 }
 
-void TableOf(Store& store, int s, const Args& args)
+// Writes a station's table and prints its path; true when a cell has a fit.
+bool TableOf(Store& store, int s, const Args& args)
 {
     const RegressionTable table = SaveRegressionTable(
         store, s, RequestOf(args), [](FitResult&) {}, kNoProgress, CellDetail::FilesOnly);
     if (table.CellsWithoutFit() > 0)
         EchoNote(table.Note(ForCaller(args, table.file)));
     PrintLine(ForCaller(args, table.file));
+    return table.CellsWithoutFit() < 288;
 }
 
 // One station, or with --all every station in turn: a station that fails is
@@ -331,23 +339,27 @@ int TableOfCells(Store& store, const Args& args)
         PrintLine(TableJson(store.StationCode[s], request, cells, utHours));
     } else {
         for (size_t i = 0; i < cells.size(); ++i)
-            PrintLine(cells[i].outcome == FitResult::Outcome::Made
-                          ? cells[i].report
-                          : ReportHead(store.StationCode[s], static_cast<int>(i) / 24, static_cast<int>(i) % 24) +
-                                ": " + WhyNotMadeUncounted(cells[i]));
+            if (cells[i].outcome == FitResult::Outcome::Made)
+                PrintMadeFit(cells[i], args);
+            else
+                PrintLine(ReportHead(store.StationCode[s], static_cast<int>(i) / 24, static_cast<int>(i) % 24) + ": " +
+                          WhyNotMadeUncounted(cells[i]));
     }
     EchoNote(Message("Файлы таблицы не записаны: с параметрами исследования клетки выводятся в stdout"));
-    return 0;
+    const bool anyFit = std::any_of(cells.begin(), cells.end(),
+                                    [](const FitResult& c) { return c.outcome == FitResult::Outcome::Made; });
+    if (anyFit)
+        return 0;
+    EchoNote(Message("Ни в одной из 288 клеток таблицы нет регрессии: слишком мало пар (нужно больше 10)"));
+    return 3;
 }
 
 int Table(Store& store, const Args& args)
 {
     if (ResearchTable(args))
         return TableOfCells(store, args);
-    if (!args.all) {
-        TableOf(store, PrepareStation(store, args), args);
-        return 0;
-    }
+    if (!args.all)
+        return TableOf(store, PrepareStation(store, args), args) ? 0 : 3;
     PrepareFlux(store);
     int failed = 0;
     for (int s = 0; s < store.StationCount; ++s) {

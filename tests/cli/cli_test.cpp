@@ -368,6 +368,30 @@ TEST(Cli, HelpVersionPointsAndAllTables)
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--all"}).status, 2);
 }
 
+// A research table prints each cell as fit prints it, its trend too; a table with
+// no fitted cell has the status of too few pairs, written or printed.
+TEST(Cli, ResearchTablesShowTheirTrendsAndNoCellIsStatus3)
+{
+    const auto cli = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-C", FOF2DB_SMALL_DB, "table", "RO556"});
+        return RunProcess(FOF2DB_CLI, args);
+    };
+    const auto trend = cli({"--trend"});
+    ASSERT_EQ(trend.status, 0) << trend.err;
+    const std::vector<std::string> lines = SplitLines(trend.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_THAT(lines[0], HasSubstr("RO556 M00 LT00 fof2="));
+    EXPECT_THAT(lines[1], testing::StartsWith("trend="));
+    EXPECT_THAT(lines[2], testing::StartsWith("trend robust95="));
+    for (const std::vector<std::string>& none : {std::vector<std::string>{"--years", "2030:2040"},
+                                                 {"--years", "2030:2040", "--json"}}) {
+        const auto empty = cli(none);
+        EXPECT_EQ(empty.status, 3) << none.back();
+        EXPECT_THAT(empty.err, HasSubstr("Ни в одной из 288 клеток таблицы нет регрессии"));
+    }
+    EXPECT_EQ(nlohmann::json::parse(cli({"--years", "2030:2040", "--json"}).out)["cells"].size(), 288u);
+}
+
 TEST(Cli, TrendsOfEveryStationWithTheirMean)
 {
     fof2::test::Database db;
