@@ -56,7 +56,7 @@ void ForEachCell(Store& store, int station, FitRequest request, const std::funct
     progress(0, 288);
 }
 
-RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest& what,
+RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& what,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
                                     CellDetail detail)
 {
@@ -69,7 +69,8 @@ RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest&
                              ModelFileSuffix(what.quantity, what.maps, what.dailyModel);
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
-    std::string text, stats;
+    std::string& text = table.text;
+    std::string& stats = table.statsText;
     // The map's trend keeps the pairs' sources; the files alone keep none.
     FitRequest request{.station = station,
                        .quantity = what.quantity,
@@ -104,7 +105,15 @@ RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest&
             }
         },
         progress);
-    WriteFilesAtomically({{table.file, text}, {table.statsFile, stats}});
+    return table;
+}
+
+RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest& what,
+                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress,
+                                    CellDetail detail)
+{
+    RegressionTable table = RegressionTableOf(store, station, what, eachFit, progress, detail);
+    WriteFilesAtomically({{table.file, table.text}, {table.statsFile, table.statsText}});
     return table;
 }
 

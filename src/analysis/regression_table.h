@@ -35,6 +35,7 @@ struct RegressionTable {
     std::filesystem::path statsFile; // beside it: <name>_stats.txt, with n, r and the deviation
     int cellsWithTooFewPairs = 0;    // cells without a fit, written as "nan nan": ten or fewer pairs
     int cellsDegenerate = 0;         // and those whose pairs admit no line (equal flux, non-finite sums)
+    std::string text, statsText;     // the two files' contents
     int CellsWithoutFit() const { return cellsWithTooFewPairs + cellsDegenerate; }
     // "Таблица FILE: нет регрессии в N клетках из 288 (записано nan): мало пар — A, вырожденные данные — B",
     // with the file as the reader of the note sees it.
@@ -56,5 +57,9 @@ void ForEachCell(Store& store, int station, FitRequest request, const std::funct
 RegressionTable SaveRegressionTable(Store& store, int station, const FitRequest& what,
                                     const std::function<void(FitResult&)>& eachFit, const Progress& progress,
                                     CellDetail detail = CellDetail::ForMap);
+// The same table, its files' names and contents, with nothing written (a figure of its map).
+RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& what,
+                                  const std::function<void(FitResult&)>& eachFit, const Progress& progress,
+                                  CellDetail detail = CellDetail::ForMap);
 
 } // namespace fof2

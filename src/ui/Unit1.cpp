@@ -792,6 +792,18 @@ void TForm1::RadioGroup1Click() { RerunBandInLatitudeMode(); }
 
 void TForm1::ComboBox1Change() { ShowLatitudeDistribution(BandStep()); }
 
+bool TForm1::SelectBand(int step, int band)
+{
+    ComboBox1->setCurrentText(QString::number(step));
+    ComboBox1Change();
+    if (band < 0 || band >= ListBox4->count())
+        return false;
+    ListBox4->SetItemIndex(band);
+    return true;
+}
+
+bool TForm1::Chart2ShowsFit() const { return !chart2Distribution_ && Chart2->Series(1).Count() == 2; }
+
 void TForm1::ComboBox2Change() { RerunBandInLatitudeMode(); }
 
 // The boxes exclude each other: a month box the "all months" box, an hour box the
@@ -889,13 +901,13 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
     line.Clear();
     Chart2->SetTitle("");
+    SetFigureCaption(Chart2, FigureCaption(selection, fit.n)); // what the chart holds now, fitted or not
     if (fit.outcome != fof2::FitResult::Outcome::Made)
         return;
     for (const fof2::PlotPoint& p : fit.line)
         line.AddXY(p.x, p.y, kRed);
     MemoAdd(QString::fromStdString(fit.report));
     Chart2->SetTitle(QString::fromStdString(fit.report));
-    SetFigureCaption(Chart2, FigureCaption(selection, fit.n));
     Chart2->SetSubtitle(QString::fromStdString(fof2::QualityLine(fit)));
 }
 
@@ -913,15 +925,17 @@ void TForm1::RegressLatitudeBand()
                               .arg(CoreText(*fit.reloadError)));
 }
 
-void TForm1::SaveRegressionTable()
+void TForm1::SaveRegressionTable(bool writeFiles)
 {
     const fof2::Selection selection = CurrentSelection();
     const int s = selection.station;
     tableRunning_ = true; // its cells without a fit are told once, after it
     const auto done = qScopeGuard([this] { tableRunning_ = false; });
-    const fof2::RegressionTable table = fof2::SaveRegressionTable(
-        *store_, s, fof2::FitRequestOf(selection), [&](fof2::FitResult& fit) { ShowFit(fit, selection); }, progress_);
-    if (table.CellsWithoutFit() > 0)
+    const auto showCell = [&](fof2::FitResult& fit) { ShowFit(fit, selection); };
+    const fof2::RegressionTable table =
+        writeFiles ? fof2::SaveRegressionTable(*store_, s, fof2::FitRequestOf(selection), showCell, progress_)
+                   : fof2::RegressionTableOf(*store_, s, fof2::FitRequestOf(selection), showCell, progress_);
+    if (writeFiles && table.CellsWithoutFit() > 0)
         MemoAdd(table.Note(fof2::ShownPath(table.file)));
     if (!mapWindow_)
         mapWindow_ = new TMapWindow(this, [this](const TMapWindow::Origin& origin, int month, int hour) {

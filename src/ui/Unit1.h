@@ -74,6 +74,10 @@ public:
     static QString LastFolder();              // the working folder last opened, if any
     void SaveLog(const QString& file);        // "Сохранить журнал…": Memo1's text
     void SelectStationAsClicked(int station); // as a click on ListBox1 would
+    // As typing the step and clicking a band would; false for a band the step has not.
+    bool SelectBand(int step, int band);
+    void MapRegressionTable() { SaveRegressionTable(false); } // the table's map, no file written
+    bool Chart2ShowsFit() const; // Chart2 holds a line fitted to its pairs, not the distribution or too few pairs
     TStationMap* StationMap() const { return stationMap_; }
     void ShowStationMap();                  // "Карта станций…"
     TStationMap::Trends StationTrendsNow(); // each station's trend for the chosen month and hour
@@ -165,7 +169,7 @@ private:
     void PlotFlux(const std::vector<fof2::PlotPoint>& points);
     void ApplyYearRange(int minYear, int maxYear); // the Chart3 bottom axis (and Chart1's) to minYear … maxYear + 1
     void RegressLatitudeBand();
-    void SaveRegressionTable();
+    void SaveRegressionTable(bool writeFiles = true); // N3; without the files for a figure of its map
     void SaveStationData();
     int BandStep() const; // the step box's text, read as a step
     void ShowLatitudeDistribution(int step);

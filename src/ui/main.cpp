@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -37,7 +38,7 @@ const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
     "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
-    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [WORKDIR]\n"
+    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
@@ -50,7 +51,10 @@ const fof2::HelpText kUsage = {
     "                     график регрессии (month, band), окна анализа (analysis), карта станций (map),\n"
     "                     карта таблицы регрессии (table) или распределение станций по широте (distribution);\n"
     "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), --dpi N (96),\n"
-    "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12)\n"
+    "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12),\n"
+    "                     --step, --band — шаг и полоса широт (band, distribution); сцена принимает только\n"
+    "                     то, что рисует: month, analysis — станцию, месяц и час; band — месяц, час, шаг и\n"
+    "                     полосу; map, table — станцию; distribution — шаг. Рисунок без регрессии — ошибка\n"
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
@@ -58,7 +62,7 @@ const fof2::HelpText kUsage = {
     "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "              [WORKDIR]\n"
     "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
-    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [WORKDIR]\n"
+    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
     "WORKDIR is the working folder with coord.txt and f107.bin (default: the current one, or, when it holds no\n"
     "database, the one opened last); the stations' data lie in WORKDIR/../../base58/<code>/.\n"
@@ -75,7 +79,10 @@ const fof2::HelpText kUsage = {
     "                     the map of the regression table (table) or the stations per latitude band (distribution);\n"
     "                     --size 160x100mm or 1200x800px (default: the chart's size), --dpi N (96),\n"
     "                     --no-caption without the caption line; --station, --month, --hour: the choice (RO556, 3, "
-    "12)\n"
+    "12),\n"
+    "                     --step, --band: the latitude step and band (band, distribution); a scene takes only what\n"
+    "                     it draws: month, analysis the station, month and hour; band the month, hour, step and\n"
+    "                     band; map, table the station; distribution the step. A fit's figure without a fit fails\n"
     "  --first-paint      run the start-up and exit as soon as the window is drawn (to time the start;\n"
     "                     status 1 when the start-up met errors)\n"
     "  --help             this help\n"
@@ -160,7 +167,7 @@ SceneShown PlayScene(TForm1& form, const std::string& scene)
         return {map, map ? map->Plot : nullptr};
     }
     if (scene == "table") {
-        form.N3->trigger();
+        form.MapRegressionTable(); // a figure writes only itself
         TMapWindow* table = form.MapWindow();
         return {table, table ? table->Plot() : nullptr};
     }
@@ -199,7 +206,23 @@ struct FigureRequest {
     bool caption = true;
     std::string station = "RO556";
     int month = 3, hour = 12;
+    std::optional<int> step, band;    // of the band and distribution scenes; else the window's own
+    std::set<std::string> selection; // the selection's options given: --station, --month, …
 };
+
+// The selection's options each scene draws with; another one given is a usage error.
+const std::set<std::string>& OptionsOfScene(const std::string& scene)
+{
+    static const std::map<std::string, std::set<std::string>> kOptions = {
+        {"month", {"--station", "--month", "--hour"}},
+        {"band", {"--month", "--hour", "--step", "--band"}},
+        {"analysis", {"--station", "--month", "--hour"}},
+        {"map", {"--station"}},
+        {"table", {"--station"}},
+        {"distribution", {"--step"}},
+    };
+    return kOptions.at(scene);
+}
 
 // Start-up, the selection and the scene, then that chart through the figure
 // writer; errors go to stderr and make the status 1.
@@ -214,19 +237,32 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
         return 2;
     }
     size->captionLine = r.caption;
-    if (r.scene != "distribution") {
+    if (failed) // the start-up told why
+        return 1;
+    if (r.scene != "distribution" && r.scene != "band") {
         const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
         if (!station) {
             std::fprintf(stderr, "fof2db: в каталоге нет станции с кодом «%s»\n", r.station.c_str());
             return 1;
         }
         form.SelectStationAsClicked(*station);
-        form.ListBox2->SetItemIndex(r.month - 1);
-        form.ListBox3->SetItemIndex(r.hour);
+    }
+    form.ListBox2->SetItemIndex(r.month - 1);
+    form.ListBox3->SetItemIndex(r.hour);
+    if ((r.step || r.band) && !form.SelectBand(r.step.value_or(form.ComboBox1->currentText().toInt()),
+                                               r.band.value_or(form.ListBox4->ItemIndex()))) {
+        std::fprintf(stderr, "fof2db: --band: при шаге %d° есть полосы с 0 по %d\n",
+                     form.ComboBox1->currentText().toInt(), form.ListBox4->count() - 1);
+        return 1;
     }
     QCustomPlot* plot = PlayScene(form, r.scene).plot;
     if (!plot || failed)
         return 1;
+    if ((r.scene == "month" || r.scene == "band") && !form.Chart2ShowsFit()) {
+        std::fprintf(stderr, "fof2db: сцена %s не нарисована: регрессия не построена (%s)\n", r.scene.c_str(),
+                     form.Memo1->toPlainText().section('\n', -1).toUtf8().constData());
+        return 1;
+    }
     form.RedrawCharts();
     try {
         SaveFigure(plot, r.file, *size, CaptionOf(plot));
@@ -258,7 +294,11 @@ int main(int argc, char** argv)
             const std::optional<int> value = fof2::ParseWhole<int>(argv[++i]);
             return value && *value >= low && *value <= high ? *value : -1;
         };
-        bool badNumber = false;
+        bool badNumber = false, figureOptionGiven = false;
+        // A usage message in the help's language.
+        const auto UsageText = [&](const char* ru, const char* en) {
+            return fof2::HelpText{ru, en}.In(fof2::HelpLanguageOf(fof2::HelpLanguageAsked(words)));
+        };
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
@@ -270,17 +310,21 @@ int main(int argc, char** argv)
             else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())
                 figure.file = QString::fromStdString(std::filesystem::absolute(argv[++i]).string());
             else if (word == "--size" && i + 1 < argc && figure.size.isEmpty())
-                figure.size = argv[++i];
+                figureOptionGiven = true, figure.size = argv[++i];
             else if (word == "--dpi" && i + 1 < argc)
-                badNumber |= (figure.dpi = number(i, 24, 2400)) < 0;
-            else if (word == "--month" && i + 1 < argc)
+                figureOptionGiven = true, badNumber |= (figure.dpi = number(i, 24, 2400)) < 0;
+            else if (word == "--month" && i + 1 < argc && figure.selection.insert(word).second)
                 badNumber |= (figure.month = number(i, 1, 12)) < 0;
-            else if (word == "--hour" && i + 1 < argc)
+            else if (word == "--hour" && i + 1 < argc && figure.selection.insert(word).second)
                 badNumber |= (figure.hour = number(i, 0, 23)) < 0;
-            else if (word == "--station" && i + 1 < argc)
+            else if (word == "--step" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= (figure.step = number(i, 1, 180)) < 0;
+            else if (word == "--band" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= (figure.band = number(i, 0, 179)) < 0;
+            else if (word == "--station" && i + 1 < argc && figure.selection.insert(word).second)
                 figure.station = argv[++i];
             else if (word == "--no-caption")
-                figure.caption = false;
+                figureOptionGiven = true, figure.caption = false;
             else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
                 screenshot = QString::fromStdString(std::filesystem::absolute(argv[++i]).string()); // before the chdir
             else if (word == "--first-paint" && !firstPaint)
@@ -299,6 +343,21 @@ int main(int argc, char** argv)
             std::fputs(usage, stderr);
             return 2;
         }
+        // The figure's own options do nothing without a figure, and a scene takes only the selection it draws.
+        if (!figureAsked && (figureOptionGiven || !figure.selection.empty())) {
+            std::fprintf(stderr, "fof2db: %s\n",
+                         UsageText("--size, --dpi, --no-caption, --station, --month, --hour, --step и --band "
+                                   "задают рисунок: они даются только с --figure",
+                                   "--size, --dpi, --no-caption, --station, --month, --hour, --step and --band "
+                                   "describe a figure: they are given with --figure only"));
+            return 2;
+        }
+        for (const std::string& option : figure.selection)
+            if (figureAsked && !OptionsOfScene(scene).count(option)) {
+                std::fprintf(stderr, "fof2db: %s %s %s\n", option.c_str(),
+                             UsageText("не используется сценой", "is not used by the scene"), scene.c_str());
+                return 2;
+            }
         if (!workdir.empty()) {
             std::error_code error;
             std::filesystem::current_path(workdir, error);

@@ -410,7 +410,8 @@ TEST(Program, ScreenshotHasThePixelsOfTheWindow)
 TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
 {
     const auto folder = fof2::test::MakeTemporaryFolder("fof2db-figure");
-    const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg";
+    const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg",
+               band = folder / "band.svg";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -422,13 +423,23 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", png.string(), "--scene", "month", "--size", "160x100"}, 2},
         {{"--figure", png.string(), "--scene", "month", "--station", "ZZ999"}, 1},
         {{"--figure", png.string()}, 2}, // no scene
+        // A scene draws what its options name, and nothing else.
+        {{"--figure", band.string(), "--scene", "band", "--step", "10", "--band", "14"}, 0},
+        {{"--figure", png.string(), "--scene", "band", "--station", "RO556"}, 2},
+        {{"--figure", png.string(), "--scene", "distribution", "--hour", "3"}, 2},
+        {{"--figure", png.string(), "--scene", "band", "--step", "10", "--band", "18"}, 1},
+        {{"--figure", png.string(), "--scene", "month", "--month", "3", "--month", "4"}, 2},
+        {{"--dpi", "300", "--no-caption"}, 2}, // a figure's options without a figure
+        {{"--station", "RO556"}, 2},
     };
-    const CopiedDatabase db; // the table's scene writes the table's files
+    const CopiedDatabase db;
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back(db.WorkDir().string());
-        EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status) << args[1] << " " << args[3];
+        EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status) << args[0] << " " << args[1] << " " << args[3];
     }
+    EXPECT_FALSE(std::filesystem::exists(db.StationDir("RO556") / "RO556fof2_reg.txt")); // a figure writes only itself
+    EXPECT_THAT(ReadFile(band), testing::HasSubstr("<title>полоса широт 50 : 60°, месяц 3, LT 12"));
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);
@@ -442,6 +453,22 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
                          "<title>Таблица регрессии по месяцам и местному времени, RO556: foF2 по F10.7</title>"));
     EXPECT_THAT(svg, testing::HasSubstr("width=\"317.5mm\"")); // 1200 px at 96 dpi
     std::filesystem::remove_all(folder);
+}
+
+// A fit's figure of a station with too few pairs is no figure: it fails, and
+// never carries the caption of what the chart showed before.
+TEST(Program, AFigureWithoutItsFitFails)
+{
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "One", 10.0f, 50.0f}});
+    db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + d; });
+    db.WriteStation("AB123", {1975}, [](int, int m, int d, int) { return m == 2 && d == 3 ? 6.0f : 0.0f; });
+    const auto svg = std::filesystem::current_path() / "month.svg";
+    const auto run = RunProcess(FOF2DB_GUI, {"--figure", svg.string(), "--scene", "month", "--station", "AB123",
+                                             std::filesystem::current_path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, testing::HasSubstr("сцена month не нарисована: регрессия не построена"));
+    EXPECT_FALSE(std::filesystem::exists(svg));
 }
 
 TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
