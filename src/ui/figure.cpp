@@ -5,6 +5,7 @@
 
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/format.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QImageWriter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,7 +34,7 @@
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-const char* const kSuffixes[] = {"png", "pdf", "svg"};
+const char* const kSuffixes[] = {"png", "pdf", "svg", "jpg", "tif"}; // as the format box lists them
 
 // Shows the legend for the save when more than one series holds data, with those series only.
 class LegendForSave {
@@ -182,10 +184,10 @@ std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi)
     if (!m.hasMatch() || dpi < 24 || dpi > 2400)
         return std::nullopt;
     const double toPixels = m.captured(3) == "mm" ? dpi / kMmPerInch : 1.0;
-    const int width = static_cast<int>(std::lround(m.captured(1).toDouble() * toPixels));
-    const int height = static_cast<int>(std::lround(m.captured(2).toDouble() * toPixels));
-    if (width < 1 || height < 1 || width > 40000 || height > 40000)
+    const double w = m.captured(1).toDouble() * toPixels, h = m.captured(2).toDouble() * toPixels;
+    if (!(w >= 0.5 && h >= 0.5 && w < 1e7 && h < 1e7)) // the page's and image's limits are told by SaveFigure
         return std::nullopt;
+    const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
     return FigureSize{.width = width, .height = height, .dpi = dpi};
 }
 
@@ -193,6 +195,45 @@ QString WithSuffix(const QString& file, const QString& suffix)
 {
     return file.isEmpty() || !QFileInfo(file).suffix().isEmpty() ? file : file + "." + suffix;
 }
+
+namespace {
+
+// The raster formats a figure is written in besides PNG, by the suffix, as Qt names them.
+std::optional<QByteArray> RasterFormatOf(const QString& suffix)
+{
+    const std::pair<const char*, const char*> formats[] = {
+        {"png", "PNG"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"tif", "TIFF"}, {"tiff", "TIFF"}};
+    for (const auto& [name, format] : formats)
+        if (suffix == name)
+            return QByteArray(format);
+    return std::nullopt;
+}
+
+constexpr double kMostPageMm = 5000;      // 5 m: no journal's page, and no printer's
+constexpr double kMostPixels = 100e6;     // 100 megapixels: 400 MB of image in memory
+
+// Refuses what cannot be written: an unknown suffix, a format this Qt lacks, a
+// page or an image past the limits.
+void CheckFigure(const QString& suffix, QSizeF mm, int width, int height)
+{
+    const bool vector = suffix == "pdf" || suffix == "svg";
+    const std::optional<QByteArray> raster = RasterFormatOf(suffix);
+    if (!vector && !raster)
+        throw fof2::Fof2Error(fof2::Message("рисунок: расширение «%1» не из png, pdf, svg, jpg, tif",
+                                            {suffix.toStdString()}));
+    if (raster && !QImageWriter::supportedImageFormats().contains(raster->toLower()))
+        throw fof2::Fof2Error(fof2::Message("рисунок: запись %1 недоступна (нет модуля форматов Qt, "
+                                            "пакет qt6-image-formats-plugins)",
+                                            {raster->toStdString()}));
+    if (mm.width() > kMostPageMm || mm.height() > kMostPageMm)
+        throw fof2::Fof2Error(fof2::Message("рисунок: размер %1 × %2 мм больше предела в 5 м",
+                                            {fof2::Format("%.0f", mm.width()), fof2::Format("%.0f", mm.height())}));
+    if (!vector && static_cast<double>(width) * height > kMostPixels)
+        throw fof2::Fof2Error(fof2::Message("рисунок: %1 × %2 точек больше предела в 100 мегапикселей",
+                                            {width, height}));
+}
+
+} // namespace
 
 void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const QString& caption)
 {
@@ -204,6 +245,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
                         std::max(1, static_cast<int>(std::lround(height * kScreenDpi / dpi))));
     const QSizeF mm(width / dpi * kMmPerInch, height / dpi * kMmPerInch);
     const QString suffix = QFileInfo(file).suffix().toLower();
+    CheckFigure(suffix, mm, width, height);
     const bool vector = suffix == "pdf" || suffix == "svg";
     const LegendForSave legend(plot);
     const CaptionLine line(plot, caption, size.captionLine);
@@ -240,7 +282,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
             return false;
         image.setDotsPerMeterX(dotsPerMeter(dpi));
         image.setDotsPerMeterY(dotsPerMeter(dpi));
-        return image.save(path, "PNG");
+        return image.save(path, RasterFormatOf(suffix)->constData());
     });
 }
 
@@ -250,7 +292,7 @@ TFigureDialog::TFigureDialog(QWidget* parent, QSize chartSize) : QDialog(parent)
     file_ = new QLineEdit(this);
     auto* browse = new QPushButton(tr("Обзор…"), this);
     format_ = new QComboBox(this);
-    format_->addItems({"PNG", "PDF", "SVG"});
+    format_->addItems({"PNG", "PDF", "SVG", "JPEG", "TIFF"});
     unit_ = new QComboBox(this);
     unit_->addItems({tr("пикселей"), tr("мм")});
     width_ = new QDoubleSpinBox(this);
@@ -318,7 +360,7 @@ void TFigureDialog::Recall()
     if (!settings.contains("figure/format"))
         return;
     const QSignalBlocker quietUnit(unit_);
-    format_->setCurrentIndex(std::clamp(settings.value("figure/format").toInt(), 0, 2));
+    format_->setCurrentIndex(std::clamp(settings.value("figure/format").toInt(), 0, format_->count() - 1));
     dpi_->setValue(settings.value("figure/dpi", 96).toInt());
     unit_->setCurrentIndex(settings.value("figure/unit").toInt() == 1 ? 1 : 0);
     noCaption_->setChecked(settings.value("figure/noCaption").toBool());
@@ -343,11 +385,11 @@ void TFigureDialog::Remember() const
     settings.setValue("figure/folder", QFileInfo(File()).absolutePath());
 }
 
-// A suffix typed with the name (.png, .pdf, .svg) wins over the chosen format.
+// A suffix of a figure's format typed with the name (.png, .pdf, .jpeg …) wins over the chosen format.
 QString TFigureDialog::File() const
 {
     const QString typed = QFileInfo(file_->text()).suffix().toLower();
-    if (std::find(std::begin(kSuffixes), std::end(kSuffixes), typed) != std::end(kSuffixes))
+    if (typed == "pdf" || typed == "svg" || RasterFormatOf(typed))
         return file_->text();
     return file_->text() + "." + kSuffixes[format_->currentIndex()];
 }

@@ -26,8 +26,9 @@ std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi);
 QString WithSuffix(const QString& file, const QString& suffix);
 
 // The plot saved through a temporary, so a failure keeps an earlier file; a
-// Fof2Error tells why. The format follows the file's extension: .pdf, .svg,
-// otherwise PNG. The figure is the chart laid out at the size on paper and drawn
+// Fof2Error tells why. The format follows the file's extension: .pdf, .svg, or
+// the rasters .png, .jpg (.jpeg), .tif (.tiff); another is refused, and so is a
+// page over 5 m a side or an image over 100 megapixels. The figure is the chart laid out at the size on paper and drawn
 // at the resolution asked for, so text, lines and markers keep their physical
 // size (a 9 pt label is 9 pt at 300 dpi too): a PNG has width × height pixels at
 // that resolution, a PDF page and an SVG are width/dpi × height/dpi inches, drawn

@@ -12,11 +12,13 @@
 #include <QFile>
 #include <cmath>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(Chart, PointsStayInAscendingXWithEqualXInArrivalOrder)
@@ -156,6 +158,40 @@ TEST_F(Tools, FiguresHaveTheSizeAskedForAndOpen)
     EXPECT_EQ(std::filesystem::file_size(png.toStdString()), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);
     std::filesystem::permissions(png.toStdString(), std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
+}
+
+// A raster figure is in the format its suffix names; an unknown suffix, a page
+// over 5 m or an image over 100 megapixels is refused by its limit, and writes nothing.
+TEST_F(Tools, FiguresTakeTheirSuffixsFormatAndRefuseWhatIsPastTheLimits)
+{
+    const auto dir = fof2::test::MakeTemporaryFolder("fof2db-formats");
+    chart.RedrawNow();
+    const std::pair<const char*, const char*> formats[] = {
+        {"a.png", "png"}, {"a.jpg", "jpeg"}, {"a.JPEG", "jpeg"}, {"a.tif", "tiff"}, {"a.tiff", "tiff"}};
+    for (const auto& [name, format] : formats) {
+        const QString file = QString::fromStdString((dir / name).string());
+        SaveFigure(&chart, file, {.width = 200, .height = 100});
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), format) << name;
+        EXPECT_EQ(reader.size(), QSize(200, 100)) << name;
+    }
+    const std::tuple<const char*, FigureSize, const char*> refused[] = {
+        {"a.bmp", {}, "расширение «bmp» не из png, pdf, svg, jpg, tif"},
+        {"a.pdf", {.width = 40000, .height = 100}, "больше предела в 5 м"},
+        {"a.png", {.width = 20000, .height = 20000, .dpi = 1200}, "больше предела в 100 мегапикселей"},
+    };
+    for (const auto& [name, size, why] : refused) {
+        const QString file = QString::fromStdString((dir / ("refused-" + std::string(name))).string());
+        try {
+            SaveFigure(&chart, file, size);
+            ADD_FAILURE() << name;
+        } catch (const fof2::Fof2Error& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(why)) << name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(file)) << name;
+    }
     std::filesystem::remove_all(dir);
 }
 
