@@ -16,8 +16,9 @@ fit with ten or fewer pairs is ``fof2db.TooFewPairs`` with ``n``; an argument of
 the wrong type is a ``TypeError`` and one out of range a ``ValueError``, each
 naming the argument.
 
-Calls run in their database's folder, one at a time in the process, without
-the GIL while they read files and fit.
+Calls run without the GIL while they read files and fit, and change no
+process state: the paths come from the database's folder, so threads may share
+a database. Ctrl-C stops a long call with KeyboardInterrupt.
 """
 import json as _json
 import os as _os
@@ -63,6 +64,24 @@ def _positive(name, value, high):
     return value
 
 
+def _text(name, value):
+    if not isinstance(value, str):
+        raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
+    return value
+
+
+def _station(db, station):
+    """A station's code, or its catalogue position checked against the catalogue."""
+    if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
+        raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
+    if isinstance(station, str):
+        return station
+    count = db.station_count
+    if count == 0:
+        raise ValueError("station: в каталоге нет станций")
+    return _integer("station", station, 0, count - 1)
+
+
 def _choice(name, value, choices):
     if not isinstance(value, str):
         raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
@@ -99,21 +118,21 @@ _FIT_OPTIONS = """
 """
 
 
-def _options(month, hour, proxy="f107", quantity="fof2", maps="ursi", daily=False, years=None, max_ap=None,
+def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, years=None, max_ap=None,
              min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None, pooled=False,
-             bootstrap=0, seed=1):
+             bootstrap=0, seed=None, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
         "proxy": _choice("proxy", proxy, ("f107", "f107a", "p")),
         "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2")),
-        "maps": _choice("maps", maps, ("ursi", "ccir")),
+        "maps": "ursi" if maps is None else _choice("maps", maps, ("ursi", "ccir")),
         "daily": _flag("daily", daily),
         "median": _flag("median", median),
         "model": _choice("model", model, ("linear", "quadratic")),
         "pooled": _flag("pooled", pooled),
         "bootstrap": _integer("bootstrap", bootstrap, 0, 1000000),
-        "seed": _integer("seed", seed, 0, 2**31 - 1),
+        "seed": 1 if seed is None else _integer("seed", seed, 0, 2**31 - 1),
         "hac_lags": None if hac_lags is None else _integer("hac_lags", hac_lags, 0, 100000),
     }
     if years is None:
@@ -130,6 +149,24 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps="ursi", daily=Fals
         options["trend"] = "two-step"
     else:
         options["trend"] = _choice("trend", trend, ("two-step", "joint"))
+    # An option without the one it refines would do nothing, as on the command line.
+    from_model = options["quantity"] in ("dfof2", "rfof2")
+    has_trend = trend_always or options["trend"] is not None
+    for name, given, needed, what in (("maps", maps is not None, from_model, 'quantity="dfof2" или "rfof2"'),
+                                      ("daily", options["daily"], from_model, 'quantity="dfof2" или "rfof2"'),
+                                      ("hac_lags", hac_lags is not None, has_trend, "trend"),
+                                      ("pooled", options["pooled"], has_trend, "trend"),
+                                      ("seed", seed is not None, options["bootstrap"] > 0, "bootstrap")):
+        if given and not needed:
+            raise ValueError(f"{name} действует только с {what}")
+    return options
+
+
+def _unresampled(call, options):
+    """The options of a call that fits many cells or stations and takes no bootstrap, as the CLI's."""
+    for name in ("bootstrap", "seed"):
+        if name in options:
+            raise TypeError(f"{call}() не принимает {name}: бутстреп — только у fit() и band()")
     return options
 
 
@@ -250,16 +287,14 @@ class Database:
 
     def station(self, station):
         """A station by its code (any case, when unambiguous) or catalogue index."""
-        if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
-            raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
-        return Station(self._db.station(station if isinstance(station, str) else int(station)))
+        return Station(self._db.station(_station(self._db, station)))
 
     def band(self, step, band, month, hour, **options):
         """The fit of every station of a latitude band (band B of step S degrees),
         as ``fof2db-cli band --step S --band B --month M --hour H``.
         """
         step = _integer("step", step, 1, 180)
-        return _made(self._db.band(step, _integer("band", band, 0, 180 // step), _options(month, hour, **options)))
+        return _made(self._db.band(step, _integer("band", band, 0, 180 // step - 1), _options(month, hour, **options)))
 
     band.__doc__ += _FIT_OPTIONS
 
@@ -267,16 +302,16 @@ class Database:
         """The 12 × 24 fits of a station (months by local hours), as a dict of numpy
         arrays slope, intercept, n, r and sd; NaN (n 0) where a cell has no fit.
         The options are the fit's, without month and hour."""
-        if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
-            raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
-        return self._db.table(station if isinstance(station, str) else int(station), _options(1, 0, **options))
+        return self._db.table(_station(self._db, station), _options(1, 0, **_unresampled("table", options)))
 
     def trends(self, month, hour, min_years=11, **options):
         """Every station's trend for the month and hour, as ``fof2db-cli trends --json``:
         a DataFrame of the stations (with code), whose ``attrs`` hold ``mean`` (the
         weighted and random-effects means) and ``skipped`` (the stations left out and why)."""
         options.setdefault("trend", True)
-        result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _options(month, hour, **options)))
+        result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000),
+                                             _options(month, hour, trend_always=True,
+                                                      **_unresampled("trends", options))))
         frame = _pd.DataFrame(result["stations"])
         frame.attrs["mean"] = result["mean"]
         frame.attrs["skipped"] = result["skipped"]
@@ -320,6 +355,10 @@ def import_station(db, files, station=None, format=None, column=None, min_cs=0, 
         raise TypeError("db: ожидается fof2db.Database")
     if isinstance(files, (str, _os.PathLike)):
         files = [files]
+    if not isinstance(files, (list, tuple)) or not all(isinstance(f, (str, _os.PathLike)) for f in files):
+        raise TypeError(f"files: ожидается путь или список путей, получено {type(files).__name__}")
+    if station is not None:
+        _text("station", station)
     files = [_os.path.abspath(_os.fspath(f)) for f in files]
     if not files:
         raise ValueError("files: ни одного файла")
@@ -327,8 +366,9 @@ def import_station(db, files, station=None, format=None, column=None, min_cs=0, 
     if given not in (0, 3):
         raise ValueError("name, lon и lat даются вместе")
     return db._db.import_files(
-        "" if station is None else str(station), files,
+        "" if station is None else station, files,
         None if format is None else _choice("format", format, ("aswfc", "csv")),
-        None if column is None else _integer("column", column, 1, 1000), _integer("min_cs", min_cs, -1, 999),
-        name, None if lon is None else _real("lon", lon, -360, 360), None if lat is None else _real("lat", lat, -90, 90),
-        _flag("replace", replace), _flag("keep_qualified", keep_qualified))
+        None if column is None else _integer("column", column, 2, 1000), _integer("min_cs", min_cs, -1, 999),
+        None if name is None else _text("name", name), None if lon is None else _real("lon", lon, -360, 360),
+        None if lat is None else _real("lat", lat, -90, 90), _flag("replace", replace),
+        _flag("keep_qualified", keep_qualified))

@@ -28,7 +28,8 @@ Interval Percentiles95(std::vector<double> values)
 
 } // namespace
 
-Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int replicates, uint64_t seed)
+Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int replicates, uint64_t seed,
+                          const Progress& progress)
 {
     Bootstrap result{.replicates = replicates, .seed = seed};
     // The pairs of each calendar year, with the station each is from (a band's, in order).
@@ -51,6 +52,7 @@ Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int r
     FitRequest refit = request;
     refit.aggregate = Aggregate::Daily; // the pairs drawn are already the fit's own (a year's median, say)
     for (int b = 0; b < replicates; ++b) {
+        progress(b, replicates);
         std::vector<size_t> drawn;
         for (size_t k = 0; k < years.size(); ++k) {
             const auto& pairs = *years[draw() % years.size()];

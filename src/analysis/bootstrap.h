@@ -12,6 +12,8 @@
 namespace fof2 {
 
 // The bootstrap of a fit that was made, as the request made it.
-Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int replicates, uint64_t seed);
+// Progress is told before each replicate.
+Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int replicates, uint64_t seed,
+                          const Progress& progress = kNoProgress);
 
 } // namespace fof2

@@ -142,7 +142,8 @@ FitSums SumsOf(const std::vector<PlotPoint>& pairs)
     return sums;
 }
 
-void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result)
+void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result,
+               const Progress& progress)
 {
     if (request.aggregate == Aggregate::MonthlyMedian)
         MedianByYear(result);
@@ -160,7 +161,7 @@ void FinishFit(Store& store, const FitRequest& request, const std::string& prefi
     if (request.trend)
         AddTrend(result, request);
     if (request.bootstrap > 0)
-        result.bootstrap = BootstrapByYear(result, request, request.bootstrap, request.seed);
+        result.bootstrap = BootstrapByYear(result, request, request.bootstrap, request.seed, progress);
 }
 
 void Solve(Store& store, const FitSums& sums, Proxy proxy, FitResult& result)
@@ -242,11 +243,11 @@ std::string ReportLine(const std::string& prefix, int month, int lt, Quantity qu
 }
 
 // The fit of a station whose data for the request's month are held.
-static FitResult RegressHeldMonth(Store& store, const FitRequest& request)
+static FitResult RegressHeldMonth(Store& store, const FitRequest& request, const Progress& progress = kNoProgress)
 {
     FitResult result;
     CollectPairs(store, request, request.station, UtHourOf(store, request.localHour, request.station), result);
-    FinishFit(store, request, store.StationCode[request.station], result);
+    FinishFit(store, request, store.StationCode[request.station], result, progress);
     return result;
 }
 
@@ -255,7 +256,7 @@ FitResult Regress(Store& store, const FitRequest& request, const Progress& progr
     if (request.band)
         return RegressLatitudeBand(store, request, progress, note);
     CheckLoaded(store, request.station);
-    return RegressHeldMonth(store, request);
+    return RegressHeldMonth(store, request, progress);
 }
 
 FitResult RegressReadingMonth(Store& store, const FitRequest& request, const Echo& note)

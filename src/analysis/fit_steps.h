@@ -39,7 +39,9 @@ FitSums SumsOf(const std::vector<PlotPoint>& pairs);
 // From the pairs collected to the complete result: the median aggregate when
 // asked for, the line and its report (with prefix), the quality, the uncertainty,
 // the quadratic and the trend.
-void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result);
+// Progress is told between the bootstrap's replicates.
+void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result,
+               const Progress& progress = kNoProgress);
 
 // The parts beyond the line (fit_research.cpp).
 void MedianByYear(FitResult& fit);

@@ -101,7 +101,7 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
             CollectPairs(store, request, s, UtHourOf(store, request.localHour, s), result);
         }
         progress(0, store.StationCount);
-        FinishFit(store, request, Format("Lat.(%d:%d)", result.latLo, result.latHi), result);
+        FinishFit(store, request, Format("Lat.(%d:%d)", result.latLo, result.latHi), result, progress);
     } catch (...) {
         reloadSelected();
         throw;

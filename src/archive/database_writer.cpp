@@ -122,9 +122,9 @@ struct CatalogueEntry {
     std::optional<std::string> appended;
 };
 
-CatalogueEntry CatalogueWith(const std::string& code, const std::optional<NewStation>& station)
+CatalogueEntry CatalogueWith(const fs::path& work, const std::string& code, const std::optional<NewStation>& station)
 {
-    const fs::path file = "coord.txt";
+    const fs::path file = work / "coord.txt";
     std::string text = fs::exists(file) ? ReadWholeFile(file, kMaxCatalogueBytes) : std::string();
     auto store = std::make_unique<Store>();
     if (!text.empty())
@@ -153,18 +153,19 @@ CatalogueEntry CatalogueWith(const std::string& code, const std::optional<NewSta
 
 } // namespace
 
-StationImportResult ImportStation(const std::string& asked, const ImportedHours& hours, const StationImport& options)
+StationImportResult ImportStation(const fs::path& work, const std::string& asked, const ImportedHours& hours,
+                                  const StationImport& options)
 {
     // The code is a catalogue token too: no blanks, and no longer than the reader takes.
     if (std::any_of(asked.begin(), asked.end(), IsBlank) || asked.size() > kMaxTokenLength)
         throw Fof2Error(Message("Код станции «%1» не годится для каталога: в нём не должно быть пробелов, и он не "
                                 "длиннее 1000 знаков",
                                 {asked.substr(0, 40)}));
-    StationFolder(asked); // refuses a code that is no plain folder name
-    FolderLock databaseLock(kLockName);
-    const CatalogueEntry catalogue = CatalogueWith(asked, options.station); // refused before anything is written
+    StationFolder(work, asked); // refuses a code that is no plain folder name
+    FolderLock databaseLock(work / kLockName);
+    const CatalogueEntry catalogue = CatalogueWith(work, asked, options.station); // refused before anything is written
     const std::string& code = catalogue.code;
-    const HeldStationFolder station(StationFolder(code));
+    const HeldStationFolder station(StationFolder(work, code));
     const fs::path& folder = station.folder;
 
     // The years of the station afterwards: its own in their order, then the new ones ascending.
@@ -233,7 +234,7 @@ StationImportResult ImportStation(const std::string& asked, const ImportedHours&
     const std::string_view cubeBytes(reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float));
     WriteStationFiles(station, log, cubeBytes);
     if (catalogue.appended) // the station's files first: a catalogue record never names a station without them
-        WriteFileAtomically("coord.txt", *catalogue.appended);
+        WriteFileAtomically(work / "coord.txt", *catalogue.appended);
     result.newStation = catalogue.appended.has_value();
     result.years = static_cast<int>(years.size());
     for (const StationYear& y : years) {
@@ -275,24 +276,25 @@ std::string Merge(std::map<int, FluxDay>& records, const DailyValues& days, Inde
 
 } // namespace
 
-IndexFilesUpdate UpdateIndexFiles(const DailyValues& flux, FluxKind fluxKind, const DailyValues& ap)
+IndexFilesUpdate UpdateIndexFiles(const fs::path& work, const DailyValues& flux, FluxKind fluxKind,
+                                  const DailyValues& ap)
 {
-    FolderLock databaseLock(kLockName);
+    FolderLock databaseLock(work / kLockName);
     IndexFilesUpdate update;
     std::string fluxData, kindLine, apData; // the files' contents, alive until written
     std::vector<FileContent> files;
     if (!flux.empty()) {
-        std::map<int, FluxDay> records = ReadIndexRecords("f107.bin");
-        update.kind = MergedFluxKind(ReadFluxKind(), records.empty(), fluxKind);
+        std::map<int, FluxDay> records = ReadIndexRecords(work / "f107.bin");
+        update.kind = MergedFluxKind(ReadFluxKind(work / kFluxKindFile), records.empty(), fluxKind);
         fluxData = Merge(records, flux, update.flux);
         kindLine = std::string(FluxKindName(update.kind)) + "\n";
-        files.push_back({"f107.bin", fluxData});
-        files.push_back({kFluxKindFile, kindLine});
+        files.push_back({work / "f107.bin", fluxData});
+        files.push_back({work / kFluxKindFile, kindLine});
     }
     if (!ap.empty()) {
-        std::map<int, FluxDay> records = ReadIndexRecords("ap.bin");
+        std::map<int, FluxDay> records = ReadIndexRecords(work / "ap.bin");
         apData = Merge(records, ap, update.ap);
-        files.push_back({"ap.bin", apData});
+        files.push_back({work / "ap.bin", apData});
     }
     WriteFilesAtomically(files);
     return update;

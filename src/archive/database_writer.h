@@ -66,9 +66,9 @@ struct StationImportResult {
     long imported = 0, replaced = 0;            // hours written, and of them hours that held a value
 };
 
-// Writes the hours into station `code` of the database in the working folder
-// (coord.txt here, ../../base58/<code>/fof2.log and fof2.dat), making the
-// catalogue and the folders when they do not exist yet.
+// Writes the hours into station `code` of the database whose working folder is
+// `work` (coord.txt there, work/../../base58/<code>/fof2.log and fof2.dat), making
+// the catalogue and the folders when they do not exist yet.
 //   - A code matches the catalogue's in any case; a new station is appended to
 //     the catalogue, and a 209th is refused. An existing record is never changed.
 //   - The year list is checked whole first: a line that is not three integers
@@ -82,7 +82,8 @@ struct StationImportResult {
 // The cube and the year list (also with --replace) are written as one unit:
 // both temporaries in full, then the cube renamed before the year list, so an
 // interrupted import of new years leaves the old list over a cube that extends it.
-StationImportResult ImportStation(const std::string& code, const ImportedHours& hours, const StationImport& options);
+StationImportResult ImportStation(const std::filesystem::path& work, const std::string& code,
+                                  const ImportedHours& hours, const StationImport& options);
 
 // Daily values of an index file (f107.bin, ap.bin), by date as yyyymmdd.
 using DailyValues = std::map<int, float>;
@@ -98,9 +99,10 @@ struct IndexFilesUpdate {
 };
 
 // Puts the days into f107.bin (flux of the given kind) and ap.bin of the working
-// folder, 8-byte records (year, month, day, value), keeping every other record,
+// folder `work`, 8-byte records (year, month, day, value), keeping every other record,
 // sorted by date; a later record of one date wins, as the reader takes it. The
 // files (and f107.kind) are written as one unit: all temporaries, then the renames.
-IndexFilesUpdate UpdateIndexFiles(const DailyValues& flux, FluxKind fluxKind, const DailyValues& ap);
+IndexFilesUpdate UpdateIndexFiles(const std::filesystem::path& work, const DailyValues& flux, FluxKind fluxKind,
+                                  const DailyValues& ap);
 
 } // namespace fof2

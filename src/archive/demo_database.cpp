@@ -221,7 +221,7 @@ void WriteStation(const fs::path& work, const Station& s, int index, const Store
         }
         log += std::to_string(year) + " " + std::to_string(daysWithData) + " " + std::to_string(hoursPresent) + "\n";
     }
-    const HeldStationFolder station((work / StationFolder(s.code)).lexically_normal());
+    const HeldStationFolder station(StationFolder(work, s.code).lexically_normal());
     WriteStationFiles(station, log, {reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float)});
 }
 

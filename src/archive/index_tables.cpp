@@ -238,7 +238,8 @@ std::string DateText(int date)
     return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
-IndexImportReport ImportIndexTables(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+IndexImportReport ImportIndexTables(const std::filesystem::path& work,
+                                    const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                                     bool adjusted)
 {
     ReadLog log;
@@ -251,7 +252,7 @@ IndexImportReport ImportIndexTables(const std::vector<std::pair<std::filesystem:
         return report;
     }
     const FluxKind kind = indices.mixedFlux ? FluxKind::Mixed : adjusted ? FluxKind::Adjusted : FluxKind::Observed;
-    const IndexFilesUpdate update = UpdateIndexFiles(indices.flux, kind, indices.ap);
+    const IndexFilesUpdate update = UpdateIndexFiles(work, indices.flux, kind, indices.ap);
     for (const auto& [file, days, changed] :
          {std::tuple{"f107.bin", &indices.flux, &update.flux}, {"ap.bin", &indices.ap, &update.ap}})
         if (!days->empty())

@@ -58,9 +58,10 @@ struct IndexImportReport {
 };
 
 // Reads each table (a file and the name it is shown by) and puts its days into
-// f107.bin, f107.kind and ap.bin of the working folder, as one unit. A file
-// that cannot be read is a Fof2Error.
-IndexImportReport ImportIndexTables(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+// f107.bin, f107.kind and ap.bin of the working folder `work`, as one unit. A
+// file that cannot be read is a Fof2Error.
+IndexImportReport ImportIndexTables(const std::filesystem::path& work,
+                                    const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                                     bool adjusted);
 
 } // namespace fof2

@@ -9,13 +9,14 @@
 
 namespace fof2 {
 
-ImportReport ImportFiles(const ImportRequest& request)
+ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
 {
     ReadLog log;
     ImportedHours hours;
     CsvSoundings soundings(hours);
     std::optional<int> aswfcStation;
     for (const std::filesystem::path& file : request.files) {
+        progress(static_cast<int>(&file - request.files.data()), static_cast<int>(request.files.size()));
         const std::string shown = ShownPath(file);
         const LineSource lines = FileLines(file, shown, log);
         const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
@@ -48,7 +49,7 @@ ImportReport ImportFiles(const ImportRequest& request)
     if (!options.station && aswfcStation)
         if (const AswfcStation* known = FindAswfcStation(*aswfcStation))
             options.station = NewStation{known->name, known->longitude, known->latitude};
-    const StationImportResult result = ImportStation(code, hours, options);
+    const StationImportResult result = ImportStation(request.folder, code, hours, options);
     const long duplicates = hours.duplicates;
     report.summary.push_back(Format(
         "%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s%s; пропущено: %s", result.code.c_str(),

@@ -6,6 +6,8 @@
 #include "csv_listing.h"
 #include "database_writer.h"
 
+#include "store/sinks.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +16,8 @@
 namespace fof2 {
 
 struct ImportRequest {
-    std::string code; // none: the URSI code of a listing's location line
+    std::filesystem::path folder; // the database's working folder ("": the current one)
+    std::string code;             // none: the URSI code of a listing's location line
     std::vector<std::filesystem::path> files;
     std::optional<ArchiveFormat> format; // none: told by each file's content
     ListingOptions listing;              // a listing's value column and least confidence score
@@ -33,6 +36,8 @@ struct ImportReport {
 // A Fof2Error when a file cannot be read or its format not told, when nothing
 // could be imported (the refused lines are in its message's report too), or when
 // the writer refuses; the database is then unchanged.
-ImportReport ImportFiles(const ImportRequest& request);
+// Progress is told before each file is read; an exception it throws ends the
+// import before anything is written.
+ImportReport ImportFiles(const ImportRequest& request, const Progress& progress = kNoProgress);
 
 } // namespace fof2

@@ -49,7 +49,7 @@ Args ParseArgs(const std::vector<std::string>& words)
     const Command* command = FindCommand(args.command);
     if (!command)
         throw UsageError("неизвестная команда «" + args.command + "»");
-    std::set<std::string> given;
+    std::set<std::string>& given = args.given;
     for (; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "-h" || word == "--help") {
@@ -57,6 +57,11 @@ Args ParseArgs(const std::vector<std::string>& words)
             return args;
         }
         if (word.rfind("--", 0) != 0) {
+            // "--trend joint": an option whose value follows "=" only, with its value after a blank.
+            if (const Option* before = i > 0 ? FindOption(words[i - 1]) : nullptr;
+                before && ValueOnlyAfterEquals(*before))
+                throw UsageError(words[i - 1] + " " + word + ": значение параметра " + words[i - 1] +
+                                 " даётся через «=»: " + words[i - 1] + "=" + word);
             if (command->station && !args.code && !args.index)
                 args.code = word;
             else if (command->files)

@@ -7,6 +7,7 @@
 #include "store/help_text.h"
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ struct Args {
     bool dailyModel = false;    // --daily: the model of each day, between the mid-month maps
     std::optional<int> day;     // model --day D (1–31): that day, between the mid-month maps
     bool batch = false;         // --batch: points from stdin
+    std::set<std::string> given; // the options given, by name
 };
 
 // Options take their value as the next word or after "=" (--month=3). An option

@@ -421,11 +421,31 @@ void Require(const Args& args, bool present, const char* what)
 
 void NoCheck(const Args&) { }
 
+// An option given without the one it refines would do nothing: a usage error.
+void RequireFor(const Args& args, const char* option, bool needed, const char* what)
+{
+    if (args.given.count(option) && !needed)
+        throw UsageError(std::string(option) + " действует только " + what);
+}
+
+// The model's options with a departure from the model only.
+void CheckModelOptions(const Args& args)
+{
+    const bool fromModel = InfoOf(QuantityOf(args)).fromModel;
+    for (const char* option : {"--maps", "--daily"})
+        RequireFor(args, option, fromModel, "с --quantity dfof2 или rfof2");
+}
+
 // The filters by the core's one rule; a wrong one is a usage error.
 void CheckFitOptions(const Args& args)
 {
     if (args.ne && args.quantity && *args.quantity != Quantity::Ne)
         throw UsageError("--ne и --quantity называют разные величины");
+    CheckModelOptions(args);
+    const bool trend = args.trend || args.command == "trends"; // trends has each station's trend
+    RequireFor(args, "--hac-lags", trend, "с --trend");
+    RequireFor(args, "--pooled", args.trend, "с --trend");
+    RequireFor(args, "--seed", args.bootstrap > 0, "с --bootstrap");
     try {
         CheckFilters(args.filters);
     } catch (const Fof2Error& e) {
@@ -483,6 +503,7 @@ void TableCheck(const Args& args)
 
 void ExportCheck(const Args& args)
 {
+    CheckModelOptions(args);
     Require(args, args.month.has_value() != args.allMonths, "ровно одно из --month M и --all-months");
     Require(args, args.hour.has_value() != args.allHours, "ровно одно из --hour H и --all-hours");
 }
@@ -546,7 +567,7 @@ int FluxImport(const Args& args)
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (size_t i = 1; i < args.files.size(); ++i)
         files.emplace_back(CallerFile(args, args.files[i]), args.files[i]);
-    const IndexImportReport report = ImportIndexTables(files, args.adjusted);
+    const IndexImportReport report = ImportIndexTables({}, files, args.adjusted); // the folder -C changed to
     for (const std::vector<std::string>* lines : {&report.rejected, &report.notes}) // also when nothing was read
         for (const std::string& line : *lines)
             PrintNote(line);
@@ -560,7 +581,7 @@ int FluxImport(const Args& args)
 // Which record f107.bin holds, and the span of it and of ap.bin.
 int FluxInfo()
 {
-    const std::string kind = std::string(FluxKindName(ReadFluxKind())) + "; ";
+    const std::string kind = std::string(FluxKindName(ReadFluxKind(kFluxKindFile))) + "; ";
     for (const auto& [file, prefix] : {std::pair{"f107.bin", kind}, {"ap.bin", std::string()}}) {
         if (!std::filesystem::exists(file)) {
             PrintLine(Format("%s: нет файла", file));

@@ -2,9 +2,9 @@
 // _fof2db: the core for Python. The calls are those of fof2db-cli, on the same
 // functions, so every number comes out as the command line prints it; the thin
 // layer python/fof2db/ checks the arguments and makes the pandas frames. The
-// file work and the fits run without the GIL, in their database's folder.
-#include "in_folder.h"
-
+// file work and the fits run without the GIL. Every path is built from the
+// database's folder (Store::Folder): no call changes the process's current folder,
+// and a call that reads stations reads them into a store of its own.
 #include "analysis/fit.h"
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
@@ -18,6 +18,7 @@
 #include "store/error.h"
 #include "store/flux_file.h"
 #include "store/paths.h"
+#include "store/shared_database.h"
 #include "store/station_files.h"
 #include "store/station_load.h"
 
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -45,33 +47,45 @@ struct Notes {
     }
 };
 
-// A database: its folder, and a store holding its catalogue and flux record.
+// A database: its folder, and its catalogue and flux record shared by the calls.
 struct Database {
     std::filesystem::path folder;
-    StorePtr store = NewStore();
-    std::vector<std::string> notes;
+    SharedDatabase shared;
 
-    explicit Database(const std::filesystem::path& path) : folder(std::filesystem::absolute(path)) { Reload(); }
+    explicit Database(const std::filesystem::path& path) : folder(std::filesystem::absolute(path)), shared(folder) { }
     void Reload()
     {
-        Notes n;
         const py::gil_scoped_release free;
-        const python::InFolder in(folder);
-        LoadCatalogue(*store, n.echo());
-        LoadFluxRecord(*store, n.echo());
-        notes = n.lines;
+        shared.Reload();
+    }
+    StorePtr Copy() const
+    {
+        const py::gil_scoped_release free;
+        return shared.Copy();
     }
 };
 using DatabasePtr = std::shared_ptr<Database>;
 
 // A station with its whole cube, in a store of its own, so that each Station
-// object keeps its data whatever other stations are read.
+// object keeps its data whatever other stations are read; one fit of it at a time.
 struct Station {
     DatabasePtr db;
-    StorePtr store = NewStore();
+    StorePtr store;
     int index = -1;
+    std::mutex lock; // a fit reads Ap into the store and leaves its line there
 };
 using StationPtr = std::shared_ptr<Station>;
+
+// What a long call checks between its steps: Ctrl-C in Python ends it with
+// KeyboardInterrupt, before anything is written.
+struct Interrupted {};
+const Progress kInterruptible = [](int, int) {
+    const py::gil_scoped_acquire held;
+    if (PyErr_CheckSignals() != 0) {
+        PyErr_Clear(); // raised again, as KeyboardInterrupt, when the call unwinds to Python
+        throw Interrupted();
+    }
+};
 
 int StationIndex(const Store& store, const py::object& station)
 {
@@ -91,18 +105,10 @@ StationPtr OpenStation(const DatabasePtr& db, const py::object& which)
 {
     auto station = std::make_shared<Station>();
     station->db = db;
-    station->index = StationIndex(*db->store, which);
+    station->store = db->Copy();
+    station->index = StationIndex(*station->store, which);
     const py::gil_scoped_release free;
-    const python::InFolder in(db->folder);
-    const Store& from = *db->store;
-    Store& to = *station->store;
-    std::copy_n(from.Longitude, kStationSlots, to.Longitude);
-    std::copy_n(from.Latitude, kStationSlots, to.Latitude);
-    std::copy_n(from.StationCode, kStationSlots, to.StationCode);
-    std::copy_n(from.StationName, kStationSlots, to.StationName);
-    to.StationCount = from.StationCount;
-    std::memcpy(to.Flux, from.Flux, sizeof to.Flux);
-    LoadStationQuietly(to, station->index, kNoEcho);
+    LoadStationQuietly(*station->store, station->index, kNoEcho);
     return station;
 }
 
@@ -176,8 +182,8 @@ Fit FitStation(const StationPtr& s, const py::dict& options)
     Fit fit{.request = RequestOf(options)};
     fit.request.station = s->index;
     const py::gil_scoped_release free;
-    const python::InFolder in(s->db->folder); // ap.bin is read when a filter asks for it
-    fit.result = Regress(*s->store, fit.request);
+    const std::lock_guard held(s->lock);
+    fit.result = Regress(*s->store, fit.request, kInterruptible);
     ThrowIfNoSolution(fit.result);
     fit.station = s->store->StationCode[s->index];
     fit.utHour = UtHourOf(*s->store, fit.request.localHour, s->index);
@@ -189,8 +195,7 @@ Fit FitBand(const DatabasePtr& db, int step, int band, const py::dict& options)
     Fit fit{.request = RequestOf(options)};
     fit.request.band = BandChoice{step, band};
     const py::gil_scoped_release free;
-    const python::InFolder in(db->folder);
-    fit.result = Regress(*db->store, fit.request);
+    fit.result = Regress(*db->shared.Copy(), fit.request, kInterruptible);
     ThrowIfNoSolution(fit.result);
     return fit;
 }
@@ -316,15 +321,13 @@ py::array CubeOf(const StationPtr& s)
 
 py::dict StationsOf(const DatabasePtr& db)
 {
-    const Store& catalogue = *db->store;
+    const StorePtr copy = db->Copy();
+    const Store& catalogue = *copy;
     const int n = catalogue.StationCount;
     std::vector<int32_t> first(static_cast<size_t>(n)), last(static_cast<size_t>(n)), count(static_cast<size_t>(n));
     {
         const py::gil_scoped_release free;
-        const python::InFolder in(db->folder);
-        const StorePtr scratch = NewStore(); // the year lists, read without touching the database's store
-        std::copy_n(catalogue.StationCode, kStationSlots, scratch->StationCode);
-        scratch->StationCount = n;
+        const StorePtr scratch = db->shared.Copy(); // the year lists, read without touching the catalogue's copy
         for (int s = 0; s < n; ++s) {
             const auto i = static_cast<size_t>(s);
             try {
@@ -358,10 +361,10 @@ py::dict FluxOf(const DatabasePtr& db)
     bool haveAp = false;
     {
         const py::gil_scoped_release free;
-        const python::InFolder in(db->folder);
-        Store& store = *db->store;
+        const StorePtr copy = db->shared.Copy();
+        Store& store = *copy;
         EnsureFluxMean81(store);
-        haveAp = std::filesystem::exists("ap.bin");
+        haveAp = std::filesystem::exists(WorkFile(store, "ap.bin"));
         if (haveAp)
             EnsureAp(store);
         int lastYear = kFluxFirstYear - 1, lastMonth = 0, lastDay = 0;
@@ -405,14 +408,13 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     std::vector<int32_t> n(288, 0);
     {
         const py::gil_scoped_release free;
-        const python::InFolder in(db->folder);
         size_t cell = 0;
         ForEachCell(*s->store, s->index, request, [&](FitResult& fit) {
             if (fit.outcome == FitResult::Outcome::Made)
                 slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r, sd[cell] = fit.residualSd,
                 n[cell] = fit.n;
             ++cell;
-        });
+        }, kInterruptible);
     }
     py::dict out;
     for (auto [name, values] : {std::pair{"slope", &slope}, {"intercept", &intercept}, {"r", &r}, {"sd", &sd}})
@@ -426,18 +428,23 @@ std::string TrendsOf(const DatabasePtr& db, int minYears, const py::dict& option
     FitRequest request = RequestOf(options);
     request.keepSources = false;
     const py::gil_scoped_release free;
-    const python::InFolder in(db->folder);
-    return TrendsJson(*db->store, request, TrendsOfStations(*db->store, request, minYears));
+    const StorePtr copy = db->shared.Copy();
+    return TrendsJson(*copy, request, TrendsOfStations(*copy, request, minYears, kInterruptible));
 }
 
 py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
 {
+    try {
+        CheckModelPoint(request); // a day the month has not, say: a value out of range, as in Python
+    } catch (const Fof2Error& e) {
+        throw py::value_error(e.what());
+    }
     Notes notes;
     ModelPoint point;
     {
         const py::gil_scoped_release free;
-        const python::InFolder in(db->folder); // the flux record is the database's
-        point = ModelAtPoint(request, *db->store, notes.echo());
+        point = db->shared.Reading( // the flux record is the database's
+            [&](const Store& flux) { return ModelAtPoint(request, flux, notes.echo()); });
     }
     py::dict out;
     out["lat"] = request.latitude;
@@ -456,13 +463,13 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     return out;
 }
 
-py::dict ImportInto(const DatabasePtr& db, const ImportRequest& request)
+py::dict ImportInto(const DatabasePtr& db, ImportRequest request)
 {
     ImportReport report;
+    request.folder = db->folder;
     {
         const py::gil_scoped_release free;
-        const python::InFolder in(db->folder);
-        report = ImportFiles(request);
+        report = ImportFiles(request, kInterruptible);
     }
     db->Reload(); // a new station is in the catalogue now
     py::dict out;
@@ -485,6 +492,8 @@ PYBIND11_MODULE(_fof2db, m)
                 std::rethrow_exception(p);
         } catch (const Fof2Error& e) {
             error(e.what());
+        } catch (const Interrupted&) {
+            PyErr_SetNone(PyExc_KeyboardInterrupt);
         } catch (const std::filesystem::filesystem_error& e) {
             error(e.what());
         }
@@ -495,7 +504,8 @@ PYBIND11_MODULE(_fof2db, m)
     py::class_<Database, DatabasePtr>(m, "Database")
         .def(py::init<std::filesystem::path>())
         .def_readonly("folder", &Database::folder)
-        .def_readonly("notes", &Database::notes)
+        .def_property_readonly("notes", [](const Database& db) { return db.shared.Notes(); })
+        .def_property_readonly("station_count", [](const Database& db) { return db.shared.StationCount(); })
         .def("station", &OpenStation)
         .def("stations", &StationsOf)
         .def("flux", &FluxOf)

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "format.h"
 #include "catalogue.h"
+#include "paths.h"
 #include "text_scan.h"
 
 #include <cctype>
@@ -65,6 +66,8 @@ void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& 
                      : Message("Каталог %1: загружено станций %2 из %3",
                                {ShownPath(file), store.StationCount, kCatalogueStations}));
 }
+
+void LoadCatalogue(Store& store, const Echo& note) { LoadCatalogue(store, note, WorkFile(store, "coord.txt")); }
 
 std::optional<int> FindStationCode(const Store& store, std::string_view code)
 {

@@ -18,7 +18,9 @@ inline constexpr uint64_t kMaxCatalogueBytes = 4u << 20; // 208 records of such 
 // between tokens). Stops at the first incomplete or unreadable record, or one
 // with a code or name longer than kMaxTokenLength; the count loaded is kept in
 // StationCount, and a shortfall is told through note.
-void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file = "coord.txt");
+void LoadCatalogue(Store& store, const Echo& note, const std::filesystem::path& file);
+// The database's own, coord.txt of the store's Folder.
+void LoadCatalogue(Store& store, const Echo& note);
 
 // The station of a code: the one of exactly that code, else the one whose code
 // it is in another case (a Fof2Error when several are); none when no code matches.

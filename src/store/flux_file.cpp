@@ -4,6 +4,7 @@
 #include "file_io.h"
 #include "format.h"
 #include "flux_file.h"
+#include "paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +38,15 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
     return result;
 }
 
-void EnsureAp(Store& store, const std::filesystem::path& file)
+FluxLoad LoadFlux(Store& store, const Echo& note) { return LoadFlux(store, note, WorkFile(store, "f107.bin")); }
+
+void EnsureAp(Store& store)
 {
     if (store.ApLoaded)
         return;
     std::string data;
     try {
-        data = ReadWholeFile(file, kMaxFluxBytes);
+        data = ReadWholeFile(WorkFile(store, "ap.bin"), kMaxFluxBytes);
     } catch (const Fof2Error& e) {
         throw Fof2Error(Message("Отбор дней по Ap требует суточных Ap (ap.bin; их даёт flux import): %1", {e.message}));
     }

@@ -30,11 +30,13 @@ template <class Visit> void ForEachFluxDay(std::string_view data, Visit&& visit)
 }
 
 // Reads f107.bin (8-byte records) into Flux; a partial last record is ignored.
-FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file = "f107.bin");
+FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& file);
+// The database's own, f107.bin of the store's Folder.
+FluxLoad LoadFlux(Store& store, const Echo& note);
 
-// Reads ap.bin (the same 8-byte records, the value the day's Ap) into Ap, with
-// NaN for the days it lacks, unless it was read already.
-void EnsureAp(Store& store, const std::filesystem::path& file = "ap.bin");
+// Reads ap.bin of the store's Folder (the same 8-byte records, the value the
+// day's Ap) into Ap, with NaN for the days it lacks, unless it was read already.
+void EnsureAp(Store& store);
 
 // Which flux f107.bin holds, as its side file f107.kind names it in one word:
 // the flux observed at the Earth, the flux adjusted to 1 AU, or both in one
@@ -43,7 +45,7 @@ enum class FluxKind { Unknown, Observed, Adjusted, Mixed };
 inline constexpr const char* kFluxKindFile = "f107.kind";
 const char* FluxKindName(FluxKind kind); // "unknown", "observed", "adjusted", "mixed"
 // The kind f107.kind names: Unknown when the file is absent, unreadable or holds another word.
-FluxKind ReadFluxKind(const std::filesystem::path& file = kFluxKindFile);
+FluxKind ReadFluxKind(const std::filesystem::path& file);
 // The kind of a record after days of `added` went into one of kind `held`.
 FluxKind MergedFluxKind(FluxKind held, bool heldEmpty, FluxKind added);
 

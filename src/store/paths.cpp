@@ -17,18 +17,18 @@ void CheckStation(const Store& store, int station)
         throw Fof2Error(Message("Станция не выбрана: в каталоге нет станции с номером %1", {station + 1}));
 }
 
-std::filesystem::path StationFolder(const std::string& code)
+std::filesystem::path StationFolder(const std::filesystem::path& work, const std::string& code)
 {
     if (code.empty() || code == "." || code == ".." ||
         code.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         throw Fof2Error(Message("Код станции «%1» не годится как имя папки", {code}));
-    return std::filesystem::path("../../base58") / code;
+    return work / "../../base58" / code;
 }
 
 std::filesystem::path StationFile(const Store& store, int station, std::string_view name)
 {
     CheckStation(store, station);
-    return StationFolder(store.StationCode[station]) / name;
+    return StationFolder(store.Folder, store.StationCode[station]) / name;
 }
 
 namespace {

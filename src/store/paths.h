@@ -15,12 +15,16 @@ std::filesystem::path BundledDataDir();
 // Refuses a station index outside the loaded catalogue.
 void CheckStation(const Store& store, int station);
 
-// A station's folder, ../../base58/<code> from the working directory; a code that
-// is not a plain folder name (empty, "." or "..", with '/', '\\' or NUL) is refused.
-std::filesystem::path StationFolder(const std::string& code);
+// A station's folder, <work>/../../base58/<code> from the database's working
+// folder; a code that is not a plain folder name (empty, "." or "..", with '/',
+// '\\' or NUL) is refused.
+std::filesystem::path StationFolder(const std::filesystem::path& work, const std::string& code);
 
-// A file in a station's folder, reached from the working directory as
-// ../../base58/<code>/<name>. A code that is not a plain folder name is refused.
+// A file in a station's folder of the store's database, <Folder>/../../base58/<code>/<name>.
+// A code that is not a plain folder name is refused.
 std::filesystem::path StationFile(const Store& store, int station, std::string_view name);
+
+// A file of the store's database's working folder: coord.txt, f107.bin, ap.bin, f107.kind.
+inline std::filesystem::path WorkFile(const Store& store, std::string_view name) { return store.Folder / name; }
 
 } // namespace fof2

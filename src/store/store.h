@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -53,6 +54,12 @@ struct Store {
 
     int StationCount = 0;   // catalogue records actually loaded
     int LoadedStation = -1; // station whose year list and cube are held, −1: none
+
+    // The database's working folder: coord.txt, f107.bin and the index files are in
+    // it, the station folders at Folder/../../base58/<code>. Every path of the
+    // database is built from it, never from the process's current folder; empty
+    // names the current folder (the tests' fixtures, which change into theirs).
+    std::filesystem::path Folder;
 };
 
 // A store in zeroed memory from calloc: its pages cost nothing until a reader

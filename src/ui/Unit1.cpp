@@ -646,7 +646,7 @@ void TForm1::ImportIndices(const QStringList& files)
     std::vector<std::pair<std::filesystem::path, std::string>> tables;
     for (const QString& file : files)
         tables.emplace_back(file.toStdString(), QFileInfo(file).fileName().toStdString());
-    const fof2::IndexImportReport report = fof2::ImportIndexTables(tables, false);
+    const fof2::IndexImportReport report = fof2::ImportIndexTables(store_->Folder, tables, false);
     for (const std::vector<std::string>* lines : {&report.rejected, &report.notes})
         for (const std::string& line : *lines)
             MemoAdd(QString::fromStdString(line));

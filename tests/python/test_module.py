@@ -110,9 +110,26 @@ ERRORS = [  # (call, the exception, words of its message)
     (lambda db: db.station("RO556").fit(month=3, hour=1, colour="red"), TypeError, "colour"),
     (lambda db: db.station(1.5), TypeError, "station"),
     (lambda db: db.station("ZZ999"), fof2db.Error, "ZZ999"),
-    (lambda db: db.station(500), fof2db.Error, "нет станции с номером"),
+    (lambda db: db.station(500), ValueError, "station: ожидается от 0 до 207"),
+    (lambda db: db.station(2**40), ValueError, "station: ожидается от 0 до 207"),
+    (lambda db: db.station(-1), ValueError, "station: ожидается от 0 до 207"),
+    (lambda db: db.band(10, 18, month=3, hour=12), ValueError, "band: ожидается от 0 до 17"),
     (lambda db: db.model(91, 0, 3, 12), ValueError, "lat"),
     (lambda db: db.model(50, 0, 3, 12, ig12=50, f107=100), ValueError, "ig12"),
+    (lambda db: db.model(50, 0, 2, 12, day=31), ValueError, "day: в месяце 2 года 2000 дней 29"),
+    (lambda db: db.model(50, 0, 2, 12, year=1999, day=29), ValueError, "day: в месяце 2 года 1999 дней 28"),
+    (lambda db: db.model(50, 0, 3, 12, f107=0), ValueError, "f107"),
+    (lambda db: fof2db.import_station(db, "x.txt", "AB123", name=5, lon=1, lat=1), TypeError, "name"),
+    (lambda db: fof2db.import_station(db, "x.txt", 5), TypeError, "station"),
+    (lambda db: fof2db.import_station(db, "x.txt", column=1), ValueError, "column"),
+    (lambda db: fof2db.import_station(db, 5), TypeError, "files"),
+    # What the command line refuses: a bootstrap the call would throw away, an option without its own.
+    (lambda db: db.table("RO556", bootstrap=10), TypeError, "table\\(\\) не принимает bootstrap"),
+    (lambda db: db.trends(3, 12, bootstrap=10), TypeError, "trends\\(\\) не принимает bootstrap"),
+    (lambda db: db.station("RO556").fit(month=3, hour=12, seed=3), ValueError, "seed действует только с bootstrap"),
+    (lambda db: db.station("RO556").fit(month=3, hour=12, hac_lags=3), ValueError, "hac_lags"),
+    (lambda db: db.station("RO556").fit(month=3, hour=12, maps="ccir"), ValueError, "maps"),
+    (lambda db: db.station("RO556").fit(month=3, hour=12, daily=True), ValueError, "daily"),
 ]
 
 
@@ -222,3 +239,78 @@ def test_a_trend_line_and_residuals_are_the_cores(db, tmp_path):
     trend = fit.as_dict()["trend"]
     assert line["time"].iloc[0] == trend["t_from"] and line["time"].iloc[-1] == trend["t_to"]
     assert db.station("RO556").fit(month=3, hour=12).trend_line() is None
+
+
+def _listing(folder, code, day):
+    listing = folder / f"{code}-{day}.txt"
+    listing.write_text("#Time CS foF2\n"
+                       + "".join(f"2019-12-{day:02d}T{h:02d}:00:00Z 90 {5 + h / 10:.1f}\n" for h in range(24)))
+    return listing
+
+
+def test_threads_share_a_database_and_no_process_state(tmp_path, own_db):
+    """Imports, lookups and fits from several threads: each gets what it would get
+    alone, and the process's current folder is never moved."""
+    import threading
+    db = fof2db.open(own_db)
+    expected = db.station("RO556").fit(month=3, hour=12, trend=True).as_dict()
+    here = os.getcwd()
+    failures = []
+
+    def run(work):
+        try:
+            for _ in range(5):
+                work()
+        except Exception as e:  # noqa: BLE001 - every failure is the test's
+            failures.append(repr(e))
+
+    def fits():
+        assert db.station("RO556").fit(month=3, hour=12, trend=True).as_dict() == expected
+
+    def lookups():
+        assert db.station("ro556").code == "RO556" and len(db.stations()) >= 1
+        assert os.getcwd() == here
+
+    codes = list(db.stations()["code"][:4])  # stations of the catalogue without files yet
+
+    def imports(code):
+        return lambda: fof2db.import_station(db, _listing(tmp_path, code, 1), code)
+
+    threads = [threading.Thread(target=run, args=(w,)) for w in [fits, fits, lookups, lookups] +
+               [imports(code) for code in codes]]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert failures == []
+    for code in codes:
+        assert db.station(code).years == [2019]
+    assert os.getcwd() == here
+
+
+def test_a_long_call_stops_at_ctrl_c(full_db):
+    """Ctrl-C ends a bootstrap of a million draws (half a minute) in its first second:
+    the interrupt is taken between draws, not after the last."""
+    import _thread
+    import threading
+    import time
+    station = fof2db.open(full_db).station("RO556")
+    threading.Timer(0.2, _thread.interrupt_main).start()
+    start = time.monotonic()
+    with pytest.raises(KeyboardInterrupt):
+        station.fit(month=3, hour=12, bootstrap=10**6)
+    assert time.monotonic() - start < 10
+
+
+def test_a_deleted_current_folder_changes_nothing(tmp_path, own_db):
+    gone = tmp_path / "gone"
+    gone.mkdir()
+    here = os.getcwd()
+    db = fof2db.open(own_db)
+    os.chdir(gone)
+    try:
+        gone.rmdir()
+        assert db.station("RO556").fit(month=3, hour=12).n > 10
+        assert fof2db.open(own_db).station("RO556").code == "RO556"
+    finally:
+        os.chdir(here)
