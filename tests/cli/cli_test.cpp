@@ -164,7 +164,15 @@ TEST(Cli, UsageErrorsNameTheOption)
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--quantity", "tec"},
          "--quantity: ожидается fof2, ne, dfof2"},
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--trend", "joint"},
-         "станция указана дважды: «RO556» и «joint»"}, // a plain --trend takes no next word
+         "--trend joint: значение параметра --trend даётся через «=»: --trend=joint"}, // no next word
+        {{"fit", "RO556", "--month", "3", "--hour", "12", "--hac-lags", "3"}, "--hac-lags действует только с --trend"},
+        {{"fit", "RO556", "--month", "3", "--hour", "12", "--seed", "3"}, "--seed действует только с --bootstrap"},
+        {{"fit", "RO556", "--month", "3", "--hour", "12", "--maps", "ccir"},
+         "--maps действует только с --quantity dfof2 или rfof2"},
+        {{"export", "RO556", "--month", "3", "--hour", "12", "--daily"},
+         "--daily действует только с --quantity dfof2 или rfof2"},
+        {{"band", "--step", "10", "--band", "3", "--month", "3", "--hour", "12", "--pooled"},
+         "--pooled действует только с --trend"},
     };
     for (const Case& c : cases) {
         const auto result = Cli(c.args);
