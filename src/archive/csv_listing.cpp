@@ -4,6 +4,7 @@
 #include "store/calendar.h"
 #include "store/error.h"
 #include "store/format.h"
+#include "store/station_files.h"
 #include "store/text_scan.h"
 
 #include <algorithm>
@@ -441,6 +442,11 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             return true;
         }
         int year = stamp->year, month = stamp->month, day = stamp->day;
+        if (hour == 24 && year == kLatestYear && month == 12 && day == 31) { // no year after it is kept
+            log.Reject(file, number, Format("отметка %04d-12-31 около 24 ч — уже год %d, вне %d…%d", year, year + 1,
+                                            kEarliestYear, kLatestYear));
+            return true;
+        }
         if (hour == 24) { // the next day's first hour
             hour = 0;
             if (IsGregorianDate(year, month, day + 1))

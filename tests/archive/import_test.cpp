@@ -4,6 +4,8 @@
 #include "import_fixture.h"
 
 #include "archive/archive_file.h"
+#include "archive/database_writer.h"
+#include "store/error.h"
 #include "store/calendar.h"
 #include "store/store.h"
 
@@ -136,6 +138,12 @@ TEST(ImportLimits, A209thStationAndA57thYearAreRefused)
     EXPECT_EQ(many.status, 1);
     EXPECT_THAT(many.err, HasSubstr("было бы 57 лет, а список лет вмещает 56: ничего не записано"));
     EXPECT_FALSE(fs::exists(db.StationDir("ST000") / "fof2.dat"));
+
+    // A year that no year list takes is refused by the writer, before any folder is made.
+    ImportedHours beyond;
+    beyond.Set(10000, 0, 0, 0, 5.0f);
+    EXPECT_THROW(ImportStation({}, "ST001", beyond, {}), Fof2Error);
+    EXPECT_FALSE(fs::exists(db.StationDir("ST001")));
 }
 
 TEST(ImportIntoNothing, AnEmptyFolderBecomesADatabase)

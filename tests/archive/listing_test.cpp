@@ -117,6 +117,19 @@ TEST_F(Listing, ColumnsThatAreNoFoF2AreRefused)
     EXPECT_THAT(nameless.err, HasSubstr("Код станции не указан"));
 }
 
+// A time stamp at the very end of the years a year list holds never rolls into
+// the year after: it is refused by its line, and the station stays importable.
+TEST_F(Listing, TheLastStampOfYear9999RollsIntoNoYear10000)
+{
+    std::ofstream("end.txt") << "#Time CS foF2\n9999-12-31T22:00:00Z 90 5.0\n9999-12-31T23:55:00Z 90 6.0\n";
+    const auto end = RunCli({"import", "HO54K", "end.txt"});
+    ASSERT_EQ(end.status, 0) << end.err;
+    EXPECT_THAT(end.err, HasSubstr("end.txt:3: отметка 9999-12-31 около 24 ч — уже год 10000, вне -9999…9999"));
+    EXPECT_EQ(ReadLines(db.StationDir("HO54K") / "fof2.log"), (std::vector<std::string>{"9999 1 1"}));
+    std::ofstream("later.txt") << "#Time CS foF2\n2019-12-01T00:00:00Z 90 5.0\n";
+    EXPECT_EQ(RunCli({"import", "HO54K", "later.txt"}).status, 0);
+}
+
 TEST_F(Soundings, TheNearestToEachHourIsTakenFromPlainOrGzipFiles)
 {
     // A 15-minute listing; 1975-03-01 12 UT has no sounding at the full hour but
