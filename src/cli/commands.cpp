@@ -23,6 +23,7 @@
 #include "store/format.h"
 #include "store/catalogue.h"
 #include "store/flux_file.h"
+#include "store/paths.h"
 #include "store/station_load.h"
 #include "store/text_scan.h"
 
@@ -168,8 +169,10 @@ int Fit(Store& store, const Args& args)
     const int s = StationOf(store, args);
     FitRequest request = RequestOf(args);
     request.station = s;
-    const FitResult fit = RegressReadingMonth(store, request, EchoNote); // one month of the cube is enough
     if (args.points)
+        RefuseDatabaseFile(*args.points, store.Folder);
+    const FitResult fit = RegressReadingMonth(store, request, EchoNote); // one month of the cube is enough
+    if (args.points && fit.outcome == FitResult::Outcome::Made) // the pairs of a fit, once it is made
         WriteFileAtomically(*args.points, PairsCsv(fit));
     return Report(request, fit, args, store.StationCode[s], UtHourOf(store, *args.hour, s));
 }
@@ -184,9 +187,15 @@ int Band(Store& store, const Args& args)
 
 int Trends(Store& store, const Args& args)
 {
+    if (args.csv)
+        RefuseDatabaseFile(*args.csv, store.Folder);
     PrepareFlux(store);
     const FitRequest request = RequestOf(args);
     const StationTrends trends = TrendsOfStations(store, request, args.minYears, kNoProgress, EchoNote);
+    for (const SkippedStation& s : trends.skipped)
+        EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
+    if (!trends.mean) // before any output: an earlier --csv file stays as it was
+        throw Fof2Error(Message("Ни у одной станции нет тренда за этот месяц и час"));
     if (args.json)
         PrintLine(TrendsJson(store, request, trends));
     else if (args.csv)
@@ -195,10 +204,6 @@ int Trends(Store& store, const Args& args)
         for (const StationTrend& t : trends.stations)
             PrintLine(Format("%s trend=%f/decade robust95=[%f, %f] years=%d n=%d", store.StationCode[t.station].c_str(),
                              t.perDecade, t.ci95Robust.low, t.ci95Robust.high, t.years, t.n));
-    for (const SkippedStation& s : trends.skipped)
-        EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
-    if (!trends.mean)
-        throw Fof2Error(Message("Ни у одной станции нет тренда за этот месяц и час"));
     if (!args.json) {
         const TrendMean& m = *trends.mean;
         PrintLine(Format("mean=%f/decade se=%f tau2=%f mean_random=%f se_random=%f stations=%d", m.perDecade, m.se,

@@ -42,6 +42,14 @@ float ApLimit(const char* option, const std::string& text)
     return *value;
 }
 
+// A file to write: a name, not an empty word.
+std::string FileName(const char* option, const std::string& text)
+{
+    if (text.empty())
+        throw UsageError(std::string(option) + ": пустое имя файла");
+    return text;
+}
+
 // A real number within [low, high], or (low, high] when openBelow.
 double RealIn(const char* option, const std::string& text, double low, double high, bool openBelow = false)
 {
@@ -144,7 +152,7 @@ const std::vector<Option>& OptionTable()
          "FILE",
          {"пары регрессии в CSV: date,hour,value,proxy (hour — час UT)",
           "the regression's pairs as CSV: date,hour,value,proxy (hour: the UT hour)"},
-         [](Args& a, const std::string& v) { a.points = v; }},
+         [](Args& a, const std::string& v) { a.points = FileName("--points", v); }},
         {"--all",
          nullptr,
          {"таблицы всех станций каталога; ход работы в stderr",
@@ -280,7 +288,7 @@ const std::vector<Option>& OptionTable()
         {"--csv",
          "FILE",
          {"тренды станций в CSV вместо строк", "the stations' trends as CSV instead of lines"},
-         [](Args& a, const std::string& v) { a.csv = v; }},
+         [](Args& a, const std::string& v) { a.csv = FileName("--csv", v); }},
         {"--min-years",
          "Y",
          {"только станции с парами не менее чем за Y лет (по умолчанию 11)",

@@ -3,6 +3,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <optional>
 #include <string>
@@ -29,6 +30,27 @@ std::filesystem::path StationFile(const Store& store, int station, std::string_v
 {
     CheckStation(store, station);
     return StationFolder(store.Folder, store.StationCode[station]) / name;
+}
+
+void RefuseDatabaseFile(const std::filesystem::path& output, const std::filesystem::path& work)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(fs::absolute(output, error), error);
+    const fs::path folder = fs::weakly_canonical(fs::absolute(work.empty() ? fs::path(".") : work, error), error);
+    if (error || file.empty())
+        return; // a path the file system cannot follow is no file of the database; the writer will tell
+    const std::string name = file.filename().string();
+    constexpr std::string_view kWorkFiles[] = {"coord.txt", "f107.bin", "f107.kind", "ap.bin", "ig12.bin",
+                                               ".fof2db.lock"};
+    const bool ofWork = file.parent_path() == folder &&
+                        std::find(std::begin(kWorkFiles), std::end(kWorkFiles), name) != std::end(kWorkFiles);
+    const fs::path stations = fs::weakly_canonical(folder / "../../base58", error);
+    const bool ofStation = !error && file.parent_path().parent_path() == stations &&
+                           (name == "fof2.log" || file.extension() == ".dat" || name == ".fof2db.lock");
+    if (ofWork || ofStation)
+        throw Fof2Error(Message("«%1» — файл базы данных: выходной файл его не заменит, выберите другое имя",
+                                {output.generic_string()}));
 }
 
 namespace {

@@ -24,6 +24,12 @@ std::filesystem::path StationFolder(const std::filesystem::path& work, const std
 // A code that is not a plain folder name is refused.
 std::filesystem::path StationFile(const Store& store, int station, std::string_view name);
 
+// Refuses, with a Fof2Error, an output file (a figure, a CSV, a log) that would be
+// a file of the database whose working folder is `work` ("": the current one):
+// its catalogue, index files or lock, or a station's year list, cube (any .dat)
+// or lock. Links and "..", followed as far as the file system has them.
+void RefuseDatabaseFile(const std::filesystem::path& output, const std::filesystem::path& work);
+
 // A file of the store's database's working folder: coord.txt, f107.bin, ap.bin, f107.kind.
 inline std::filesystem::path WorkFile(const Store& store, std::string_view name) { return store.Folder / name; }
 

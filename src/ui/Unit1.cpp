@@ -504,6 +504,7 @@ void TForm1::MemoClear()
 void TForm1::SaveLog(const QString& file)
 {
     FlushMemo();
+    fof2::RefuseDatabaseFile(file.toStdString(), store_->Folder);
     fof2::WriteFileAtomically(file.toStdString(), Memo1->toPlainText().toStdString() + "\n");
 }
 

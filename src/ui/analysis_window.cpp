@@ -10,6 +10,7 @@
 #include "analysis/fit_json.h"
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/paths.h"
 #include "store/format.h"
 
 #include <QFileDialog>
@@ -293,6 +294,7 @@ void TAnalysisWindow::SaveNumbers(const QString& file) const
         text =
             fof2::FitJson(Request(), result_, base_.band ? std::nullopt : std::optional(result_.prefix), std::nullopt) +
             "\n";
+    fof2::RefuseDatabaseFile(file.toStdString(), {}); // the window works in the database's folder
     fof2::WriteFileAtomically(file.toStdString(), text);
 }
 

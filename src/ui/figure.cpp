@@ -5,6 +5,7 @@
 
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/paths.h"
 #include "store/format.h"
 
 #include <QComboBox>
@@ -245,6 +246,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
                         std::max(1, static_cast<int>(std::lround(height * kScreenDpi / dpi))));
     const QSizeF mm(width / dpi * kMmPerInch, height / dpi * kMmPerInch);
     const QString suffix = QFileInfo(file).suffix().toLower();
+    fof2::RefuseDatabaseFile(file.toStdString(), {}); // the window and --figure work in the database's folder
     CheckFigure(suffix, mm, width, height);
     const bool vector = suffix == "pdf" || suffix == "svg";
     const LegendForSave legend(plot);

@@ -400,10 +400,43 @@ TEST(Cli, ResearchTablesShowTheirTrendsAndNoCellIsStatus3)
     EXPECT_EQ(nlohmann::json::parse(cli({"--years", "2030:2040", "--json"}).out)["cells"].size(), 288u);
 }
 
+// No output option names a file of the database: the catalogue, an index file, a
+// station's year list or cube stay as they were, whatever path reaches them.
+TEST(Cli, NoOutputReplacesAFileOfTheDatabase)
+{
+    const fof2::test::CopiedDatabase db;
+    const std::string work = db.WorkDir().string(), station = db.StationDir("RO556").string();
+    const std::vector<std::string> files = {work + "/coord.txt", work + "/f107.bin", work + "/ap.bin",
+                                            station + "/fof2.log", station + "/fof2.dat",
+                                            work + "/../../base58/RO556/fof2.dat"};
+    for (const std::string& file : files) {
+        const std::string before = fof2::test::ReadFile(file);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"fit", "RO556", "--month", "3", "--hour", "12", "--points", file},
+              {"trends", "--month", "3", "--hour", "12", "--min-years", "2", "--csv", file}}) {
+            std::vector<std::string> line = {"-C", work};
+            line.insert(line.end(), args.begin(), args.end());
+            const auto run = RunProcess(FOF2DB_CLI, line);
+            EXPECT_EQ(run.status, 1) << args[0] << " " << file;
+            EXPECT_THAT(run.err, HasSubstr("— файл базы данных: выходной файл его не заменит")) << file;
+        }
+        EXPECT_EQ(fof2::test::ReadFile(file), before) << file;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"fit", "RO556", "--month", "3", "--hour", "12", "--points", ""},
+          {"trends", "--month", "3", "--hour", "12", "--csv", ""}}) {
+        std::vector<std::string> line = {"-C", work};
+        line.insert(line.end(), args.begin(), args.end());
+        const auto empty = RunProcess(FOF2DB_CLI, line);
+        EXPECT_EQ(empty.status, 2) << args[0];
+        EXPECT_THAT(empty.err, HasSubstr(": пустое имя файла")) << args[0];
+    }
+}
+
 TEST(Cli, TrendsOfEveryStationWithTheirMean)
 {
     fof2::test::Database db;
-    db.WriteCatalogue({{"AA001", "A", 0, 50}, {"BB002", "B", 0, 40}, {"CC003", "C", 0, 30}});
+    db.WriteCatalogue({{"AA001", "A", 0, 50}, {"BB002", "B,\"Bee\"", 0, 40}, {"CC003", "C", 0, 30}});
     db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958) % 11 * 10; });
     std::vector<int> long_, short_;
     for (int y = 1960; y < 1975; ++y)
@@ -430,11 +463,17 @@ TEST(Cli, TrendsOfEveryStationWithTheirMean)
     EXPECT_EQ(rows[0], "code,name,lon,lat,years,n,per_decade,se_cluster,se_hac,ci95_robust_low,ci95_robust_high,"
                        "n_eff,per_decade_percent");
     EXPECT_THAT(rows[1], testing::StartsWith("AA001,A,0,50,15,"));
+    EXPECT_THAT(rows[2], testing::StartsWith("BB002,\"B,\"\"Bee\"\"\",0,40,15,")); // quoted as RFC 4180 has it
     const auto text = RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "5"});
     EXPECT_THAT(text.out, HasSubstr("CC003 trend="));
     EXPECT_THAT(text.out, HasSubstr("stations=3"));
-    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "50"}).status,
-              1); // no station has a trend
+    // No station has a trend: an error, and the earlier CSV stays as it was.
+    const std::vector<std::string> before = fof2::test::ReadLines(csv);
+    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "50",
+                                      "--csv", csv})
+                  .status,
+              1);
+    EXPECT_EQ(fof2::test::ReadLines(csv), before);
 
     // The table with research options: its cells to stdout, and no table file.
     const auto table = RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--trend", "--json"});

@@ -257,6 +257,7 @@ TEST(Window, StationLinesInViewAndTheLogSaved)
     ClickItem(w->ListBox1, 5);
     EXPECT_GT(w->Memo1->verticalScrollBar()->maximum(), 0); // more lines than the pane shows
     EXPECT_EQ(w->Memo1->verticalScrollBar()->value(), 0);
+    EXPECT_THROW(w->SaveLog("coord.txt"), fof2::Fof2Error); // never over a file of the database
     w->SaveLog("journal.txt");
     const auto lines = ReadLines("journal.txt");
     EXPECT_EQ(lines.at(0), w->StationStore().StationName[5]);
