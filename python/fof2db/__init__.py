@@ -345,12 +345,14 @@ def open(folder):
 
 
 def import_station(db, files, station=None, format=None, column=None, min_cs=0, name=None, lon=None, lat=None,
-                   replace=False, keep_qualified=False):
+                   replace=False, keep_qualified=False, force_station=False):
     """Imports archive files into a station, as ``fof2db-cli import``: the same
     formats (ASWFC, DIDBase and CSV listings, .gz), options and summary. Without
     station the code is the listing's location line's. A new station needs
     name, lon and lat together. Returns a dict of the summary lines, the rejected
-    lines and the warnings; nothing is written when the import fails."""
+    lines and the warnings; nothing is written when the import fails. A listing
+    whose Location line names another station, or a place more than 0.5° from the
+    catalogue's, is refused unless force_station=True."""
     if not isinstance(db, Database):
         raise TypeError("db: ожидается fof2db.Database")
     if isinstance(files, (str, _os.PathLike)):
@@ -371,4 +373,4 @@ def import_station(db, files, station=None, format=None, column=None, min_cs=0, 
         None if column is None else _integer("column", column, 2, 1000), _integer("min_cs", min_cs, -1, 999),
         None if name is None else _text("name", name), None if lon is None else _real("lon", lon, -360, 360),
         None if lat is None else _real("lat", lat, -90, 90), _flag("replace", replace),
-        _flag("keep_qualified", keep_qualified))
+        _flag("keep_qualified", keep_qualified), _flag("force_station", force_station))

@@ -3,11 +3,54 @@
 
 #include "aswfc.h"
 
+#include "store/catalogue.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 namespace fof2 {
+namespace {
+
+bool SameCode(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Refuses hours of a listing whose location line names another station than the
+// one they go into, or a place more than half a degree from the catalogue's.
+void CheckListedStation(const std::filesystem::path& work, const std::string& code, const ListedStation& listed)
+{
+    constexpr double kMostDegrees = 0.5;
+    if (!SameCode(code, listed.code))
+        throw StationMismatch(Message("Строка Location файла называет станцию %1, а импорт идёт в станцию %2: "
+                                      "ничего не записано (проверьте файл или задайте --force-station)",
+                                      {listed.code, code}));
+    std::error_code error;
+    if (!std::filesystem::exists(work / "coord.txt", error))
+        return;
+    const StorePtr catalogue = NewStore();
+    LoadCatalogue(*catalogue, kNoEcho, work / "coord.txt");
+    const std::optional<int> s = FindStationCode(*catalogue, code);
+    if (!s)
+        return;
+    const double lat = catalogue->Latitude[*s], lon = catalogue->Longitude[*s];
+    const double east = std::fabs(std::remainder(listed.record.longitude - lon, 360.0));
+    if (std::fabs(listed.record.latitude - lat) > kMostDegrees || east > kMostDegrees)
+        throw StationMismatch(Message("Строка Location файла даёт место %1° %2° (станция %3), а станция %4 в каталоге "
+                                      "стоит в %5° %6°: дальше %7°, ничего не записано (проверьте файл или задайте "
+                                      "--force-station)",
+                                      {Format("%g", listed.record.latitude), Format("%g", listed.record.longitude),
+                                       listed.code, catalogue->StationCode[*s], Format("%g", lat), Format("%g", lon),
+                                       Format("%g", kMostDegrees)}));
+}
+
+} // namespace
 
 ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
 {
@@ -41,6 +84,8 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     if (const std::optional<ListedStation>& listed = soundings.Station()) {
         if (code.empty())
             code = listed->code;
+        if (!request.forceStation)
+            CheckListedStation(request.folder, code, *listed);
         if (!options.station)
             options.station = listed->record;
     }

@@ -6,6 +6,7 @@
 #include "csv_listing.h"
 #include "database_writer.h"
 
+#include "store/error.h"
 #include "store/sinks.h"
 
 #include <filesystem>
@@ -23,6 +24,14 @@ struct ImportRequest {
     ListingOptions listing;              // a listing's value column and least confidence score
     bool keepQualified = false;
     StationImport station; // --replace, and the record of a new station (else from the files)
+    bool forceStation = false; // into the station given, though a listing's location line names another
+};
+
+// A listing's location line names another station than the one given, or a place
+// more than half a degree from the catalogue's: nothing was written, and the
+// import goes through only with forceStation (--force-station; the window asks).
+struct StationMismatch : Fof2Error {
+    using Fof2Error::Fof2Error;
 };
 
 struct ImportReport {

@@ -51,6 +51,7 @@ struct Args {
     std::optional<float> lon, lat;
     bool replace = false;        // import --replace: drop the station's years first
     bool keepQualified = false;  // import --keep-qualified
+    bool forceStation = false;   // import --force-station: though the listing's location line names another
     bool adjusted = false;       // flux import --adjusted: F10.7 adjusted to 1 AU
     FitFilters filters;          // fit, band: --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A
     bool median = false;         // --median: one pair a year

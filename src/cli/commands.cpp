@@ -544,7 +544,8 @@ int Import(Store&, const Args& args)
     std::vector<std::string> files = args.files;
     ImportRequest request{.code = *args.code,
                           .listing = {.column = args.column, .minCs = args.minCs},
-                          .keepQualified = args.keepQualified};
+                          .keepQualified = args.keepQualified,
+                          .forceStation = args.forceStation};
     std::error_code error;
     if (files.empty() || std::filesystem::is_regular_file(CallerFile(args, request.code), error)) {
         files.insert(files.begin(), request.code);
@@ -704,7 +705,7 @@ const std::vector<Command>& CommandTable()
          .run = DistributionOf},
         {.name = "import",
          .usage = "import [STATION] FILE... [--format aswfc|csv] [--column N] [--min-cs N] "
-                  "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified]",
+                  "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified] [--force-station]",
          .summary = {"Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки DIDBase и CSV; .gz тоже) в станцию "
                      "базы; новую станцию добавляет в каталог. Без STATION код берётся из строки Location списка.",
                      "Hourly foF2 from archive files (ASWFC yearly files, DIDBase listings and CSV; .gz as well) into "
@@ -713,7 +714,8 @@ const std::vector<Command>& CommandTable()
          .station = true,
          .files = true,
          .catalogue = false,
-         .options = {"--format", "--column", "--min-cs", "--name", "--lon", "--lat", "--replace", "--keep-qualified"},
+         .options = {"--format", "--column", "--min-cs", "--name", "--lon", "--lat", "--replace", "--keep-qualified",
+                     "--force-station"},
          .check = ImportCheck,
          .run = Import},
         {.name = "flux",

@@ -200,6 +200,13 @@ const std::vector<Option>& OptionTable()
          nullptr,
          {"сначала убрать все прежние годы станции", "first drop all the station's earlier years"},
          [](Args& a, const std::string&) { a.replace = true; }},
+        {"--force-station",
+         nullptr,
+         {"импортировать в заданную станцию, даже если строка Location списка называет другую станцию или "
+          "место дальше 0,5°",
+          "import into the station given even when the listing's Location line names another station or a place "
+          "more than 0.5° away"},
+         [](Args& a, const std::string&) { a.forceStation = true; }},
         {"--keep-qualified",
          nullptr,
          {"брать и значения с оговоркой (буква Q в ASWFC)", "take the qualified values too (letter Q in ASWFC files)"},

@@ -528,11 +528,13 @@ PYBIND11_MODULE(_fof2db, m)
         .def("import_files", [](const DatabasePtr& db, const std::string& code,
                                 const std::vector<std::filesystem::path>& files, std::optional<std::string> format,
                                 std::optional<int> column, int minCs, std::optional<std::string> name,
-                                std::optional<float> lon, std::optional<float> lat, bool replace, bool keepQualified) {
+                                std::optional<float> lon, std::optional<float> lat, bool replace, bool keepQualified,
+                                bool forceStation) {
             ImportRequest request{.code = code,
                                   .files = files,
                                   .listing = {.column = column, .minCs = minCs},
-                                  .keepQualified = keepQualified};
+                                  .keepQualified = keepQualified,
+                                  .forceStation = forceStation};
             if (format)
                 request.format = *format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
             request.station.replace = replace;

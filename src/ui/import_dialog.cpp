@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,10 +114,25 @@ void TImportDialog::GuessStation()
                             .arg(place));
 }
 
+// A listing that names another station or place is imported only when the user says so.
+std::vector<std::string> TImportDialog::RunAsking(fof2::ImportRequest request)
+{
+    try {
+        return run_(request);
+    } catch (const fof2::StationMismatch& e) {
+        const QString question = tr("%1.\n\nИмпортировать в станцию %2 всё равно?")
+                                     .arg(ErrorText(e), QString::fromStdString(request.code));
+        if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
+            throw;
+        request.forceStation = true;
+        return run_(request);
+    }
+}
+
 void TImportDialog::Import()
 {
     try {
-        const std::vector<std::string> summary = run_(Request());
+        const std::vector<std::string> summary = RunAsking(Request());
         QStringList lines;
         for (const std::string& line : summary)
             lines << QString::fromStdString(line);

@@ -52,6 +52,7 @@ public:
 
 private:
     Run run_;
+    std::vector<std::string> RunAsking(fof2::ImportRequest request);
     const fof2::Store* catalogue_;
     QPushButton* okButton_;
     bool done_ = false; // imported: "Готово" closes

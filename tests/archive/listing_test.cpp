@@ -117,6 +117,35 @@ TEST_F(Listing, ColumnsThatAreNoFoF2AreRefused)
     EXPECT_THAT(nameless.err, HasSubstr("Код станции не указан"));
 }
 
+// A listing whose location line names another station, or a place more than
+// half a degree from the catalogue's, goes into no station without --force-station.
+TEST_F(Listing, AListingOfAnotherStationOrPlaceIsRefused)
+{
+    db.WriteCatalogue({{"HO54K", "Hobart", 147.3f, -42.9f}, {"AR176", "Archari", 54.5f, 17.2f}});
+    std::ofstream("ramey.txt") << kHead << "2019-12-30T09:00:00.000Z 90 5.500 //\n";
+    std::ofstream("moved.txt") << "# Location: GEO 42.9S 148.1E, URSI-Code HO54K HOBART\n#Time CS foF2\n"
+                                  "2019-12-30T09:00:00.000Z 90 5.5\n";
+    std::ofstream("wrapped.txt") << "# Location: GEO 42.7S -212.5E, URSI-Code HO54K HOBART\n#Time CS foF2\n"
+                                    "2019-12-30T09:00:00.000Z 90 5.5\n"; // 147.5° E, 0.2° away
+    const std::tuple<std::vector<std::string>, const char*> refused[] = {
+        {{"import", "AR176", "ramey.txt"}, "Строка Location файла называет станцию PRJ18, а импорт идёт в станцию AR176"},
+        {{"import", "HO54K", "moved.txt"}, "даёт место -42.9° 148.1° (станция HO54K), а станция HO54K в каталоге стоит в "
+                                           "-42.9° 147.3°: дальше 0.5°"},
+        {{"import", "moved.txt"}, "дальше 0.5°"},
+    };
+    for (const auto& [args, why] : refused) {
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << args[1];
+        EXPECT_THAT(run.err, HasSubstr(why)) << args[1];
+    }
+    EXPECT_FALSE(fs::exists(db.StationDir("AR176")));
+    EXPECT_FALSE(fs::exists(db.StationDir("HO54K") / "fof2.dat"));
+    EXPECT_EQ(RunCli({"import", "HO54K", "wrapped.txt"}).status, 0);
+    const auto forced = RunCli({"import", "AR176", "ramey.txt", "--force-station"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(CubeValue(db, "AR176", 29, 9), 5.5f);
+}
+
 // A time stamp at the very end of the years a year list holds never rolls into
 // the year after: it is refused by its line, and the station stays importable.
 TEST_F(Listing, TheLastStampOfYear9999RollsIntoNoYear10000)

@@ -10,6 +10,8 @@
 #include "store/flux_file.h"
 #include "support/process.h"
 
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -584,6 +586,31 @@ TEST(Window, TheImportDialogStaysOpenOnAnErrorAndShowsTheSummary)
     EXPECT_EQ(dialog.result(), 0); // still open, with its files
     EXPECT_EQ(dialog.Files->count(), 1);
     dialog.Import();
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 2"));
+}
+
+// A listing that names another station is imported only when the user says so.
+TEST(Window, TheImportDialogAsksBeforeImportingAListingOfAnotherStation)
+{
+    std::vector<bool> forced;
+    TImportDialog dialog(nullptr, [&](const fof2::ImportRequest& request) -> std::vector<std::string> {
+        forced.push_back(request.forceStation);
+        if (!request.forceStation)
+            throw fof2::StationMismatch(fof2::Message("Строка Location файла называет станцию PRJ18"));
+        return {"AR176 2019–2019 лет 1: часов импортировано 2, заменено 0; пропущено: нет"};
+    });
+    dialog.Files->addItem("ramey.txt");
+    dialog.Code->setText("AR176");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QTimer::singleShot(0, [answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_THAT(box->text().toStdString(), testing::HasSubstr("Импортировать в станцию AR176 всё равно?"));
+            box->button(answer)->click();
+        });
+        dialog.Import();
+    }
+    EXPECT_EQ(forced, (std::vector<bool>{false, false, true}));
     EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 2"));
 }
 
