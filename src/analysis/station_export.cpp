@@ -3,6 +3,7 @@
 #include "station_model.h"
 
 #include "store/calendar.h"
+#include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/paths.h"
@@ -50,6 +51,14 @@ StationExport SaveStationData(Store& store, const Selection& selection)
     // "… %.1f %.3f %.3f %.1f" of foF2, the model, the departure and F10.7.
     ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
+        double modelValue = 0;
+        if (model)
+            try {
+                modelValue = model->At(year, m, d, h);
+            } catch (const Fof2Error&) { // no flux in the month's window: the model has no activity there
+                ++result.withoutModel;
+                return;
+            }
         AppendTwoDigits(text, d + 1);
         text += '-';
         AppendTwoDigits(text, m + 1);
@@ -63,8 +72,7 @@ StationExport SaveStationData(Store& store, const Selection& selection)
         AppendFixed1(text, v);
         text += ' ';
         if (model) {
-            text += Format("%.3f %.3f ", model->At(year, m, d, h),
-                           QuantityValue(selection.quantity, v, &*model, year, m, d, h));
+            text += Format("%.3f %.3f ", modelValue, QuantityValue(selection.quantity, v, &*model, year, m, d, h));
         } else {
             AppendFixed0(text, NeOf(v));
             text += ' ';
@@ -80,6 +88,14 @@ StationExport SaveStationData(Store& store, const Selection& selection)
     file.Append(text);
     file.Commit();
     return result;
+}
+
+std::optional<Message> StationExport::Note() const
+{
+    if (withoutModel == 0)
+        return std::nullopt;
+    return Message("Строк без модели пропущено: %1 (в записи потока нет их месяца и соседних ±6 месяцев)",
+                   {withoutModel});
 }
 
 } // namespace fof2

@@ -6,17 +6,24 @@
 #pragma once
 #include "selection.h"
 
+#include "store/message.h"
+
 #include <filesystem>
+#include <optional>
 
 namespace fof2 {
 
 struct StationExport {
     std::filesystem::path file;
     size_t rows = 0;
+    size_t withoutModel = 0; // a departure's values left out: no flux in their month's 13-month window
+    // "Строк без модели пропущено: N (…)", when some were.
+    std::optional<Message> Note() const;
 };
 
 // Rows "DD-MM-YYYY [HH] foF2 Ne F10.7" (or "… foF2 MODEL DEPARTURE F10.7") of
 // the selection's station, in year-list order, years with flux only; HH is the UT hour.
+// A departure leaves out the values whose month the model cannot be driven for.
 StationExport SaveStationData(Store& store, const Selection& selection);
 
 } // namespace fof2

@@ -392,7 +392,10 @@ int Export(Store& store, const Args& args)
                               .quantity = QuantityOf(args),
                               .maps = args.maps,
                               .dailyModel = args.dailyModel};
-    PrintLine(ForCaller(args, SaveStationData(store, selection).file));
+    const StationExport exported = SaveStationData(store, selection);
+    if (const std::optional<Message> note = exported.Note())
+        EchoNote(*note);
+    PrintLine(ForCaller(args, exported.file));
     return 0;
 }
 

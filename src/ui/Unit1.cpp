@@ -968,6 +968,8 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
 void TForm1::SaveStationData()
 {
     const fof2::StationExport exported = fof2::SaveStationData(*store_, CurrentSelection());
+    if (const std::optional<fof2::Message> note = exported.Note())
+        MemoAdd(*note);
     MemoAdd(
         tr("Записано строк %1 в %2").arg(exported.rows).arg(QString::fromStdString(fof2::ShownPath(exported.file))));
 }

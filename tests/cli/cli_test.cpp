@@ -579,14 +579,18 @@ TEST(Cli, ADeparturesExportAndFitNameTheirModel)
     fof2::test::Database db;
     db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
     db.WriteFluxYears(1975, 1976, [](int, int, int d) { return 70.0f + d; });
-    db.WriteStation("AB123", {1975}, [](int, int, int d, int) { return 5.0f + 0.1f * d; });
+    // 2030 is within the flux table, but the record has no flux for it: no model there.
+    db.WriteStation("AB123", {1975, 2030}, [](int, int, int d, int) { return 5.0f + 0.1f * d; });
     const std::string dir = std::filesystem::current_path().string();
     const auto exported = RunProcess(
         FOF2DB_CLI, {"-C", dir, "export", "AB123", "--month", "3", "--hour", "12", "--quantity", "dfof2", "--daily"});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_THAT(exported.out, testing::EndsWith("base58/AB123/dfof2_m03_t12_daily.txt\n"));
-    EXPECT_EQ(fof2::test::ReadLines(db.StationDir("AB123") / "dfof2_m03_t12_daily.txt").at(0),
-              "# DD-MM-YYYY foF2 model dfof2 F10.7; model: ursi maps, daily");
+    EXPECT_THAT(exported.err, HasSubstr("Строк без модели пропущено: 31"));
+    const auto rows = fof2::test::ReadLines(db.StationDir("AB123") / "dfof2_m03_t12_daily.txt");
+    EXPECT_EQ(rows.at(0), "# DD-MM-YYYY foF2 model dfof2 F10.7; model: ursi maps, daily");
+    EXPECT_EQ(rows.size(), 32u); // March 1975, and none of 2030
+    EXPECT_THAT(rows.back(), testing::StartsWith("31-03-1975 "));
     const auto fit = RunProcess(FOF2DB_CLI, {"-C", dir, "fit", "AB123", "--month", "3", "--hour", "12", "--quantity",
                                              "rfof2", "--maps", "ccir", "--daily", "--json"});
     ASSERT_EQ(fit.status, 0) << fit.err;
