@@ -11,6 +11,7 @@
 #include "store/sinks.h"
 #include "store/store.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,8 +111,10 @@ struct TrendFit {
     Interval ci95Cluster;
     int clusters = 0;
     Interval ci95Robust;         // the cluster interval; the HAC one with fewer than 6 years
-    // 100·per_decade/level: the level is mean(y), or for dfof2 the mean model foF2 of the
-    // daily pairs; none for rfof2, which is in per cent of the model already.
+    // The level the trend changes: mean(y) for foF2 and Ne, the mean model foF2 of the
+    // daily pairs for dfof2 and rfof2 (NaN where unknown).
+    double level = NAN;
+    // 100·per_decade/level; none for rfof2, which is in per cent of the model already.
     std::optional<double> perDecadePercent;
     double atMid = 0;            // the trend line's value at t̄
     TrendMethod method = TrendMethod::TwoStep;

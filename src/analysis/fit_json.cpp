@@ -172,6 +172,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                             {"se_hac", t.seHac},
                             {"ci95_robust", IntervalJson(t.ci95Robust)},
                             {"n_eff", t.nEff},
+                            {"se_floor", t.seFloor},
                             {"per_decade_percent", OrNull(t.perDecadePercent)}});
     for (const SkippedStation& s : trends.skipped)
         skipped.push_back({{"code", store.StationCode[s.station]}, {"reason", s.reason.Text()}});

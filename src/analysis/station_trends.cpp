@@ -7,24 +7,37 @@
 #include <cmath>
 
 namespace fof2 {
+double ResolvedSe(Quantity quantity, double level, double spanYears)
+{
+    constexpr double kHalfStep = 0.05; // MHz: foF2 is scaled to 0.1 MHz
+    double resolution = kHalfStep;
+    switch (quantity) {
+    case Quantity::FoF2:
+    case Quantity::DFoF2: break;
+    case Quantity::Ne: resolution = 2 * std::sqrt(81 * level / 1e6) / 81 * 1e6 * kHalfStep; break; // dNe/df·Δf
+    case Quantity::RFoF2: resolution = 100 * kHalfStep / level; break;
+    }
+    return std::isfinite(resolution) && spanYears > 0 ? 10 * resolution / spanYears : 0;
+}
+
 TrendMean MeanOfTrends(const std::vector<StationTrend>& trends)
 {
     TrendMean mean{.stations = static_cast<int>(trends.size())};
     double sw = 0, sw2 = 0, swb = 0;
     for (const StationTrend& t : trends) {
-        const double w = 1 / (t.RobustSe() * t.RobustSe());
+        const double w = 1 / (t.WeightSe() * t.WeightSe());
         sw += w, sw2 += w * w, swb += w * t.perDecade;
     }
     mean.perDecade = swb / sw;
     mean.se = 1 / std::sqrt(sw);
     double q = 0;
     for (const StationTrend& t : trends)
-        q += (t.perDecade - mean.perDecade) * (t.perDecade - mean.perDecade) / (t.RobustSe() * t.RobustSe());
+        q += (t.perDecade - mean.perDecade) * (t.perDecade - mean.perDecade) / (t.WeightSe() * t.WeightSe());
     const double k = static_cast<double>(trends.size());
     mean.tau2 = k > 1 ? std::max(0.0, (q - (k - 1)) / (sw - sw2 / sw)) : 0;
     double sr = 0, srb = 0;
     for (const StationTrend& t : trends) {
-        const double w = 1 / (t.RobustSe() * t.RobustSe() + mean.tau2);
+        const double w = 1 / (t.WeightSe() * t.WeightSe() + mean.tau2);
         sr += w, srb += w * t.perDecade;
     }
     mean.meanRandom = srb / sr;
@@ -51,8 +64,8 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, c
                 result.skipped.push_back({s, Message("лет с парами %1, меньше %2", {fit.trend->years, minYears})});
             } else {
                 const TrendFit& t = *fit.trend;
-                result.stations.push_back(
-                    {s, t.years, t.n, t.perDecade, t.seCluster, t.seHac, t.ci95Robust, t.nEff, t.perDecadePercent});
+                result.stations.push_back({s, t.years, t.n, t.perDecade, t.seCluster, t.seHac, t.ci95Robust, t.nEff,
+                                           t.perDecadePercent, ResolvedSe(request.quantity, t.level, t.to - t.from)});
             }
         } catch (const Fof2Error& e) {
             result.skipped.push_back({s, e.message});

@@ -5,10 +5,17 @@
 // the DerSimonian–Laird random-effects mean (DerSimonian & Laird 1986, Control.
 // Clin. Trials 7, 177): Q = Σ wᵢ(βᵢ − β̄)², τ² = max(0, (Q − (k − 1)) /
 // (Σ wᵢ − Σ wᵢ²/Σ wᵢ)), and the mean again with weights 1/(seᵢ² + τ²).
+// A station's se is taken no smaller than what its measurements resolve: half
+// the 0.1 MHz step of foF2 over the span of its pairs, 10·0.05 MHz/(t_last −
+// t_first) per decade (carried to Ne, and to the per cent of the model, at the
+// trend's level), so that a station of constant values cannot take all the weight.
 #pragma once
 #include "fit.h"
 
 #include "store/sinks.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace fof2 {
 
@@ -19,8 +26,14 @@ struct StationTrend {
     Interval ci95Robust;
     double nEff = 0;
     std::optional<double> perDecadePercent;
+    double seFloor = 0; // what the measurements resolve over the span, per decade
     double RobustSe() const { return years >= 6 ? seCluster : seHac; }
+    double WeightSe() const { return std::max(RobustSe(), seFloor); } // the se the means weigh by
 };
+
+// Half the 0.1 MHz step of foF2, in the quantity's unit at the trend's level (a
+// mean Ne for Ne, the mean model foF2 for rfof2), over the span of the trend, per decade.
+double ResolvedSe(Quantity quantity, double level, double spanYears);
 
 struct SkippedStation {
     int station = 0;

@@ -226,21 +226,24 @@ void Joint(const FitResult& fit, bool quadratic, TrendDesign& d, TrendFit& trend
     trend.coefficients.assign(beta.data(), beta.data() + beta.size());
 }
 
-// The trend in per cent of the level it changes: of mean(y), or of the model for
-// foF2 − model, whose mean is near zero; none for rfof2, already in per cent.
-std::optional<double> PercentOfLevel(const FitResult& fit, Quantity quantity, double perDecade)
+// The level a trend changes: mean(y), or for a departure (whose mean is near zero)
+// the mean model foF2.
+double LevelOf(const FitResult& fit, Quantity quantity)
 {
+    if (InfoOf(quantity).fromModel)
+        return fit.counts.afterAp > 0 ? fit.modelSum / fit.counts.afterAp : NAN;
     double level = 0;
-    switch (quantity) {
-    case Quantity::RFoF2: return std::nullopt;
-    case Quantity::DFoF2: level = fit.modelSum / fit.counts.afterAp; break;
-    case Quantity::FoF2:
-    case Quantity::Ne:
-        for (const PlotPoint& p : fit.pairs)
-            level += p.y / static_cast<double>(fit.pairs.size());
-        break;
-    }
-    return level > 0 ? std::optional(100 * perDecade / level) : std::nullopt;
+    for (const PlotPoint& p : fit.pairs)
+        level += p.y / static_cast<double>(fit.pairs.size());
+    return level;
+}
+
+// The trend in per cent of that level; none for rfof2, already in per cent.
+std::optional<double> PercentOfLevel(Quantity quantity, double perDecade, double level)
+{
+    if (quantity == Quantity::RFoF2 || !(level > 0))
+        return std::nullopt;
+    return 100 * perDecade / level;
 }
 
 bool IsPositive(double se) { return std::isfinite(se) && se > 0; }
@@ -302,7 +305,8 @@ void AddTrend(FitResult& fit, const FitRequest& request)
     trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
     const auto [low, high] = std::minmax_element(fit.times.begin(), fit.times.end());
     trend.from = *low, trend.to = *high;
-    trend.perDecadePercent = PercentOfLevel(fit, request.quantity, trend.perDecade);
+    trend.level = LevelOf(fit, request.quantity);
+    trend.perDecadePercent = PercentOfLevel(request.quantity, trend.perDecade, trend.level);
     Judge(d, request, trend);
     if (!IsPositive(trend.se) || !IsPositive(trend.seHac) || !IsPositive(trend.seCluster)) {
         fit.trendError = Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "

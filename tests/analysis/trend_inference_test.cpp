@@ -221,6 +221,28 @@ TEST(StationTrendMean, InverseVarianceAndDerSimonianLaird)
     // Under six years the Newey–West se is the station's weight.
     const StationTrend shortOne{.years = 5, .perDecade = 1, .seCluster = 100, .seHac = 2};
     EXPECT_DOUBLE_EQ(MeanOfTrends({shortOne}).se, 2);
+
+    // A station of constant values has an se of nothing; it weighs no more than its
+    // resolution, 10·0.05 MHz over 20 years = 0.025 per decade, allows.
+    StationTrend constant{.years = 20, .perDecade = 0, .seCluster = 2.6e-6};
+    constant.seFloor = ResolvedSe(Quantity::FoF2, 6.0, 20);
+    EXPECT_DOUBLE_EQ(constant.seFloor, 0.025);
+    EXPECT_DOUBLE_EQ(constant.WeightSe(), 0.025);
+    EXPECT_DOUBLE_EQ(MeanOfTrends({constant}).se, 0.025);
+    StationTrend wide = Trend(1);
+    wide.seCluster = 0.025; // as uncertain as the constant station is allowed to be
+    EXPECT_DOUBLE_EQ(MeanOfTrends({constant, wide}).perDecade, 0.5);
+}
+
+// The resolution carried to each quantity: dNe = 2·f/81·10⁶·Δf at the level's foF2,
+// and for rfof2 100·Δf/model per cent.
+TEST(StationTrendMean, TheResolutionOfEachQuantity)
+{
+    EXPECT_DOUBLE_EQ(ResolvedSe(Quantity::DFoF2, -0.1, 10), 0.05);
+    const double neOf7 = 49.0 / 81 * 1e6; // the Ne of 7 MHz
+    EXPECT_NEAR(ResolvedSe(Quantity::Ne, neOf7, 10), 2 * 7.0 / 81 * 1e6 * 0.05, 1e-6);
+    EXPECT_DOUBLE_EQ(ResolvedSe(Quantity::RFoF2, 5.0, 10), 1.0);
+    EXPECT_EQ(ResolvedSe(Quantity::FoF2, 5.0, 0), 0);
 }
 
 namespace {
