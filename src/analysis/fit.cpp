@@ -152,10 +152,10 @@ void FinishFit(Store& store, const FitRequest& request, const std::string& prefi
     if (result.outcome == FitResult::Outcome::Made)
         result.report = ReportLine(prefix, request.month, request.localHour, request.quantity, result.slope,
                                    result.intercept, request.proxy);
-    AddQuality(result);
+    const CentredSums centred = AddQuality(result);
     if (result.outcome != FitResult::Outcome::Made)
         return;
-    AddUncertainty(result);
+    AddUncertainty(result, centred);
     if (request.model == Model::Quadratic)
         AddQuadratic(result, request);
     if (request.trend)
@@ -211,17 +211,20 @@ void SolveLine(const FitSums& s, Proxy proxy, FitResult& result)
     result.line[1] = {to, static_cast<double>(L(slope) * to + intercept)};
 }
 
-void AddQuality(FitResult& fit)
+CentredSums AddQuality(FitResult& fit)
 {
     fit.n = static_cast<int>(fit.pairs.size());
     if (fit.outcome != FitResult::Outcome::Made)
-        return;
+        return {};
     const CentredSums c = CentredSumsOfPairs(fit.pairs);
     double residuals = 0;
-    for (size_t i = 0; i < fit.pairs.size(); ++i)
-        residuals += ResidualAt(fit, i) * ResidualAt(fit, i);
+    for (size_t i = 0; i < fit.pairs.size(); ++i) {
+        const double e = ResidualAt(fit, i);
+        residuals += e * e;
+    }
     fit.r = c.sxx > 0 && c.syy > 0 ? c.sxy / std::sqrt(c.sxx * c.syy) : 0.0;
     fit.residualSd = std::sqrt(residuals / (fit.n - 2));
+    return c;
 }
 
 std::string QualityLine(const FitResult& fit)

@@ -29,14 +29,8 @@ template <class BandAt> Curve Sampled(double from, double to, BandAt bandAt)
 
 double TimeOf(const PairSource& s) { return s.year + (DayOfYear(s.year, s.month, s.day) + 0.5) / DaysInYear(s.year); }
 
-double LineAt(const FitResult& fit, double x)
-{
-    return static_cast<double>(fit.intercept) + static_cast<double>(fit.slope) * x;
-}
-
 double QuadraticAt(const QuadraticFit& q, double x) { return q.c0 + q.c1 * x + q.c2 * x * x; }
 
-double ResidualAt(const FitResult& fit, size_t i) { return fit.pairs[i].y - LineAt(fit, fit.pairs[i].x); }
 
 std::vector<double> PairTimes(const FitResult& fit)
 {

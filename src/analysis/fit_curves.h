@@ -11,12 +11,15 @@
 
 namespace fof2 {
 
-// intercept + slope·x of the reported line.
-double LineAt(const FitResult& fit, double x);
+// intercept + slope·x of the reported line (inline: every cell of a table takes it for each pair).
+inline double LineAt(const FitResult& fit, double x)
+{
+    return static_cast<double>(fit.intercept) + static_cast<double>(fit.slope) * x;
+}
 // c0 + c1·x + c2·x².
 double QuadraticAt(const QuadraticFit& q, double x);
 // yᵢ − (intercept + slope·xᵢ) of pair i.
-double ResidualAt(const FitResult& fit, size_t i);
+inline double ResidualAt(const FitResult& fit, size_t i) { return fit.pairs[i].y - LineAt(fit, fit.pairs[i].x); }
 
 // The time of a pair: year + (day of year from 0 + 0.5)/(days in that year).
 double TimeOf(const PairSource& source);

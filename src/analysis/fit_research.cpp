@@ -119,10 +119,9 @@ void MedianByYear(FitResult& fit)
     fit.stationStarts.clear(); // a year's median pools the band's stations
 }
 
-void AddUncertainty(FitResult& fit)
+void AddUncertainty(FitResult& fit, const CentredSums& c)
 {
     const double n = static_cast<double>(fit.pairs.size());
-    const CentredSums c = CentredSumsOfPairs(fit.pairs);
     const double mx = c.meanX, sxx = c.sxx;
     const double sd = fit.residualSd, t = T975(static_cast<int>(fit.pairs.size()) - 2);
     LineUncertainty& u = fit.uncertainty;

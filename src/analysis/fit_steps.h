@@ -43,9 +43,18 @@ FitSums SumsOf(const std::vector<PlotPoint>& pairs);
 void FinishFit(Store& store, const FitRequest& request, const std::string& prefix, FitResult& result,
                const Progress& progress = kNoProgress);
 
+// The means of x and y and the sums of centred squares and products, in double,
+// summed in the pairs' order: Sxx = Σ(xᵢ − x̄)², Syy = Σ(yᵢ − ȳ)², Sxy = Σ(xᵢ − x̄)(yᵢ − ȳ).
+struct CentredSums {
+    double meanX = 0, meanY = 0, sxx = 0, syy = 0, sxy = 0;
+};
+CentredSums CentredSumsOf(const std::vector<double>& x, const std::vector<double>& y);
+CentredSums CentredSumsOfPairs(const std::vector<PlotPoint>& pairs);
+
 // The parts beyond the line (fit_research.cpp).
 void MedianByYear(FitResult& fit);
-void AddUncertainty(FitResult& fit);
+// The line's uncertainty from the pairs' centred sums (those AddQuality gives).
+void AddUncertainty(FitResult& fit, const CentredSums& centred);
 void AddQuadratic(FitResult& fit, const FitRequest& request);
 
 // t₀.₉₇₅ of Student's distribution with the degrees of freedom given.
@@ -64,16 +73,11 @@ void Solve(Store& store, const FitSums& sums, Proxy proxy, FitResult& result);
 // The same, leaving the store as it is.
 void SolveLine(const FitSums& sums, Proxy proxy, FitResult& result);
 
-// The means of x and y and the sums of centred squares and products, in double,
-// summed in the pairs' order: Sxx = Σ(xᵢ − x̄)², Syy = Σ(yᵢ − ȳ)², Sxy = Σ(xᵢ − x̄)(yᵢ − ȳ).
-struct CentredSums {
-    double meanX = 0, meanY = 0, sxx = 0, syy = 0, sxy = 0;
-};
-CentredSums CentredSumsOf(const std::vector<double>& x, const std::vector<double>& y);
-CentredSums CentredSumsOfPairs(const std::vector<PlotPoint>& pairs);
 
-// Fills n, r and residualSd of a fit that was made.
-void AddQuality(FitResult& fit);
+
+// Fills n, r and residualSd of a fit that was made; the pairs' centred sums it took
+// (none for a fit that was not made) serve the uncertainty too.
+CentredSums AddQuality(FitResult& fit);
 
 // The pooled fit of a band, with its report (latitude.cpp).
 FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Progress& progress, const Echo& note);

@@ -41,15 +41,10 @@ double StationModel::At(int year, int month, int day, int ut)
                       [&](int y, int m) { return OfMonth(y, m, ut); });
 }
 
-float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut)
+float DepartureValue(Quantity quantity, float fof2, StationModel& model, int year, int month, int day, int ut)
 {
-    switch (quantity) {
-    case Quantity::FoF2: return fof2;
-    case Quantity::Ne: return NeOf(fof2);
-    case Quantity::DFoF2: return static_cast<float>(fof2 - model->At(year, month, day, ut));
-    case Quantity::RFoF2: return static_cast<float>(100 * (fof2 / model->At(year, month, day, ut) - 1));
-    }
-    return fof2;
+    const double at = model.At(year, month, day, ut);
+    return static_cast<float>(quantity == Quantity::RFoF2 ? 100 * (fof2 / at - 1) : fof2 - at);
 }
 
 } // namespace fof2

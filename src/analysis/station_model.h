@@ -7,6 +7,7 @@
 #include "quantities.h"
 
 #include "model/fof2_maps.h"
+#include "store/calendar.h"
 #include "store/store.h"
 
 #include <unordered_map>
@@ -33,8 +34,20 @@ private:
     double lastValue_ = 0;
 };
 
+// foF2 − model or 100·(foF2/model − 1) of a foF2 value of the loaded station's day.
+float DepartureValue(Quantity quantity, float fof2, StationModel& model, int year, int month, int day, int ut);
+
 // The value of a quantity for a foF2 value of the loaded station's day; the
-// model is asked only for a departure from it.
-float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut);
+// model is asked only for a departure from it. Inline: a fit takes it for each pair.
+inline float QuantityValue(Quantity quantity, float fof2, StationModel* model, int year, int month, int day, int ut)
+{
+    switch (quantity) {
+    case Quantity::FoF2: return fof2;
+    case Quantity::Ne: return NeOf(fof2);
+    case Quantity::DFoF2:
+    case Quantity::RFoF2: break;
+    }
+    return DepartureValue(quantity, fof2, *model, year, month, day, ut);
+}
 
 } // namespace fof2

@@ -57,8 +57,7 @@ TEST(Uncertainty, FivePairsByHand)
     fit.pairs = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}};
     fit.outcome = FitResult::Outcome::Made;
     fit.slope = 0.6f, fit.intercept = 2.2f;
-    AddQuality(fit);
-    AddUncertainty(fit);
+    AddUncertainty(fit, AddQuality(fit));
     EXPECT_NEAR(fit.residualSd, 0.894427, 1e-6);
     EXPECT_NEAR(fit.uncertainty.seSlope, 0.282843, 1e-6);
     EXPECT_NEAR(fit.uncertainty.seIntercept, 0.938083, 1e-6);

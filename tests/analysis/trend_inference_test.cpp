@@ -79,8 +79,7 @@ TEST(CertifiedValues, NorrisThroughTheFloatLine)
     for (size_t i = 0; i < std::size(kNorrisX); ++i)
         fit.pairs.push_back({static_cast<float>(kNorrisX[i]), static_cast<float>(kNorrisY[i])});
     Solve(*store, SumsOf(fit.pairs), Proxy::F107, fit);
-    AddQuality(fit);
-    AddUncertainty(fit);
+    AddUncertainty(fit, AddQuality(fit));
     ASSERT_EQ(fit.outcome, FitResult::Outcome::Made);
     // The system's sums are floats: the line agrees to float precision.
     ExpectRelative(fit.slope, kNorrisB1, 1e-5, "slope");
