@@ -40,203 +40,203 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="48"/>
+        <location filename="../analysis_window.cpp" line="49"/>
         <source>меньше 11 лет: тренд короче солнечного цикла</source>
         <translation>fewer than 11 years: the trend is shorter than a solar cycle</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="50"/>
+        <location filename="../analysis_window.cpp" line="51"/>
         <source>меньше 6 лет: интервал по годам не используется</source>
         <translation>fewer than 6 years: the by-year interval is not used</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="87"/>
+        <location filename="../analysis_window.cpp" line="88"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="95"/>
+        <location filename="../analysis_window.cpp" line="96"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="103"/>
+        <location filename="../analysis_window.cpp" line="104"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="103"/>
+        <location filename="../analysis_window.cpp" line="104"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="105"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="105"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="105"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="107"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="107"/>
+        <location filename="../analysis_window.cpp" line="108"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
-        <location filename="../analysis_window.cpp" line="238"/>
+        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="239"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="114"/>
+        <location filename="../analysis_window.cpp" line="115"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="115"/>
+        <location filename="../analysis_window.cpp" line="116"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="121"/>
+        <location filename="../analysis_window.cpp" line="122"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="145"/>
+        <location filename="../analysis_window.cpp" line="146"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="263"/>
+        <location filename="../analysis_window.cpp" line="264"/>
         <source>Остатки: %1</source>
         <translation>Residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="276"/>
+        <location filename="../analysis_window.cpp" line="277"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="278"/>
+        <location filename="../analysis_window.cpp" line="279"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="280"/>
+        <location filename="../analysis_window.cpp" line="281"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="282"/>
+        <location filename="../analysis_window.cpp" line="283"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="283"/>
+        <location filename="../analysis_window.cpp" line="284"/>
         <source>n = %1</source>
         <translation>n = %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="201"/>
+        <location filename="../analysis_window.cpp" line="202"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="203"/>
+        <location filename="../analysis_window.cpp" line="204"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="210"/>
+        <location filename="../analysis_window.cpp" line="211"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="221"/>
+        <location filename="../analysis_window.cpp" line="222"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="223"/>
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="216"/>
-        <location filename="../analysis_window.cpp" line="230"/>
+        <location filename="../analysis_window.cpp" line="217"/>
+        <location filename="../analysis_window.cpp" line="231"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="207"/>
+        <location filename="../analysis_window.cpp" line="208"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="214"/>
+        <location filename="../analysis_window.cpp" line="215"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="214"/>
+        <location filename="../analysis_window.cpp" line="215"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="236"/>
+        <location filename="../analysis_window.cpp" line="237"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="239"/>
+        <location filename="../analysis_window.cpp" line="240"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="240"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="242"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="245"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>по годам, лет %1</source>
         <translation>by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>Ньюи–Уэст, лагов %1</source>
         <translation>Newey–West, %1 lags</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="248"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="255"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -277,67 +277,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="249"/>
+        <location filename="../figure.cpp" line="293"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="251"/>
+        <location filename="../figure.cpp" line="295"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="255"/>
+        <location filename="../figure.cpp" line="299"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="255"/>
+        <location filename="../figure.cpp" line="299"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="267"/>
+        <location filename="../figure.cpp" line="311"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="303"/>
+        <location filename="../figure.cpp" line="347"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="304"/>
+        <location filename="../figure.cpp" line="348"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="305"/>
+        <location filename="../figure.cpp" line="349"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="306"/>
+        <location filename="../figure.cpp" line="350"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="307"/>
+        <location filename="../figure.cpp" line="351"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="308"/>
+        <location filename="../figure.cpp" line="352"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="331"/>
+        <location filename="../figure.cpp" line="375"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="393"/>
+        <location filename="../figure.cpp" line="437"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -590,117 +590,117 @@
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="530"/>
+        <location filename="../Unit1.cpp" line="531"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="558"/>
+        <location filename="../Unit1.cpp" line="559"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="589"/>
+        <location filename="../Unit1.cpp" line="590"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="605"/>
+        <location filename="../Unit1.cpp" line="606"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="635"/>
+        <location filename="../Unit1.cpp" line="636"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="832"/>
+        <location filename="../Unit1.cpp" line="845"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="834"/>
+        <location filename="../Unit1.cpp" line="847"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="863"/>
+        <location filename="../Unit1.cpp" line="876"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="885"/>
+        <location filename="../Unit1.cpp" line="898"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="912"/>
+        <location filename="../Unit1.cpp" line="925"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="939"/>
+        <location filename="../Unit1.cpp" line="954"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="957"/>
+        <location filename="../Unit1.cpp" line="974"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="972"/>
+        <location filename="../Unit1.cpp" line="989"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="974"/>
+        <location filename="../Unit1.cpp" line="991"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="975"/>
+        <location filename="../Unit1.cpp" line="992"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="976"/>
+        <location filename="../Unit1.cpp" line="993"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="993"/>
+        <location filename="../Unit1.cpp" line="1010"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1072"/>
+        <location filename="../Unit1.cpp" line="1089"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1076"/>
+        <location filename="../Unit1.cpp" line="1093"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1076"/>
+        <location filename="../Unit1.cpp" line="1093"/>
         <source>месяц %1</source>
         <translation>month %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1077"/>
+        <location filename="../Unit1.cpp" line="1094"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1077"/>
+        <location filename="../Unit1.cpp" line="1094"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1078"/>
+        <location filename="../Unit1.cpp" line="1095"/>
         <source>%1, %2, %3, %4 по %5, n = %6</source>
         <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
@@ -708,89 +708,89 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="19"/>
+        <location filename="../import_dialog.cpp" line="20"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="22"/>
+        <location filename="../import_dialog.cpp" line="23"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="25"/>
+        <location filename="../import_dialog.cpp" line="26"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="25"/>
+        <location filename="../import_dialog.cpp" line="26"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="31"/>
+        <location filename="../import_dialog.cpp" line="32"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="33"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="35"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="38"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="39"/>
+        <location filename="../import_dialog.cpp" line="40"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43"/>
+        <location filename="../import_dialog.cpp" line="44"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="44"/>
+        <location filename="../import_dialog.cpp" line="45"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="100"/>
+        <location filename="../import_dialog.cpp" line="102"/>
         <source>%1, широта %2°, долгота %3°</source>
         <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
         <location filename="../import_dialog.cpp" line="106"/>
         <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
-        <translation>Station from the file's Location line: %1 %2; check it before the import</translation>
+        <translation>Station from the file&apos;s Location line: %1 %2; check it before the import</translation>
     </message>
     <message>
         <location filename="../import_dialog.cpp" line="108"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
-        <translation>ASWFC files of station %1 (%2); the catalogue's station at this place is %3: check it before the import</translation>
+        <translation>ASWFC files of station %1 (%2); the catalogue&apos;s station at this place is %3: check it before the import</translation>
     </message>
     <message>
         <location filename="../import_dialog.cpp" line="112"/>
@@ -798,62 +798,71 @@
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="48"/>
+        <location filename="../import_dialog.cpp" line="49"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47"/>
+        <location filename="../import_dialog.cpp" line="48"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="46"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>из строки Location списка или по каталогу</source>
-        <translation>from the listing's Location line or the catalogue</translation>
+        <translation>from the listing&apos;s Location line or the catalogue</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="51"/>
+        <location filename="../import_dialog.cpp" line="52"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="55"/>
+        <location filename="../import_dialog.cpp" line="56"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="59"/>
+        <location filename="../import_dialog.cpp" line="60"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="60"/>
+        <location filename="../import_dialog.cpp" line="61"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="62"/>
+        <location filename="../import_dialog.cpp" line="63"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="65"/>
+        <location filename="../import_dialog.cpp" line="66"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="66"/>
+        <location filename="../import_dialog.cpp" line="67"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="127"/>
+        <location filename="../import_dialog.cpp" line="123"/>
+        <source>%1.
+
+Импортировать в станцию %2 всё равно?</source>
+        <translation>%1.
+
+Import into station %2 all the same?</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="142"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="137"/>
+        <location filename="../import_dialog.cpp" line="152"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
