@@ -61,7 +61,8 @@ struct FitRequest {
     bool pooled = false;        // a band's trend without an offset for each station
     int bootstrap = 0;          // replicates of the bootstrap by year; 0: none
     uint64_t seed = 1;
-    bool keepSources = true; // each pair's day and hour (tooltips, CSV of points); the median, trend and bootstrap keep them
+    bool keepSources =
+        true; // each pair's day and hour (tooltips, CSV of points); the median, trend and bootstrap keep them
 };
 
 // An interval around an estimate.
@@ -110,13 +111,13 @@ struct TrendFit {
     double seCluster = 0; // clustered by calendar year
     Interval ci95Cluster;
     int clusters = 0;
-    Interval ci95Robust;         // the cluster interval; the HAC one with fewer than 6 years
+    Interval ci95Robust; // the cluster interval; the HAC one with fewer than 6 years
     // The level the trend changes: mean(y) for foF2 and Ne, the mean model foF2 of the
     // daily pairs for dfof2 and rfof2 (NaN where unknown).
     double level = NAN;
     // 100·per_decade/level; none for rfof2, which is in per cent of the model already.
     std::optional<double> perDecadePercent;
-    double atMid = 0;            // the trend line's value at t̄
+    double atMid = 0; // the trend line's value at t̄
     TrendMethod method = TrendMethod::TwoStep;
     Model about = Model::Linear;
     std::vector<double> coefficients; // of a joint fit: a, b, (c,) d per year

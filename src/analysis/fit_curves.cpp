@@ -31,7 +31,6 @@ double TimeOf(const PairSource& s) { return s.year + (DayOfYear(s.year, s.month,
 
 double QuadraticAt(const QuadraticFit& q, double x) { return q.c0 + q.c1 * x + q.c2 * x * x; }
 
-
 std::vector<double> PairTimes(const FitResult& fit)
 {
     if (!fit.times.empty())

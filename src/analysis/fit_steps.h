@@ -73,8 +73,6 @@ void Solve(Store& store, const FitSums& sums, Proxy proxy, FitResult& result);
 // The same, leaving the store as it is.
 void SolveLine(const FitSums& sums, Proxy proxy, FitResult& result);
 
-
-
 // Fills n, r and residualSd of a fit that was made; the pairs' centred sums it took
 // (none for a fit that was not made) serve the uncertainty too.
 CentredSums AddQuality(FitResult& fit);

@@ -57,8 +57,8 @@ void ForEachCell(Store& store, int station, FitRequest request, const std::funct
 }
 
 RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& what,
-                                    const std::function<void(FitResult&)>& eachFit, const Progress& progress,
-                                    CellDetail detail)
+                                  const std::function<void(FitResult&)>& eachFit, const Progress& progress,
+                                  CellDetail detail)
 {
     CheckLoaded(store, station);
     const std::string& code = store.StationCode[station];

@@ -260,7 +260,7 @@ std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, bool offsets, bool
                                    [](const auto& segment) { return segment.second.size() >= 2; });
     if (!spans)
         return Message("тренд не вычислен: пары ни одной станции полосы не охватывают двух календарных лет");
-    const int k = offsets                         ? yearsOfSegment.rbegin()->first + 2 // an intercept a station
+    const int k = offsets                        ? yearsOfSegment.rbegin()->first + 2 // an intercept a station
                   : method == TrendMethod::Joint ? (quadratic ? 4 : 3)
                                                  : 2;
     const int n = static_cast<int>(d.year.size());

@@ -443,8 +443,9 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         }
         int year = stamp->year, month = stamp->month, day = stamp->day;
         if (hour == 24 && year == kLatestYear && month == 12 && day == 31) { // no year after it is kept
-            log.Reject(file, number, Format("отметка %04d-12-31 около 24 ч — уже год %d, вне %d…%d", year, year + 1,
-                                            kEarliestYear, kLatestYear));
+            log.Reject(file, number,
+                       Format("отметка %04d-12-31 около 24 ч — уже год %d, вне %d…%d", year, year + 1, kEarliestYear,
+                              kLatestYear));
             return true;
         }
         if (hour == 24) { // the next day's first hour

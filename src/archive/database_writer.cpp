@@ -161,11 +161,11 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
         throw Fof2Error(Message("Код станции «%1» не годится для каталога: в нём не должно быть пробелов, и он не "
                                 "длиннее 1000 знаков",
                                 {asked.substr(0, 40)}));
-    StationFolder(work, asked); // refuses a code that is no plain folder name
+    StationFolder(work, asked);           // refuses a code that is no plain folder name
     for (const auto& entry : hours.years) // never a year list that no reader takes, nor a folder made for it
         if (entry.first < kEarliestYear || entry.first > kLatestYear)
-            throw Fof2Error(Message("Год %1 вне %2…%3: станция %4 не записана",
-                                    {entry.first, kEarliestYear, kLatestYear, asked}));
+            throw Fof2Error(
+                Message("Год %1 вне %2…%3: станция %4 не записана", {entry.first, kEarliestYear, kLatestYear, asked}));
     FolderLock databaseLock(work / kLockName);
     const CatalogueEntry catalogue = CatalogueWith(work, asked, options.station); // refused before anything is written
     const std::string& code = catalogue.code;

@@ -42,12 +42,12 @@ void CheckListedStation(const std::filesystem::path& work, const std::string& co
     const double lat = catalogue->Latitude[*s], lon = catalogue->Longitude[*s];
     const double east = std::fabs(std::remainder(listed.record.longitude - lon, 360.0));
     if (std::fabs(listed.record.latitude - lat) > kMostDegrees || east > kMostDegrees)
-        throw StationMismatch(Message("Строка Location файла даёт место %1° %2° (станция %3), а станция %4 в каталоге "
-                                      "стоит в %5° %6°: дальше %7°, ничего не записано (проверьте файл или задайте "
-                                      "--force-station)",
-                                      {Format("%g", listed.record.latitude), Format("%g", listed.record.longitude),
-                                       listed.code, catalogue->StationCode[*s], Format("%g", lat), Format("%g", lon),
-                                       Format("%g", kMostDegrees)}));
+        throw StationMismatch(
+            Message("Строка Location файла даёт место %1° %2° (станция %3), а станция %4 в каталоге "
+                    "стоит в %5° %6°: дальше %7°, ничего не записано (проверьте файл или задайте "
+                    "--force-station)",
+                    {Format("%g", listed.record.latitude), Format("%g", listed.record.longitude), listed.code,
+                     catalogue->StationCode[*s], Format("%g", lat), Format("%g", lon), Format("%g", kMostDegrees)}));
 }
 
 } // namespace

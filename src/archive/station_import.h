@@ -23,7 +23,7 @@ struct ImportRequest {
     std::optional<ArchiveFormat> format; // none: told by each file's content
     ListingOptions listing;              // a listing's value column and least confidence score
     bool keepQualified = false;
-    StationImport station; // --replace, and the record of a new station (else from the files)
+    StationImport station;     // --replace, and the record of a new station (else from the files)
     bool forceStation = false; // into the station given, though a listing's location line names another
 };
 

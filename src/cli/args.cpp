@@ -3,6 +3,8 @@
 
 #include "command_table.h"
 
+#include "store/format.h"
+
 #include <algorithm>
 #include <set>
 
@@ -60,8 +62,8 @@ Args ParseArgs(const std::vector<std::string>& words)
             // "--trend joint": an option whose value follows "=" only, with its value after a blank.
             if (const Option* before = i > 0 ? FindOption(words[i - 1]) : nullptr;
                 before && ValueOnlyAfterEquals(*before))
-                throw UsageError(words[i - 1] + " " + word + ": значение параметра " + words[i - 1] +
-                                 " даётся через «=»: " + words[i - 1] + "=" + word);
+                throw UsageError(Format("%s %s: значение параметра %s даётся через «=»: %s=%s", words[i - 1].c_str(),
+                                        word.c_str(), words[i - 1].c_str(), words[i - 1].c_str(), word.c_str()));
             if (command->station && !args.code && !args.index)
                 args.code = word;
             else if (command->files)

@@ -172,7 +172,7 @@ int Fit(Store& store, const Args& args)
     if (args.points)
         RefuseDatabaseFile(*args.points, store.Folder);
     const FitResult fit = RegressReadingMonth(store, request, EchoNote); // one month of the cube is enough
-    if (args.points && fit.outcome == FitResult::Outcome::Made) // the pairs of a fit, once it is made
+    if (args.points && fit.outcome == FitResult::Outcome::Made)          // the pairs of a fit, once it is made
         WriteFileAtomically(*args.points, PairsCsv(fit));
     return Report(request, fit, args, store.StationCode[s], UtHourOf(store, *args.hour, s));
 }
@@ -215,18 +215,19 @@ int Trends(Store& store, const Args& args)
 // One point of the model as a line of JSON; the strings are the program's own words.
 std::string ModelJson(const ModelPointRequest& r, const ModelPoint& point)
 {
-    nlohmann::json out = {{"lat", r.latitude},
-                          {"lon", r.longitude},
-                          {"year", r.year},
-                          {"month", r.month + 1},
-                          {"ut", r.ut},
-                          {"ig12", point.driver.ig12},
-                          {"r12", point.driver.source == "--ig12" ? nlohmann::json(nullptr) : nlohmann::json(point.driver.r12)},
-                          {"modip", point.modip},
-                          {"fof2", point.fof2},
-                          {"maps", MapsName(r.maps)},
-                          {"ig12_source", point.driver.source},
-                          {"warnings", point.warnings}};
+    nlohmann::json out = {
+        {"lat", r.latitude},
+        {"lon", r.longitude},
+        {"year", r.year},
+        {"month", r.month + 1},
+        {"ut", r.ut},
+        {"ig12", point.driver.ig12},
+        {"r12", point.driver.source == "--ig12" ? nlohmann::json(nullptr) : nlohmann::json(point.driver.r12)},
+        {"modip", point.modip},
+        {"fof2", point.fof2},
+        {"maps", MapsName(r.maps)},
+        {"ig12_source", point.driver.source},
+        {"warnings", point.warnings}};
     if (r.day)
         out["day"] = *r.day;
     return out.dump();
@@ -255,9 +256,13 @@ int ModelBatch(const Store& store, Maps maps)
         const std::optional<int> year = ParseWhole<int>(fields[2]), month = ParseWhole<int>(fields[3]);
         if (!lat || !lon || !year || !month || !ut || !ig12)
             refuse("ожидается «LAT LON YEAR MONTH UT IG12»: шесть чисел, год и месяц целые");
-        const ModelPointRequest request{
-            .latitude = *lat, .longitude = *lon, .year = *year, .month = *month - 1, .ut = *ut, .ig12 = *ig12,
-            .maps = maps};
+        const ModelPointRequest request{.latitude = *lat,
+                                        .longitude = *lon,
+                                        .year = *year,
+                                        .month = *month - 1,
+                                        .ut = *ut,
+                                        .ig12 = *ig12,
+                                        .maps = maps};
         try {
             CheckModelPoint(request);
         } catch (const Fof2Error& e) {
@@ -576,7 +581,7 @@ int FluxImport(const Args& args)
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (size_t i = 1; i < args.files.size(); ++i)
         files.emplace_back(CallerFile(args, args.files[i]), args.files[i]);
-    const IndexImportReport report = ImportIndexTables({}, files, args.adjusted); // the folder -C changed to
+    const IndexImportReport report = ImportIndexTables({}, files, args.adjusted);   // the folder -C changed to
     for (const std::vector<std::string>* lines : {&report.rejected, &report.notes}) // also when nothing was read
         for (const std::string& line : *lines)
             PrintNote(line);

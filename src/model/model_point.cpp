@@ -18,8 +18,8 @@ void CheckIn(const char* name, double value, ModelLimits limits, bool openBelow 
 {
     if (!std::isfinite(value) || value > limits.high || value < limits.low || (openBelow && value == limits.low))
         throw Fof2Error(Message("%1: ожидается число %2 %3 до %4, задано %5",
-                                {name, openBelow ? "больше" : "от", Format("%g", limits.low),
-                                 Format("%g", limits.high), Format("%g", value)}));
+                                {name, openBelow ? "больше" : "от", Format("%g", limits.low), Format("%g", limits.high),
+                                 Format("%g", value)}));
 }
 
 } // namespace

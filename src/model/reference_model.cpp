@@ -44,10 +44,10 @@ double ReferenceModel::FoF2(double latitude, double longitude, int year, int mon
     // A NaN would break the caches' ordering and every later answer with it.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(ut) || !std::isfinite(ig12) ||
         month < 0 || month > 11)
-        throw Fof2Error(Message("модель: точка, время или индекс не заданы числом (широта %1, долгота %2, UT %3, "
-                                "IG12 %4, месяц %5)",
-                                {Format("%g", latitude), Format("%g", longitude), Format("%g", ut), Format("%g", ig12),
-                                 month + 1}));
+        throw Fof2Error(Message(
+            "модель: точка, время или индекс не заданы числом (широта %1, долгота %2, UT %3, "
+            "IG12 %4, месяц %5)",
+            {Format("%g", latitude), Format("%g", longitude), Format("%g", ut), Format("%g", ig12), month + 1}));
     ig12 = std::min(ig12, kIg12Saturation);
     const std::tuple key{latitude, longitude, year, month, ig12};
     {

@@ -78,7 +78,7 @@ using StationPtr = std::shared_ptr<Station>;
 
 // What a long call checks between its steps: Ctrl-C in Python ends it with
 // KeyboardInterrupt, before anything is written.
-struct Interrupted {};
+struct Interrupted { };
 const Progress kInterruptible = [](int, int) {
     const py::gil_scoped_acquire held;
     if (PyErr_CheckSignals() != 0) {
@@ -409,12 +409,15 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     {
         const py::gil_scoped_release free;
         size_t cell = 0;
-        ForEachCell(*s->store, s->index, request, [&](FitResult& fit) {
-            if (fit.outcome == FitResult::Outcome::Made)
-                slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r, sd[cell] = fit.residualSd,
-                n[cell] = fit.n;
-            ++cell;
-        }, kInterruptible);
+        ForEachCell(
+            *s->store, s->index, request,
+            [&](FitResult& fit) {
+                if (fit.outcome == FitResult::Outcome::Made)
+                    slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r,
+                    sd[cell] = fit.residualSd, n[cell] = fit.n;
+                ++cell;
+            },
+            kInterruptible);
     }
     py::dict out;
     for (auto [name, values] : {std::pair{"slope", &slope}, {"intercept", &intercept}, {"r", &r}, {"sd", &sd}})
@@ -525,23 +528,23 @@ PYBIND11_MODULE(_fof2db, m)
                                      .f107 = f107,
                                      .maps = maps == "ccir" ? Maps::Ccir : Maps::Ursi});
              })
-        .def("import_files", [](const DatabasePtr& db, const std::string& code,
-                                const std::vector<std::filesystem::path>& files, std::optional<std::string> format,
-                                std::optional<int> column, int minCs, std::optional<std::string> name,
-                                std::optional<float> lon, std::optional<float> lat, bool replace, bool keepQualified,
-                                bool forceStation) {
-            ImportRequest request{.code = code,
-                                  .files = files,
-                                  .listing = {.column = column, .minCs = minCs},
-                                  .keepQualified = keepQualified,
-                                  .forceStation = forceStation};
-            if (format)
-                request.format = *format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
-            request.station.replace = replace;
-            if (name)
-                request.station.station = NewStation{*name, *lon, *lat};
-            return ImportInto(db, request);
-        });
+        .def("import_files",
+             [](const DatabasePtr& db, const std::string& code, const std::vector<std::filesystem::path>& files,
+                std::optional<std::string> format, std::optional<int> column, int minCs,
+                std::optional<std::string> name, std::optional<float> lon, std::optional<float> lat, bool replace,
+                bool keepQualified, bool forceStation) {
+                 ImportRequest request{.code = code,
+                                       .files = files,
+                                       .listing = {.column = column, .minCs = minCs},
+                                       .keepQualified = keepQualified,
+                                       .forceStation = forceStation};
+                 if (format)
+                     request.format = *format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+                 request.station.replace = replace;
+                 if (name)
+                     request.station.station = NewStation{*name, *lon, *lat};
+                 return ImportInto(db, request);
+             });
 
     py::class_<Station, StationPtr>(m, "Station")
         .def_property_readonly("code", [](const Station& s) { return s.store->StationCode[s.index]; })

@@ -41,8 +41,8 @@ void RefuseDatabaseFile(const std::filesystem::path& output, const std::filesyst
     if (error || file.empty())
         return; // a path the file system cannot follow is no file of the database; the writer will tell
     const std::string name = file.filename().string();
-    constexpr std::string_view kWorkFiles[] = {"coord.txt", "f107.bin", "f107.kind", "ap.bin", "ig12.bin",
-                                               ".fof2db.lock"};
+    constexpr std::string_view kWorkFiles[] = {"coord.txt", "f107.bin", "f107.kind",
+                                               "ap.bin",    "ig12.bin", ".fof2db.lock"};
     const bool ofWork = file.parent_path() == folder &&
                         std::find(std::begin(kWorkFiles), std::end(kWorkFiles), name) != std::end(kWorkFiles);
     const fs::path stations = fs::weakly_canonical(folder / "../../base58", error);

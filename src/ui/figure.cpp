@@ -210,8 +210,8 @@ std::optional<QByteArray> RasterFormatOf(const QString& suffix)
     return std::nullopt;
 }
 
-constexpr double kMostPageMm = 5000;      // 5 m: no journal's page, and no printer's
-constexpr double kMostPixels = 100e6;     // 100 megapixels: 400 MB of image in memory
+constexpr double kMostPageMm = 5000;  // 5 m: no journal's page, and no printer's
+constexpr double kMostPixels = 100e6; // 100 megapixels: 400 MB of image in memory
 
 // Refuses what cannot be written: an unknown suffix, a format this Qt lacks, a
 // page or an image past the limits.
@@ -220,8 +220,8 @@ void CheckFigure(const QString& suffix, QSizeF mm, int width, int height)
     const bool vector = suffix == "pdf" || suffix == "svg";
     const std::optional<QByteArray> raster = RasterFormatOf(suffix);
     if (!vector && !raster)
-        throw fof2::Fof2Error(fof2::Message("рисунок: расширение «%1» не из png, pdf, svg, jpg, tif",
-                                            {suffix.toStdString()}));
+        throw fof2::Fof2Error(
+            fof2::Message("рисунок: расширение «%1» не из png, pdf, svg, jpg, tif", {suffix.toStdString()}));
     if (raster && !QImageWriter::supportedImageFormats().contains(raster->toLower()))
         throw fof2::Fof2Error(fof2::Message("рисунок: запись %1 недоступна (нет модуля форматов Qt, "
                                             "пакет qt6-image-formats-plugins)",
@@ -230,8 +230,8 @@ void CheckFigure(const QString& suffix, QSizeF mm, int width, int height)
         throw fof2::Fof2Error(fof2::Message("рисунок: размер %1 × %2 мм больше предела в 5 м",
                                             {fof2::Format("%.0f", mm.width()), fof2::Format("%.0f", mm.height())}));
     if (!vector && static_cast<double>(width) * height > kMostPixels)
-        throw fof2::Fof2Error(fof2::Message("рисунок: %1 × %2 точек больше предела в 100 мегапикселей",
-                                            {width, height}));
+        throw fof2::Fof2Error(
+            fof2::Message("рисунок: %1 × %2 точек больше предела в 100 мегапикселей", {width, height}));
 }
 
 } // namespace

@@ -120,8 +120,8 @@ std::vector<std::string> TImportDialog::RunAsking(fof2::ImportRequest request)
     try {
         return run_(request);
     } catch (const fof2::StationMismatch& e) {
-        const QString question = tr("%1.\n\nИмпортировать в станцию %2 всё равно?")
-                                     .arg(ErrorText(e), QString::fromStdString(request.code));
+        const QString question =
+            tr("%1.\n\nИмпортировать в станцию %2 всё равно?").arg(ErrorText(e), QString::fromStdString(request.code));
         if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
             throw;
         request.forceStation = true;

@@ -72,7 +72,8 @@ const fof2::HelpText kUsage = {
     "  --scene NAME       before the picture: view March at 12 h (month), fit the latitude band (band),\n"
     "                     open the analysis window (analysis) or the station map (map); the picture is of the open "
     "window\n"
-    "  --figure FILE      the scene's figure (PNG, PDF, SVG, JPEG or TIFF by the suffix) without a window on the screen, then "
+    "  --figure FILE      the scene's figure (PNG, PDF, SVG, JPEG or TIFF by the suffix) without a window on the "
+    "screen, then "
     "exit:\n"
     "                     the regression chart (month, band), the analysis window's (analysis), the station map "
     "(map),\n"
@@ -206,7 +207,7 @@ struct FigureRequest {
     bool caption = true;
     std::string station = "RO556";
     int month = 3, hour = 12;
-    std::optional<int> step, band;    // of the band and distribution scenes; else the window's own
+    std::optional<int> step, band;   // of the band and distribution scenes; else the window's own
     std::set<std::string> selection; // the selection's options given: --station, --month, …
 };
 

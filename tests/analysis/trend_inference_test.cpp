@@ -170,12 +170,20 @@ TEST(TrendIntervals, DegenerateDesignsGiveNoTrend)
         std::vector<size_t> stationStarts;
         const char* reason;
     } cases[] = {
-        {"each station of the band in one year", {1975.1, 1975.2, 1975.3, 1976.1, 1976.2, 1976.3},
-         {0.1, 0.3, 0.2, 0.5, 0.4, 0.6}, {0, 3},
+        {"each station of the band in one year",
+         {1975.1, 1975.2, 1975.3, 1976.1, 1976.2, 1976.3},
+         {0.1, 0.3, 0.2, 0.5, 0.4, 0.6},
+         {0, 3},
          "пары ни одной станции полосы не охватывают двух календарных лет"},
-        {"no degrees of freedom after the offsets", {1975.1, 1976.1, 1977.5}, {0.1, 0.3, 0.2}, {0, 2},
+        {"no degrees of freedom after the offsets",
+         {1975.1, 1976.1, 1977.5},
+         {0.1, 0.3, 0.2},
+         {0, 2},
          "степеней свободы не осталось"},
-        {"constant residuals", {1975.5, 1976.5, 1977.5, 1978.5}, {0.2, 0.2, 0.2, 0.2}, {},
+        {"constant residuals",
+         {1975.5, 1976.5, 1977.5, 1978.5},
+         {0.2, 0.2, 0.2, 0.2},
+         {},
          "стандартная ошибка равна нулю"},
     };
     for (const Case& c : cases) {

@@ -128,9 +128,11 @@ TEST_F(Listing, AListingOfAnotherStationOrPlaceIsRefused)
     std::ofstream("wrapped.txt") << "# Location: GEO 42.7S -212.5E, URSI-Code HO54K HOBART\n#Time CS foF2\n"
                                     "2019-12-30T09:00:00.000Z 90 5.5\n"; // 147.5° E, 0.2° away
     const std::tuple<std::vector<std::string>, const char*> refused[] = {
-        {{"import", "AR176", "ramey.txt"}, "Строка Location файла называет станцию PRJ18, а импорт идёт в станцию AR176"},
-        {{"import", "HO54K", "moved.txt"}, "даёт место -42.9° 148.1° (станция HO54K), а станция HO54K в каталоге стоит в "
-                                           "-42.9° 147.3°: дальше 0.5°"},
+        {{"import", "AR176", "ramey.txt"},
+         "Строка Location файла называет станцию PRJ18, а импорт идёт в станцию AR176"},
+        {{"import", "HO54K", "moved.txt"},
+         "даёт место -42.9° 148.1° (станция HO54K), а станция HO54K в каталоге стоит в "
+         "-42.9° 147.3°: дальше 0.5°"},
         {{"import", "moved.txt"}, "дальше 0.5°"},
     };
     for (const auto& [args, why] : refused) {

@@ -391,8 +391,8 @@ TEST(Cli, ResearchTablesShowTheirTrendsAndNoCellIsStatus3)
     EXPECT_THAT(lines[0], HasSubstr("RO556 M00 LT00 fof2="));
     EXPECT_THAT(lines[1], testing::StartsWith("trend="));
     EXPECT_THAT(lines[2], testing::StartsWith("trend robust95="));
-    for (const std::vector<std::string>& none : {std::vector<std::string>{"--years", "2030:2040"},
-                                                 {"--years", "2030:2040", "--json"}}) {
+    for (const std::vector<std::string>& none :
+         {std::vector<std::string>{"--years", "2030:2040"}, {"--years", "2030:2040", "--json"}}) {
         const auto empty = cli(none);
         EXPECT_EQ(empty.status, 3) << none.back();
         EXPECT_THAT(empty.err, HasSubstr("Ни в одной из 288 клеток таблицы нет регрессии"));
@@ -406,9 +406,9 @@ TEST(Cli, NoOutputReplacesAFileOfTheDatabase)
 {
     const fof2::test::CopiedDatabase db;
     const std::string work = db.WorkDir().string(), station = db.StationDir("RO556").string();
-    const std::vector<std::string> files = {work + "/coord.txt", work + "/f107.bin", work + "/ap.bin",
-                                            station + "/fof2.log", station + "/fof2.dat",
-                                            work + "/../../base58/RO556/fof2.dat"};
+    const std::vector<std::string> files = {work + "/coord.txt",   work + "/f107.bin",
+                                            work + "/ap.bin",      station + "/fof2.log",
+                                            station + "/fof2.dat", work + "/../../base58/RO556/fof2.dat"};
     for (const std::string& file : files) {
         const std::string before = fof2::test::ReadFile(file);
         for (const std::vector<std::string>& args :
@@ -469,10 +469,10 @@ TEST(Cli, TrendsOfEveryStationWithTheirMean)
     EXPECT_THAT(text.out, HasSubstr("stations=3"));
     // No station has a trend: an error, and the earlier CSV stays as it was.
     const std::vector<std::string> before = fof2::test::ReadLines(csv);
-    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "50",
-                                      "--csv", csv})
-                  .status,
-              1);
+    EXPECT_EQ(
+        RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "50", "--csv", csv})
+            .status,
+        1);
     EXPECT_EQ(fof2::test::ReadLines(csv), before);
 
     // The table with research options: its cells to stdout, and no table file.
@@ -540,16 +540,16 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
         {"54.5 13.5 2000 3 11.1", "stdin, строка 2: ожидается «LAT LON YEAR MONTH UT IG12», полей 5"},
     };
     for (const auto& [line, message] : badLines) {
-        const auto bad = RunProcess(
-            "/bin/sh", {"-c", std::string("printf '54.5 13.5 2000 3 11.1 100\\n") + line +
-                                  "\\n54.5 13.5 2000 3 11.1 100\\n' | " FOF2DB_CLI " model --batch"});
+        const auto bad =
+            RunProcess("/bin/sh", {"-c", std::string("printf '54.5 13.5 2000 3 11.1 100\\n") + line +
+                                             "\\n54.5 13.5 2000 3 11.1 100\\n' | " FOF2DB_CLI " model --batch"});
         EXPECT_EQ(bad.status, 1) << line;
         EXPECT_THAT(bad.err, HasSubstr(message)) << line;
         EXPECT_EQ(SplitLines(bad.out).size(), 1u) << line;
     }
     // A long line is one point, not two; every line is strict JSON.
-    const auto padded = RunProcess("/bin/sh", {"-c", "printf '54.5 13.5 2000 3 11.1 100%600s\\n' '' | " FOF2DB_CLI
-                                                    " model --batch"});
+    const auto padded =
+        RunProcess("/bin/sh", {"-c", "printf '54.5 13.5 2000 3 11.1 100%600s\\n' '' | " FOF2DB_CLI " model --batch"});
     ASSERT_EQ(padded.status, 0) << padded.err;
     ASSERT_EQ(SplitLines(padded.out).size(), 1u);
     EXPECT_NEAR(nlohmann::json::parse(SplitLines(padded.out)[0])["fof2"].get<double>(), high, 0.1);

@@ -120,9 +120,12 @@ TEST(RowFormat, IntegersArePaddedAsPrintf)
 TEST(RowFormat, CsvFieldsAreQuotedAsRfc4180)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Roro", "Roro"},           {"", ""},
-        {"Roro, Moscow", "\"Roro, Moscow\""}, {"the \"Hill\"", "\"the \"\"Hill\"\"\""},
-        {"two\nlines", "\"two\nlines\""},   {"cr\r", "\"cr\r\""},
+        {"Roro", "Roro"},
+        {"", ""},
+        {"Roro, Moscow", "\"Roro, Moscow\""},
+        {"the \"Hill\"", "\"the \"\"Hill\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
     };
     for (const auto& [text, field] : cases)
         EXPECT_EQ(fof2::CsvField(text), field) << text;
