@@ -671,9 +671,9 @@ const std::vector<Command>& CommandTable()
          .usage = "model (--lat LAT --lon LON | STATION) --month M [--day D] (--hour H | --ut U) [--year Y] "
                   "[--ig12 V | --f107 V] [--maps ursi|ccir] [--json] | model --batch [--maps ursi|ccir]",
          .summary = {"Медианное foF2 эталонной модели (карты URSI или CCIR, Рек. МСЭ-R P.1239) в точке или на станции, "
-                     "с модифицированным наклонением по IGRF-13 и индексом IG12.",
+                     "с модифицированным наклонением по IGRF-14 и индексом IG12.",
                      "Median foF2 of the reference model (URSI or CCIR maps, ITU-R Rec. P.1239) at a point or a "
-                     "station, with the modified dip from IGRF-13 and the index IG12."},
+                     "station, with the modified dip from IGRF-14 and the index IG12."},
          .station = true,
          .stationOptional = true,
          .catalogue = false,

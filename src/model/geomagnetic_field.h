@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
-// The International Geomagnetic Reference Field (IGRF-13; Alken et al. 2021,
+// The International Geomagnetic Reference Field (IGRF-14, IAGA 2024,
+// doi:10.5281/zenodo.14012302; its method is IGRF-13's, Alken et al. 2021,
 // Earth Planets Space 73, 49) and the modified dip latitude the foF2 maps are
 // written in.
 //   - The Gauss coefficients gₙᵐ, hₙᵐ of the IAGA .shc file are linear in time

@@ -15,7 +15,7 @@ namespace fof2 {
 constexpr size_t kMostSeries = 50000; // about 10 MiB of cached days
 
 ReferenceModel::ReferenceModel(const std::filesystem::path& folder, Maps maps)
-    : folder_(folder), maps_(maps), field_(folder / "IGRF13.shc")
+    : folder_(folder), maps_(maps), field_(folder / "IGRF14.shc")
 {
 }
 

@@ -50,10 +50,10 @@ SolarDriver DriverFromFluxRecord(const Store& store, int year, int month)
         const double w = std::abs(k) == 6 ? 0.5 : 1;
         weighted += w * sum / days, weights += w, ++months;
     }
-    if (months == 0)
-        throw Fof2Error(
-            Message("В записи потока нет ни одного месяца из окна %1-%2 ± 6 месяцев: задайте --f107 или --ig12",
-                    {year, month + 1}));
+    if (months < kLeastWindowMonths) // a mean of a few months, or of the end month's half weight, is no 12-month mean
+        throw Fof2Error(Message("В записи потока из окна %1-%2 ± 6 месяцев есть месяцев %3, а нужно хотя бы %4: "
+                                "задайте --f107 или --ig12",
+                                {year, month + 1, months, kLeastWindowMonths}));
     SolarDriver driver = DriverFromF107(weighted / weights);
     driver.months = months;
     driver.source = months == 13 ? "f107 record" : "f107 record, partial window";

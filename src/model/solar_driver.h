@@ -25,7 +25,9 @@ struct SolarDriver {
 
 // IG12 of a month (0–11) of a year from the flux record of the store; where the
 // window runs past the record, the months it holds, weighted as they would be,
-// and the source says so. A Fof2Error when the record holds none of them.
+// and the source says so. A Fof2Error when it holds fewer than kLeastWindowMonths
+// of the 13 (more than half of the window).
+inline constexpr int kLeastWindowMonths = 7;
 SolarDriver DriverFromFluxRecord(const Store& store, int year, int month);
 // From a given 12-month mean F10.7, or a given IG12.
 SolarDriver DriverFromF107(double f107Mean12);

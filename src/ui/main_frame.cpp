@@ -38,7 +38,7 @@ void TMainFrame::ShowAbout()
            "<li>суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года "
            "из таблицы космической погоды CelesTrak SW-All.csv;</li>"
            "<li>карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);</li>"
-           "<li>геомагнитное поле IGRF-13 (IAGA, Alken et al. 2021).</li></ul>"
+           "<li>геомагнитное поле IGRF-14 (IAGA, 2024).</li></ul>"
            "<p>Лицензия GPL-3.0-or-later.</p>")
             .arg(version_));
 }

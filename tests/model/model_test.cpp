@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace fof2;
@@ -24,7 +25,7 @@ const std::filesystem::path kMaps = FOF2DB_DATA_DIR "/maps";
 
 const GeomagneticField& Igrf()
 {
-    static const GeomagneticField field(kMaps / "IGRF13.shc");
+    static const GeomagneticField field(kMaps / "IGRF14.shc");
     return field;
 }
 
@@ -130,7 +131,8 @@ TEST(Fof2Maps, DayNightSeasonAndTheEquatorialAnomaly)
 TEST(GeomagneticField, TheIagaSynthesisProgramsValues)
 {
     // IAGA's own synthesis program for IGRF-13 (igrf13.f, as run in the tests
-    // of the space-physics/igrf wrapper) at 65°N 85°E, sea level, 2010-07-12
+    // of the space-physics/igrf wrapper; 2010 is definitive, the same in IGRF-14)
+    // at 65°N 85°E, sea level, 2010-07-12
     // (decimal year 2010 + 192/365): X 9295.415 nT, Y 2559.789 nT,
     // Z 59670.380 nT, I 80.821575°. Agreement to 0.05 nT, far inside the
     // field model's own uncertainty of a few nT, and so to 10⁻⁵° in inclination.
@@ -229,4 +231,27 @@ TEST(ModelPoint, BadValuesAreRefusedByNameAndPoisonNothing)
     EXPECT_EQ(ModelAtPoint(good, none, kNoEcho).fof2, before);
     EXPECT_TRUE(ModelAtPoint(good, none, kNoEcho).warnings.empty());
     EXPECT_EQ(ModelAtPoint(with([](auto& r) { r.year = 2100; }), none, kNoEcho).warnings.size(), 1u);
+}
+
+// The 13-month window is used only where the record holds more than half of it:
+// six days of August 2026 make no IG12 for February 2027.
+TEST(SolarDriver, TheWindowNeedsSevenMonthsWithFlux)
+{
+    const StorePtr store = NewStore();
+    const auto withFlux = [&](int year, int month) { store->Flux[year - kFluxFirstYear][month][0] = 150; };
+    for (int d = 0; d < 6; ++d)
+        store->Flux[2026 - kFluxFirstYear][7][d] = 150;
+    try {
+        DriverFromFluxRecord(*store, 2027, 1);
+        ADD_FAILURE() << "one month of the window taken";
+    } catch (const Fof2Error& e) {
+        EXPECT_THAT(std::string(e.what()), testing::HasSubstr("есть месяцев 1, а нужно хотя бы 7"));
+    }
+    for (int m = 8; m < 12; ++m) // September to December 2026: five months in all
+        withFlux(2026, m);
+    EXPECT_THROW(DriverFromFluxRecord(*store, 2027, 1), Fof2Error);
+    withFlux(2027, 0), withFlux(2027, 1); // seven
+    const SolarDriver driver = DriverFromFluxRecord(*store, 2027, 1);
+    EXPECT_EQ(driver.months, 7);
+    EXPECT_EQ(driver.source, "f107 record, partial window");
 }

@@ -848,7 +848,7 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="123"/>
+        <location filename="../import_dialog.cpp" line="124"/>
         <source>%1.
 
 Импортировать в станцию %2 всё равно?</source>
@@ -897,10 +897,10 @@ Import into station %2 all the same?</translation>
     </message>
     <message>
         <location filename="../main_frame.cpp" line="35"/>
-        <source>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Часовые значения foF2 ионосферных станций и солнечный поток F10.7: просмотр, регрессии, таблицы, тренды и эталонная модель.&lt;/p&gt;&lt;p&gt;Данные программы:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года из таблицы космической погоды CelesTrak SW-All.csv;&lt;/li&gt;&lt;li&gt;карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);&lt;/li&gt;&lt;li&gt;геомагнитное поле IGRF-13 (IAGA, Alken et al. 2021).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Лицензия GPL-3.0-or-later.&lt;/p&gt;</source>
-        <translation>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Hourly foF2 of ionospheric stations and the solar flux F10.7: views, fits, tables, trends and the reference model.&lt;/p&gt;&lt;p&gt;Data of the program:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the daily observed and 1 AU-adjusted F10.7 and the Ap index from 1958, from CelesTrak&apos;s space weather table SW-All.csv;&lt;/li&gt;&lt;li&gt;the CCIR and URSI foF2 maps (Rec. ITU-R P.1239) as distributed by PyIRI (MIT licence);&lt;/li&gt;&lt;li&gt;the IGRF-13 geomagnetic field (IAGA, Alken et al. 2021).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Licence GPL-3.0-or-later.&lt;/p&gt;</translation>
+        <source>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Часовые значения foF2 ионосферных станций и солнечный поток F10.7: просмотр, регрессии, таблицы, тренды и эталонная модель.&lt;/p&gt;&lt;p&gt;Данные программы:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года из таблицы космической погоды CelesTrak SW-All.csv;&lt;/li&gt;&lt;li&gt;карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);&lt;/li&gt;&lt;li&gt;геомагнитное поле IGRF-14 (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Лицензия GPL-3.0-or-later.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Hourly foF2 of ionospheric stations and the solar flux F10.7: views, fits, tables, trends and the reference model.&lt;/p&gt;&lt;p&gt;Data of the program:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the daily observed and 1 AU-adjusted F10.7 and the Ap index from 1958, from CelesTrak&apos;s space weather table SW-All.csv;&lt;/li&gt;&lt;li&gt;the CCIR and URSI foF2 maps (Rec. ITU-R P.1239) as distributed by PyIRI (MIT licence);&lt;/li&gt;&lt;li&gt;the IGRF-14 geomagnetic field (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Licence GPL-3.0-or-later.&lt;/p&gt;</translation>
     </message>
-</context>
+    </context>
 <context>
     <name>TMapWindow</name>
     <message>
