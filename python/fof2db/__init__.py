@@ -115,12 +115,14 @@ _FIT_OPTIONS = """
         pooled       a band's trend without station offsets [False]
         bootstrap    B resamplings of whole years for the intervals [0]
         seed         the bootstrap's seed [1]
+        drop_bursts  True (R = 2) or R: leave out the days whose F10.7 exceeds R × F10.7A,
+                     flares and radio bursts [False]
 """
 
 
 def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, years=None, max_ap=None,
              min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None, pooled=False,
-             bootstrap=0, seed=None, *, trend_always=False):
+             bootstrap=0, seed=None, drop_bursts=False, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
@@ -134,6 +136,8 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
         "bootstrap": _integer("bootstrap", bootstrap, 0, 1000000),
         "seed": 1 if seed is None else _integer("seed", seed, 0, 2**31 - 1),
         "hac_lags": None if hac_lags is None else _integer("hac_lags", hac_lags, 0, 100000),
+        "drop_bursts": None if drop_bursts is False else 2.0 if drop_bursts is True else
+        _real("drop_bursts", drop_bursts, 1, 100),
     }
     if years is None:
         options["years"] = None

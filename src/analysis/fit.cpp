@@ -66,8 +66,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
                                 bool withSources, FitOf&& fitOf)
 {
     const int month = request.month;
-    if (request.proxy != Proxy::F107)
-        EnsureFluxMean81(store);
+    EnsureFluxMean81(store); // the proxies, and the burst days
+    const float burstFactor = static_cast<float>(request.dropBursts.value_or(kBurstFactor));
     const FitFilters& f = request.filters;
     const bool apLimits = f.maxAp || f.minAp || f.maxApPrev;
     if (apLimits)
@@ -76,6 +76,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
         .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
     int dayOfX = -1; // the day whose proxy x holds: the hours of a day share it
     float x = 0;
+    bool burst = false; // of that day: F10.7 > factor × F10.7A (a day without the mean is none)
     std::optional<StationModel> model;
     if (InfoOf(request.quantity).fromModel)
         model.emplace(store, station, request.maps, request.dailyModel);
@@ -83,6 +84,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
         const int year = store.Years[y];
         if (y * 31 + d != dayOfX) {
             x = ProxyValue(store, request.proxy, year, month, d);
+            const float f107 = ProxyValue(store, Proxy::F107, year, month, d);
+            burst = f107 > burstFactor * store.FluxMean81[year - kFluxFirstYear][month][d];
             dayOfX = y * 31 + d;
         }
         FitResult& fit = fitOf(ut);
@@ -103,9 +106,14 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
             return;
         }
         ++fit.counts.afterAp;
+        if (burst) {
+            ++fit.bursts;
+            if (request.dropBursts)
+                return;
+        }
         fit.pairs.push_back({x, QuantityValue(request.quantity, v, model ? &*model : nullptr, year, month, d, ut)});
         if (model)
-            fit.modelSum += model->At(year, month, d, ut);
+            fit.modelSum += model->At(year, month, d, ut), ++fit.modelPairs;
         if (withSources)
             fit.sources.push_back({year, month, d, ut});
     });

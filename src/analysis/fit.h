@@ -42,6 +42,9 @@ enum class Model { Linear, Quadratic };
 // term of one fit with the model.
 enum class TrendMethod { TwoStep, Joint };
 
+// The factor of a burst day when none is given: F10.7 > 2 × F10.7A.
+inline constexpr double kBurstFactor = 2;
+
 // What a fit is asked for.
 struct FitRequest {
     int station = -1;               // the station fitted; for a band, the one loaded again afterwards (−1: none)
@@ -61,6 +64,10 @@ struct FitRequest {
     bool pooled = false;        // a band's trend without an offset for each station
     int bootstrap = 0;          // replicates of the bootstrap by year; 0: none
     uint64_t seed = 1;
+    // A day whose F10.7 exceeds R × F10.7A (its 81-day mean) is a flare or a radio
+    // burst, not the EUV the ionosphere answers to: with dropBursts = R such days
+    // are left out; they are counted in any case (by R = kBurstFactor without it).
+    std::optional<double> dropBursts;
     bool keepSources =
         true; // each pair's day and hour (tooltips, CSV of points); the median, trend and bootstrap keep them
 };
@@ -154,12 +161,14 @@ struct FitResult {
     std::string report;           // e.g. "AB123 M05 LT14 fof2=0.050000*F107+3.500000"
     std::optional<Message> error; // why a fit with more than ten pairs has no solution
     int noFlux = 0;               // present values left out because their day has no value of the proxy
+    int bursts = 0;               // pairs of burst days (FitRequest::dropBursts), after the year and Ap filters
     // Values with the proxy of their day, before the filters, after the years and after the Ap limits.
     struct Counts {
         int pairs = 0, afterYears = 0, afterAp = 0;
     } counts;
     std::vector<size_t> stationStarts; // of a band: where each station's pairs begin
     double modelSum = 0;               // of a departure: the model's foF2 summed over the daily pairs
+    int modelPairs = 0;                // and how many
 
     // Quality of a fit that was made, in double precision from the same pairs:
     int n = 0;             // number of pairs

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "fit_json.h"
 
+#include "store/format.h"
+
 #include <nlohmann/json.hpp>
 
 namespace fof2 {
@@ -16,6 +18,16 @@ std::string Dumped(const json& value) { return value.dump(-1, ' ', false, json::
 template <class T> json OrNull(const std::optional<T>& value) { return value ? json(*value) : json(nullptr); }
 
 json IntervalJson(const Interval& i) { return Pair(i.low, i.high); }
+
+// What the reader of a fit should know of its pairs, in fixed words for scripts to match.
+json FitWarnings(const FitRequest& request, const FitResult& fit)
+{
+    json warnings = json::array();
+    if (fit.bursts > 0 && !request.dropBursts)
+        warnings.push_back(Format("%d burst days (F10.7 > %g x F10.7A) among the pairs; --drop-bursts leaves them out",
+                                  fit.bursts, kBurstFactor));
+    return warnings;
+}
 
 json FiltersJson(const FitFilters& f)
 {
@@ -83,6 +95,11 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
           {"after_years", fit.counts.afterYears},
           {"after_ap", fit.counts.afterAp},
           {"used", fit.pairs.size()}}},
+        {"bursts",
+         {{"factor", request.dropBursts.value_or(kBurstFactor)},
+          {"days", fit.bursts},
+          {"dropped", request.dropBursts.has_value()}}},
+        {"warnings", FitWarnings(request, fit)},
     };
     if (InfoOf(request.quantity).fromModel)
         out["model"] = {

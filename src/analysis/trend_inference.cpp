@@ -231,7 +231,7 @@ void Joint(const FitResult& fit, bool quadratic, TrendDesign& d, TrendFit& trend
 double LevelOf(const FitResult& fit, Quantity quantity)
 {
     if (InfoOf(quantity).fromModel)
-        return fit.counts.afterAp > 0 ? fit.modelSum / fit.counts.afterAp : NAN;
+        return fit.modelPairs > 0 ? fit.modelSum / fit.modelPairs : NAN;
     double level = 0;
     for (const PlotPoint& p : fit.pairs)
         level += p.y / static_cast<double>(fit.pairs.size());

@@ -58,11 +58,12 @@ struct Args {
     Model model = Model::Linear; // --model linear|quadratic
     bool trend = false;          // --trend[=two-step|joint]
     TrendMethod trendMethod = TrendMethod::TwoStep;
-    std::optional<int> hacLags; // --hac-lags L
-    bool pooled = false;        // band --pooled
-    int bootstrap = 0;          // --bootstrap B
-    uint64_t seed = 1;          // --seed S
-    bool json = false;          // --json: the whole result as one JSON object
+    std::optional<int> hacLags;       // --hac-lags L
+    bool pooled = false;              // band --pooled
+    std::optional<double> dropBursts; // --drop-bursts[=R]: days of F10.7 > R × F10.7A left out (R 2)
+    int bootstrap = 0;                // --bootstrap B
+    uint64_t seed = 1;                // --seed S
+    bool json = false;                // --json: the whole result as one JSON object
     // model: the point (--lat, --lon as for a new station), the time and the activity.
     std::optional<double> ut;    // --ut U, universal time in hours
     int year = 2000;             // --year Y

@@ -112,6 +112,7 @@ FitRequest RequestOf(const Args& args)
             .pooled = args.pooled,
             .bootstrap = args.bootstrap,
             .seed = args.seed,
+            .dropBursts = args.dropBursts,
             .keepSources = args.points.has_value()};
 }
 
@@ -120,6 +121,9 @@ FitRequest RequestOf(const Args& args)
 // computed of them goes to stderr.
 void PrintMadeFit(const FitResult& fit, const Args& args)
 {
+    if (args.dropBursts && fit.bursts > 0)
+        EchoNote(Message("Пар в дни вспышек (F10.7 > %1 × F10.7A) вне регрессии: %2",
+                         {Format("%g", *args.dropBursts), fit.bursts}));
     PrintLine(fit.report);
     if (args.stats)
         PrintLine(QualityLine(fit));
@@ -332,7 +336,7 @@ bool ResearchTable(const Args& args)
 {
     const FitFilters& f = args.filters;
     return f.years || f.maxAp || f.minAp || f.maxApPrev || args.median || args.trend || args.model != Model::Linear ||
-           args.json;
+           args.dropBursts || args.json;
 }
 
 int TableOfCells(Store& store, const Args& args)
@@ -510,7 +514,7 @@ void TableCheck(const Args& args)
         throw UsageError("table --all не принимает станцию");
     if (args.all && ResearchTable(args))
         throw UsageError("table --all не принимает параметров исследования (--years, --max-ap, --min-ap, "
-                         "--max-ap-prev, --median, --trend, --model, --json)");
+                         "--max-ap-prev, --median, --trend, --model, --drop-bursts, --json)");
     CheckFitOptions(args);
 }
 
@@ -641,19 +645,20 @@ const std::vector<Command>& CommandTable()
                      "Regression of the station's foF2 (or Ne) on F10.7 for a month and local hour: the report line, "
                      "as in the window."},
          .station = true,
-         .options = {"--quantity", "--maps",   "--daily",    "--month",     "--hour",   "--ne",          "--stats",
-                     "--proxy",    "--points", "--years",    "--max-ap",    "--min-ap", "--max-ap-prev", "--median",
-                     "--model",    "--trend",  "--hac-lags", "--bootstrap", "--seed",   "--json"},
+         .options = {"--quantity",    "--maps",   "--daily",      "--month", "--hour",     "--ne",
+                     "--stats",       "--proxy",  "--points",     "--years", "--max-ap",   "--min-ap",
+                     "--max-ap-prev", "--median", "--model",      "--trend", "--hac-lags", "--bootstrap",
+                     "--seed",        "--json",   "--drop-bursts"},
          .check = FitCheck,
          .run = Fit},
         {.name = "band",
          .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
          .summary = {"Регрессия по всем станциям полосы широт за месяц и местный час.",
                      "Regression over all stations of a latitude band for a month and local hour."},
-         .options = {"--quantity", "--maps",        "--daily",  "--step",  "--band",  "--month",
-                     "--hour",     "--ne",          "--stats",  "--proxy", "--years", "--max-ap",
-                     "--min-ap",   "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags",
-                     "--pooled",   "--bootstrap",   "--seed",   "--json"},
+         .options = {"--quantity", "--maps",        "--daily",  "--step",  "--band",       "--month",
+                     "--hour",     "--ne",          "--stats",  "--proxy", "--years",      "--max-ap",
+                     "--min-ap",   "--max-ap-prev", "--median", "--model", "--trend",      "--hac-lags",
+                     "--pooled",   "--bootstrap",   "--seed",   "--json",  "--drop-bursts"},
          .check = BandCheck,
          .run = Band},
         {.name = "trends",
@@ -664,7 +669,7 @@ const std::vector<Command>& CommandTable()
                      "and their mean (weighted and with a random effect)."},
          .options = {"--quantity", "--maps", "--daily", "--month", "--hour", "--ne", "--proxy", "--years", "--max-ap",
                      "--min-ap", "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags", "--json", "--csv",
-                     "--min-years"},
+                     "--min-years", "--drop-bursts"},
          .check = TrendsCheck,
          .run = Trends},
         {.name = "model",
@@ -689,7 +694,7 @@ const std::vector<Command>& CommandTable()
               "Table of regressions over 12 months and 24 hours in the station's folder; prints the file's path."},
          .station = true,
          .options = {"--quantity", "--maps", "--daily", "--ne", "--proxy", "--all", "--years", "--max-ap", "--min-ap",
-                     "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json"},
+                     "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json", "--drop-bursts"},
          .check = TableCheck,
          .run = Table},
         {.name = "export",

@@ -266,6 +266,13 @@ const std::vector<Option>& OptionTable()
              a.trend = true;
              a.trendMethod = v == "joint" ? TrendMethod::Joint : TrendMethod::TwoStep;
          }},
+        {"--drop-bursts",
+         "[=R]",
+         {"без дней вспышек: F10.7 больше R × F10.7A (81-дневного среднего), R по умолчанию 2",
+          "without the days of bursts: F10.7 above R × F10.7A (the 81-day mean), R 2 by default"},
+         [](Args& a, const std::string& v) {
+             a.dropBursts = v.empty() ? kBurstFactor : RealIn("--drop-bursts", v, 1, 100);
+         }},
         {"--hac-lags",
          "L",
          {"число лагов Ньюи–Уэста (по умолчанию ⌊4·(n/100)^(2/9)⌋)",

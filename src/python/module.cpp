@@ -148,6 +148,8 @@ FitRequest RequestOf(const py::dict& o)
     r.pooled = o["pooled"].cast<bool>();
     r.bootstrap = o["bootstrap"].cast<int>();
     r.seed = o["seed"].cast<uint64_t>();
+    if (!o["drop_bursts"].is_none())
+        r.dropBursts = o["drop_bursts"].cast<double>();
     r.keepSources = true; // series() and the residuals need each pair's day
     try {
         CheckFilters(r.filters);

@@ -10,6 +10,7 @@
 #include "store/calendar.h"
 #include "support/process.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -144,6 +145,35 @@ TEST_F(Research, FiltersTakeExactlyTheDaysAsked)
     EXPECT_EQ(Fit({.filters = {.minAp = 15.5f}}).pairs.size(), static_cast<size_t>(stormy));
     EXPECT_EQ(Fit({.filters = {.years = std::pair{1990, 1991}}}).pairs.size(), 62u); // both ends included
     EXPECT_EQ(Fit({.filters = {.years = std::pair{1991, 1991}}}).pairs.size(), 31u);
+}
+
+// A burst day (F10.7 > R × F10.7A) is counted among the pairs and, asked for,
+// left out: 7 March 2011 had 938.6 sfu against a mean near 110.
+TEST_F(Research, BurstDaysAreCountedAndDroppedWhenAsked)
+{
+    UseRealIndices();
+    Open({{"AB123", "Station", 0.0f, 50.0f}});
+    db.WriteStation("AB123", {2011, 2012},
+                    [](int y, int, int d, int) { return 6.0f + 0.01f * static_cast<float>(d + y % 3); });
+    Load(0);
+    const auto hasBurstDay = [](const FitResult& fit) {
+        return std::any_of(fit.sources.begin(), fit.sources.end(),
+                           [](const PairSource& s) { return s.year == 2011 && s.day == 6; });
+    };
+    const FitResult kept = Fit({}), dropped = Fit({.dropBursts = 2.0});
+    EXPECT_GE(kept.bursts, 1);
+    EXPECT_EQ(dropped.bursts, kept.bursts);
+    EXPECT_EQ(dropped.pairs.size(), kept.pairs.size() - static_cast<size_t>(kept.bursts));
+    EXPECT_TRUE(hasBurstDay(kept));
+    EXPECT_FALSE(hasBurstDay(dropped));
+    EXPECT_NE(dropped.slope, kept.slope);
+    EXPECT_EQ(Fit({.dropBursts = 20.0}).bursts, 0); // no day of them is twenty times its mean
+    const nlohmann::json j = nlohmann::json::parse(FitJson({}, kept, "AB123", 12));
+    EXPECT_EQ(j["bursts"]["days"], kept.bursts);
+    ASSERT_EQ(j["warnings"].size(), 1u);
+    EXPECT_THAT(j["warnings"][0].get<std::string>(),
+                testing::StartsWith(std::to_string(kept.bursts) + " burst days (F10.7 > 2 x F10.7A)"));
+    EXPECT_TRUE(nlohmann::json::parse(FitJson({.dropBursts = 2.0}, dropped, "AB123", 12))["warnings"].empty());
 }
 
 TEST_F(Research, WithoutApTheFilterSaysWhy)

@@ -173,6 +173,10 @@ TEST(Cli, UsageErrorsNameTheOption)
          "--daily действует только с --quantity dfof2 или rfof2"},
         {{"band", "--step", "10", "--band", "3", "--month", "3", "--hour", "12", "--pooled"},
          "--pooled действует только с --trend"},
+        {{"fit", "RO556", "--month", "3", "--hour", "12", "--drop-bursts=0.5"},
+         "--drop-bursts: ожидается число от 1 до 100"},
+        {{"fit", "RO556", "--month", "3", "--hour", "12", "--drop-bursts", "3"},
+         "--drop-bursts 3: значение параметра --drop-bursts даётся через «=»"},
     };
     for (const Case& c : cases) {
         const auto result = Cli(c.args);

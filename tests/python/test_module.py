@@ -24,6 +24,8 @@ FITS = [  # (station, month, hour, keyword arguments, the same as CLI options)
      ["--quantity", "dfof2", "--maps", "ccir", "--daily"]),
     ("RO556", 3, 12, {"years": (1979, 1980), "max_ap": 20, "median": False}, ["--years", "1979:1980", "--max-ap", "20"]),
     (0, 1, 12, {"trend": "joint", "bootstrap": 50, "seed": 7}, ["--trend=joint", "--bootstrap", "50", "--seed", "7"]),
+    ("RO556", 3, 12, {"drop_bursts": True}, ["--drop-bursts"]),
+    ("RO556", 3, 12, {"drop_bursts": 1.2}, ["--drop-bursts=1.2"]),
 ]
 
 
