@@ -103,6 +103,8 @@ _FIT_OPTIONS = """
                      "rfof2" (100·(foF2/model − 1), %) [fof2]
         maps         the reference model's maps, "ursi" or "ccir" [ursi]
         daily        the model of each day, between the mid-month maps [False]
+        ig12_source  the model's index: "record" (ig12.bin) or "f107" (from the flux)
+                     [the record where it covers the month, the flux elsewhere]
         years        (Y1, Y2): only the years Y1…Y2 [all]
         max_ap, min_ap, max_ap_prev
                      only days whose Ap (or the day before's) is at most / at least
@@ -120,9 +122,9 @@ _FIT_OPTIONS = """
 """
 
 
-def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, years=None, max_ap=None,
-             min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None, pooled=False,
-             bootstrap=0, seed=None, drop_bursts=False, *, trend_always=False):
+def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None, years=None,
+             max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None,
+             pooled=False, bootstrap=0, seed=None, drop_bursts=False, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
@@ -130,6 +132,7 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
         "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2")),
         "maps": "ursi" if maps is None else _choice("maps", maps, ("ursi", "ccir")),
         "daily": _flag("daily", daily),
+        "ig12_source": None if ig12_source is None else _choice("ig12_source", ig12_source, ("f107", "record")),
         "median": _flag("median", median),
         "model": _choice("model", model, ("linear", "quadratic")),
         "pooled": _flag("pooled", pooled),
@@ -158,6 +161,8 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
     has_trend = trend_always or options["trend"] is not None
     for name, given, needed, what in (("maps", maps is not None, from_model, 'quantity="dfof2" или "rfof2"'),
                                       ("daily", options["daily"], from_model, 'quantity="dfof2" или "rfof2"'),
+                                      ("ig12_source", ig12_source is not None, from_model,
+                                       'quantity="dfof2" или "rfof2"'),
                                       ("hac_lags", hac_lags is not None, has_trend, "trend"),
                                       ("pooled", options["pooled"], has_trend, "trend"),
                                       ("seed", seed is not None, options["bootstrap"] > 0, "bootstrap")):
@@ -321,7 +326,7 @@ class Database:
         frame.attrs["skipped"] = result["skipped"]
         return frame
 
-    def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi"):
+    def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi", ig12_source=None):
         """The reference model's foF2 (MHz) at a point, as ``fof2db-cli model --json``:
         lat, lon in degrees, month 1–12, ut in hours, the year of the field and of
         the activity; the activity IG12 given, or from a 12-month mean F10.7, or
@@ -330,6 +335,8 @@ class Database:
         command line hold them."""
         if ig12 is not None and f107 is not None:
             raise ValueError("ig12 или f107, не оба")
+        if ig12_source is not None and (ig12 is not None or f107 is not None):
+            raise ValueError("ig12_source выбирает запись, а ig12 и f107 дают индекс сами")
         lat, lon = (float(_np.float32(_real(n, v, low, high))) for n, v, low, high in
                     (("lat", lat, -90, 90), ("lon", lon, -360, 360)))
         return self._db.model(lat, lon,
@@ -337,7 +344,8 @@ class Database:
                               _real("ut", ut, 0, 24), None if day is None else _integer("day", day, 1, 31),
                               None if ig12 is None else _real("ig12", ig12, -50, 400),
                               None if f107 is None else _positive("f107", f107, 10000),
-                              _choice("maps", maps, ("ursi", "ccir")))
+                              _choice("maps", maps, ("ursi", "ccir")),
+                              None if ig12_source is None else _choice("ig12_source", ig12_source, ("f107", "record")))
 
     def __repr__(self):
         return f"<fof2db.Database {self.folder}>"

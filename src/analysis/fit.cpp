@@ -79,7 +79,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
     bool burst = false; // of that day: F10.7 > factor × F10.7A (a day without the mean is none)
     std::optional<StationModel> model;
     if (InfoOf(request.quantity).fromModel)
-        model.emplace(store, station, request.maps, request.dailyModel);
+        model.emplace(store, station, request.maps, request.dailyModel, request.ig12Source);
     ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (y * 31 + d != dayOfX) {
@@ -117,6 +117,9 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
         if (withSources)
             fit.sources.push_back({year, month, d, ut});
     });
+    if (model)
+        for (int ut = firstUt; ut <= lastUt; ++ut)
+            fitOf(ut).modelSources |= model->SourcesUsed();
 }
 
 bool NeedsSources(const FitRequest& request)

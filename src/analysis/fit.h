@@ -7,6 +7,7 @@
 #include "quantities.h"
 
 #include "model/fof2_maps.h"
+#include "model/solar_driver.h"
 
 #include "store/sinks.h"
 #include "store/store.h"
@@ -52,8 +53,9 @@ struct FitRequest {
     int month = 0;                  // index 0–11
     int localHour = 0;              // 0–23 as chosen; each station's UT hour follows from its longitude
     Quantity quantity = Quantity::FoF2;
-    Maps maps = Maps::Ursi;  // of the reference model, for a departure from it
-    bool dailyModel = false; // the model of each day, between the mid-month maps, not the month's
+    Maps maps = Maps::Ursi;                   // of the reference model, for a departure from it
+    bool dailyModel = false;                  // the model of each day, between the mid-month maps, not the month's
+    Ig12Source ig12Source = Ig12Source::Auto; // the model's driver: the IG12 record or the F10.7 chain
     Proxy proxy = Proxy::F107;
     FitFilters filters;
     Aggregate aggregate = Aggregate::Daily;
@@ -169,6 +171,7 @@ struct FitResult {
     std::vector<size_t> stationStarts; // of a band: where each station's pairs begin
     double modelSum = 0;               // of a departure: the model's foF2 summed over the daily pairs
     int modelPairs = 0;                // and how many
+    unsigned modelSources = 0;         // the drivers the model's months took (StationModel::SourcesUsed)
 
     // Quality of a fit that was made, in double precision from the same pairs:
     int n = 0;             // number of pairs

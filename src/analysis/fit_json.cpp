@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "fit_json.h"
 
+#include "station_model.h"
+
 #include "store/format.h"
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,16 @@ json FiltersJson(const FitFilters& f)
 }
 
 const char* QuantityName(Quantity q) { return InfoOf(q).option; }
+
+// The drivers a departure's months took: "ig12 record", "f107 record", or "mixed" where both.
+const char* SourcesName(unsigned sources)
+{
+    switch (sources) {
+    case StationModel::kFromIg12Record: return "ig12 record";
+    case StationModel::kFromIg12Record | StationModel::kFromF107Record: return "mixed";
+    default: return "f107 record";
+    }
+}
 
 json TrendJson(const TrendFit& t)
 {
@@ -102,8 +114,9 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
         {"warnings", FitWarnings(request, fit)},
     };
     if (InfoOf(request.quantity).fromModel)
-        out["model"] = {
-            {"maps", MapsName(request.maps)}, {"ig12_source", "f107 record"}, {"daily", request.dailyModel}};
+        out["model"] = {{"maps", MapsName(request.maps)},
+                        {"ig12_source", SourcesName(fit.modelSources)},
+                        {"daily", request.dailyModel}};
     if (fit.outcome != FitResult::Outcome::Made) {
         out["error"] = WhyNotMadeUncounted(fit);
         return out;

@@ -76,6 +76,7 @@ RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& w
                        .quantity = what.quantity,
                        .maps = what.maps,
                        .dailyModel = what.dailyModel,
+                       .ig12Source = what.ig12Source,
                        .proxy = what.proxy,
                        .trend = detail == CellDetail::ForMap,
                        .keepSources = false};

@@ -23,6 +23,7 @@ FitRequest FitRequestOf(const Selection& selection)
             .quantity = selection.quantity,
             .maps = selection.maps,
             .dailyModel = selection.dailyModel,
+            .ig12Source = selection.ig12Source,
             .proxy = selection.proxy};
 }
 

@@ -18,6 +18,7 @@ struct Selection {
     Proxy proxy = Proxy::F107;
     Maps maps = Maps::Ursi;  // the reference model's, for a departure from it
     bool dailyModel = false; // the model of each day rather than of its month
+    Ig12Source ig12Source = Ig12Source::Auto;
 
     bool OneMonthAndHour() const { return !allMonths && !allHours; }
 };

@@ -41,7 +41,7 @@ StationExport SaveStationData(Store& store, const Selection& selection)
     text.reserve(kPieceBytes + 256);
     std::optional<StationModel> model;
     if (InfoOf(selection.quantity).fromModel) {
-        model.emplace(store, selection.station, selection.maps, selection.dailyModel);
+        model.emplace(store, selection.station, selection.maps, selection.dailyModel, selection.ig12Source);
         text = Format("# DD-MM-YYYY%s foF2 model %s F10.7; model: %s maps, %s\n", selection.allHours ? " UT" : "",
                       InfoOf(selection.quantity).option, MapsName(selection.maps),
                       selection.dailyModel ? "daily" : "monthly");

@@ -8,8 +8,8 @@
 
 namespace fof2 {
 
-StationModel::StationModel(const Store& store, int station, Maps maps, bool daily)
-    : store_(store), station_(station), model_(BundledModel(maps)), daily_(daily)
+StationModel::StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source)
+    : store_(store), station_(station), model_(BundledModel(maps)), daily_(daily), source_(source)
 {
 }
 
@@ -21,8 +21,11 @@ double StationModel::OfMonth(int year, int month, int ut)
     auto at = values_.find(key);
     if (at == values_.end()) { // kept only once computed: a month without flux stays an error each time
         auto ig12 = ig12_.find(year * 12 + month);
-        if (ig12 == ig12_.end())
-            ig12 = ig12_.emplace(year * 12 + month, DriverFromFluxRecord(store_, year, month).ig12).first;
+        if (ig12 == ig12_.end()) {
+            const SolarDriver driver = DriverOfMonth(store_, year, month, source_);
+            sources_ |= driver.source == "ig12 record" ? kFromIg12Record : kFromF107Record;
+            ig12 = ig12_.emplace(year * 12 + month, driver.ig12).first;
+        }
         at = values_
                  .emplace(key, model_.FoF2(store_.Latitude[station_], store_.Longitude[station_], year, month, ut,
                                            ig12->second))

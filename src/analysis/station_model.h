@@ -7,6 +7,7 @@
 #include "quantities.h"
 
 #include "model/fof2_maps.h"
+#include "model/solar_driver.h"
 #include "store/calendar.h"
 #include "store/store.h"
 
@@ -18,9 +19,12 @@ class ReferenceModel;
 
 class StationModel {
 public:
-    StationModel(const Store& store, int station, Maps maps, bool daily);
+    StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source = Ig12Source::Auto);
     // foF2 of the model at a year, month (0–11), day (0-based) and UT hour.
     double At(int year, int month, int day, int ut);
+    // Which drivers the months asked for took: kFromF107Record, kFromIg12Record.
+    unsigned SourcesUsed() const { return sources_; }
+    static constexpr unsigned kFromF107Record = 1, kFromIg12Record = 2;
 
 private:
     double OfMonth(int year, int month, int ut);
@@ -28,6 +32,8 @@ private:
     int station_;
     const ReferenceModel& model_;
     bool daily_;
+    Ig12Source source_;
+    unsigned sources_ = 0;
     std::unordered_map<int, double> values_; // by (year·12 + month)·24 + ut
     std::unordered_map<int, double> ig12_;   // by year·12 + month
     int lastKey_ = -1;                       // consecutive days mostly share their value

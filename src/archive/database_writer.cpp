@@ -280,6 +280,13 @@ std::string Merge(std::map<int, FluxDay>& records, const DailyValues& days, Inde
 
 } // namespace
 
+void WriteIg12File(const fs::path& work, const std::vector<Ig12Month>& months)
+{
+    FolderLock databaseLock(work / kLockName);
+    WriteFileAtomically(work / kIg12File, std::string_view(reinterpret_cast<const char*>(months.data()),
+                                                           months.size() * sizeof(Ig12Month)));
+}
+
 IndexFilesUpdate UpdateIndexFiles(const fs::path& work, const DailyValues& flux, FluxKind fluxKind,
                                   const DailyValues& ap)
 {

@@ -105,4 +105,8 @@ struct IndexFilesUpdate {
 IndexFilesUpdate UpdateIndexFiles(const std::filesystem::path& work, const DailyValues& flux, FluxKind fluxKind,
                                   const DailyValues& ap);
 
+// Writes ig12.bin of the working folder `work` anew with the months (a table of
+// the reference ionosphere is whole: it replaces the record it was made after).
+void WriteIg12File(const std::filesystem::path& work, const std::vector<Ig12Month>& months);
+
 } // namespace fof2

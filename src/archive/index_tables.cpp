@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "index_tables.h"
 
+#include "ig_rz.h"
+
 #include "store/calendar.h"
 #include "store/error.h"
 #include "store/format.h"
@@ -244,9 +246,24 @@ IndexImportReport ImportIndexTables(const std::filesystem::path& work,
 {
     ReadLog log;
     DailyIndices indices;
-    for (const auto& [file, shown] : files)
+    std::vector<Ig12Month> ig12; // of a table of the reference ionosphere, the last one given
+    bool tables = false;
+    for (const auto& [file, shown] : files) {
+        if (IsIgRzFile(shown)) {
+            ig12 = ReadIgRz(FileLines(file, shown, log), shown);
+            continue;
+        }
+        tables = true;
         ReadIndexTable(FileLines(file, shown, log), shown, adjusted, indices, log);
+    }
     IndexImportReport report{.rejected = log.Rejected(), .notes = log.Notes()};
+    if (!ig12.empty()) {
+        WriteIg12File(work, ig12);
+        report.summary.push_back(Format("ig12.bin: месяцев %zu, с %04d-%02d по %04d-%02d (IG12 и R12)", ig12.size(),
+                                        ig12.front().year, ig12.front().month, ig12.back().year, ig12.back().month));
+        if (!tables)
+            return report;
+    }
     if (indices.flux.empty() && indices.ap.empty()) {
         report.failure = Message("Ни одного суточного значения не прочитано (пропущено: %1)", {log.SkippedText()});
         return report;

@@ -65,15 +65,16 @@ struct Args {
     uint64_t seed = 1;                // --seed S
     bool json = false;                // --json: the whole result as one JSON object
     // model: the point (--lat, --lon as for a new station), the time and the activity.
-    std::optional<double> ut;    // --ut U, universal time in hours
-    int year = 2000;             // --year Y
-    std::optional<double> ig12;  // --ig12 V
-    std::optional<double> f107;  // --f107 V, a 12-month mean
-    Maps maps = Maps::Ursi;      // --maps ursi|ccir
-    bool dailyModel = false;     // --daily: the model of each day, between the mid-month maps
-    std::optional<int> day;      // model --day D (1–31): that day, between the mid-month maps
-    bool batch = false;          // --batch: points from stdin
-    std::set<std::string> given; // the options given, by name
+    std::optional<double> ut;                 // --ut U, universal time in hours
+    int year = 2000;                          // --year Y
+    std::optional<double> ig12;               // --ig12 V
+    std::optional<double> f107;               // --f107 V, a 12-month mean
+    Maps maps = Maps::Ursi;                   // --maps ursi|ccir
+    bool dailyModel = false;                  // --daily: the model of each day, between the mid-month maps
+    Ig12Source ig12Source = Ig12Source::Auto; // --ig12-source f107|record: the model's driver forced
+    std::optional<int> day;                   // model --day D (1–31): that day, between the mid-month maps
+    bool batch = false;                       // --batch: points from stdin
+    std::set<std::string> given;              // the options given, by name
 };
 
 // Options take their value as the next word or after "=" (--month=3). An option

@@ -102,6 +102,7 @@ FitRequest RequestOf(const Args& args)
             .quantity = QuantityOf(args),
             .maps = args.maps,
             .dailyModel = args.dailyModel,
+            .ig12Source = args.ig12Source,
             .proxy = args.proxy,
             .filters = args.filters,
             .aggregate = args.median ? Aggregate::MonthlyMedian : Aggregate::Daily,
@@ -302,6 +303,7 @@ int Model(Store& store, const Args& args)
                                     .day = args.day,
                                     .ig12 = args.ig12,
                                     .f107 = args.f107,
+                                    .ig12Source = args.ig12Source,
                                     .maps = args.maps};
     const ModelPoint point = ModelAtPoint(request, store, EchoNote);
     const SolarDriver& driver = point.driver;
@@ -400,7 +402,8 @@ int Export(Store& store, const Args& args)
                               .allHours = args.allHours,
                               .quantity = QuantityOf(args),
                               .maps = args.maps,
-                              .dailyModel = args.dailyModel};
+                              .dailyModel = args.dailyModel,
+                              .ig12Source = args.ig12Source};
     const StationExport exported = SaveStationData(store, selection);
     if (const std::optional<Message> note = exported.Note())
         EchoNote(*note);
@@ -449,7 +452,7 @@ void RequireFor(const Args& args, const char* option, bool needed, const char* w
 void CheckModelOptions(const Args& args)
 {
     const bool fromModel = InfoOf(QuantityOf(args)).fromModel;
-    for (const char* option : {"--maps", "--daily"})
+    for (const char* option : {"--maps", "--daily", "--ig12-source"})
         RequireFor(args, option, fromModel, "с --quantity dfof2 или rfof2");
 }
 
@@ -480,7 +483,7 @@ void FitCheck(const Args& args)
 void ModelCheck(const Args& args)
 {
     if (args.batch) {
-        if (args.code || args.index || args.lat || args.month || args.day)
+        if (args.code || args.index || args.lat || args.month || args.day || args.given.count("--ig12-source"))
             throw UsageError("model --batch читает точки из stdin и не принимает ни станции, ни точки");
         return;
     }
@@ -489,6 +492,8 @@ void ModelCheck(const Args& args)
     Require(args, args.hour.has_value() != args.ut.has_value(), "ровно одно из --hour H и --ut U");
     if (args.ig12 && args.f107)
         throw UsageError("model: --ig12 или --f107, не оба");
+    if ((args.ig12 || args.f107) && args.given.count("--ig12-source"))
+        throw UsageError("model: --ig12-source выбирает запись, а --ig12 и --f107 дают индекс сами");
     if (args.day && *args.day > DaysInMonth(args.year, *args.month))
         throw UsageError(Format("--day: в месяце %d года %d дней %d", *args.month + 1, args.year,
                                 DaysInMonth(args.year, *args.month)));
@@ -645,20 +650,20 @@ const std::vector<Command>& CommandTable()
                      "Regression of the station's foF2 (or Ne) on F10.7 for a month and local hour: the report line, "
                      "as in the window."},
          .station = true,
-         .options = {"--quantity",    "--maps",   "--daily",      "--month", "--hour",     "--ne",
-                     "--stats",       "--proxy",  "--points",     "--years", "--max-ap",   "--min-ap",
-                     "--max-ap-prev", "--median", "--model",      "--trend", "--hac-lags", "--bootstrap",
-                     "--seed",        "--json",   "--drop-bursts"},
+         .options = {"--quantity",  "--maps",        "--daily",  "--ig12-source", "--month", "--hour",
+                     "--ne",        "--stats",       "--proxy",  "--points",      "--years", "--max-ap",
+                     "--min-ap",    "--max-ap-prev", "--median", "--model",       "--trend", "--hac-lags",
+                     "--bootstrap", "--seed",        "--json",   "--drop-bursts"},
          .check = FitCheck,
          .run = Fit},
         {.name = "band",
          .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
          .summary = {"Регрессия по всем станциям полосы широт за месяц и местный час.",
                      "Regression over all stations of a latitude band for a month and local hour."},
-         .options = {"--quantity", "--maps",        "--daily",  "--step",  "--band",       "--month",
-                     "--hour",     "--ne",          "--stats",  "--proxy", "--years",      "--max-ap",
-                     "--min-ap",   "--max-ap-prev", "--median", "--model", "--trend",      "--hac-lags",
-                     "--pooled",   "--bootstrap",   "--seed",   "--json",  "--drop-bursts"},
+         .options = {"--quantity", "--maps",   "--daily",       "--ig12-source", "--step",  "--band",
+                     "--month",    "--hour",   "--ne",          "--stats",       "--proxy", "--years",
+                     "--max-ap",   "--min-ap", "--max-ap-prev", "--median",      "--model", "--trend",
+                     "--hac-lags", "--pooled", "--bootstrap",   "--seed",        "--json",  "--drop-bursts"},
          .check = BandCheck,
          .run = Band},
         {.name = "trends",
@@ -667,9 +672,10 @@ const std::vector<Command>& CommandTable()
                      "(взвешенное и со случайным эффектом).",
                      "The trend of each station of the catalogue for a month and local hour, with a robust interval, "
                      "and their mean (weighted and with a random effect)."},
-         .options = {"--quantity", "--maps", "--daily", "--month", "--hour", "--ne", "--proxy", "--years", "--max-ap",
-                     "--min-ap", "--max-ap-prev", "--median", "--model", "--trend", "--hac-lags", "--json", "--csv",
-                     "--min-years", "--drop-bursts"},
+         .options = {"--quantity", "--maps",        "--daily",  "--ig12-source", "--month",
+                     "--hour",     "--ne",          "--proxy",  "--years",       "--max-ap",
+                     "--min-ap",   "--max-ap-prev", "--median", "--model",       "--trend",
+                     "--hac-lags", "--json",        "--csv",    "--min-years",   "--drop-bursts"},
          .check = TrendsCheck,
          .run = Trends},
         {.name = "model",
@@ -683,7 +689,7 @@ const std::vector<Command>& CommandTable()
          .stationOptional = true,
          .catalogue = false,
          .options = {"--lat", "--lon", "--month", "--day", "--hour", "--ut", "--year", "--ig12", "--f107", "--maps",
-                     "--json", "--batch"},
+                     "--json", "--batch", "--ig12-source"},
          .check = ModelCheck,
          .run = Model},
         {.name = "table",
@@ -693,8 +699,9 @@ const std::vector<Command>& CommandTable()
              {"Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
               "Table of regressions over 12 months and 24 hours in the station's folder; prints the file's path."},
          .station = true,
-         .options = {"--quantity", "--maps", "--daily", "--ne", "--proxy", "--all", "--years", "--max-ap", "--min-ap",
-                     "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json", "--drop-bursts"},
+         .options = {"--quantity", "--maps", "--daily", "--ig12-source", "--ne", "--proxy", "--all", "--years",
+                     "--max-ap", "--min-ap", "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json",
+                     "--drop-bursts"},
          .check = TableCheck,
          .run = Table},
         {.name = "export",
@@ -706,7 +713,8 @@ const std::vector<Command>& CommandTable()
               "The station's values with Ne and F10.7 into a file in the station's folder; prints the file's path. "
               "With --quantity dfof2 or rfof2, with the model and the departure from it, in a file of its own."},
          .station = true,
-         .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily"},
+         .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily",
+                     "--ig12-source"},
          .check = ExportCheck,
          .run = Export},
         {.name = "distribution",

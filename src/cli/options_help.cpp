@@ -328,6 +328,17 @@ const std::vector<Option>& OptionTable()
          {"12-месячное среднее F10.7, из которого вычислить R12 и IG12",
           "12-month mean F10.7 from which R12 and IG12 are computed"},
          [](Args& a, const std::string& v) { a.f107 = RealIn("--f107", v, kF107Limits.low, kF107Limits.high, true); }},
+        {"--ig12-source",
+         "S",
+         {"индекс модели: record — запись IG12 (ig12.bin), f107 — из потока F10.7 (по умолчанию запись, где она "
+          "есть, и поток вне её)",
+          "the model's index: record, the IG12 record (ig12.bin); f107, from the flux F10.7 (default: the record "
+          "where it covers the month, the flux elsewhere)"},
+         [](Args& a, const std::string& v) {
+             if (v != "f107" && v != "record")
+                 throw UsageError("--ig12-source: ожидается f107 или record, получено «" + v + "»");
+             a.ig12Source = v == "f107" ? Ig12Source::F107 : Ig12Source::Record;
+         }},
         {"--maps",
          "M",
          {"карты foF2: ursi (по умолчанию) или ccir", "foF2 maps: ursi (default) or ccir"},

@@ -49,8 +49,8 @@ ModelPoint ModelAtPoint(const ModelPointRequest& r, const Store& flux, const Ech
             return DriverFromIg12(*r.ig12);
         if (r.f107)
             return DriverFromF107(*r.f107);
-        SolarDriver driver = DriverFromFluxRecord(flux, year, month);
-        if (driver.months < 13)
+        SolarDriver driver = DriverOfMonth(flux, year, month, r.ig12Source);
+        if (driver.months > 0 && driver.months < 13) // the F10.7 chain with part of its window
             note(Message("окно 13 месяцев выходит за запись потока: взяты месяцев %1", {driver.months}));
         return driver;
     };

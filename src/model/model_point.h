@@ -22,7 +22,8 @@ struct ModelPointRequest {
     int year = 2000, month = 0;         // month 0–11
     double ut = 0;                      // hours
     std::optional<int> day;             // 1–31: that day rather than the month's map
-    std::optional<double> ig12, f107;   // the activity given; else the flux record's
+    std::optional<double> ig12, f107;   // the activity given; else the record's, by ig12Source
+    Ig12Source ig12Source = Ig12Source::Auto;
     Maps maps = Maps::Ursi;
 };
 

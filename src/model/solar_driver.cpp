@@ -60,4 +60,15 @@ SolarDriver DriverFromFluxRecord(const Store& store, int year, int month)
     return driver;
 }
 
+SolarDriver DriverOfMonth(const Store& store, int year, int month, Ig12Source source)
+{
+    const int y = year - kFluxFirstYear;
+    const bool held = store.Ig12Held && y >= 0 && y < kFluxYears && !std::isnan(store.Ig12[y][month]);
+    if (source != Ig12Source::F107 && held)
+        return {.ig12 = store.Ig12[y][month], .r12 = store.R12[y][month], .months = 0, .source = "ig12 record"};
+    if (source == Ig12Source::Record)
+        throw Fof2Error(Message("В записи IG12 (ig12.bin) нет месяца %1-%2", {year, month + 1}));
+    return DriverFromFluxRecord(store, year, month);
+}
+
 } // namespace fof2

@@ -29,6 +29,13 @@ struct SolarDriver {
 // of the 13 (more than half of the window).
 inline constexpr int kLeastWindowMonths = 7;
 SolarDriver DriverFromFluxRecord(const Store& store, int year, int month);
+
+// Where a month's IG12 comes from: the ionospheric index of ig12.bin where it
+// covers the month and the F10.7 chain elsewhere (Auto), or one of them forced.
+enum class Ig12Source { Auto, F107, Record };
+// The month's driver by that rule; source "ig12 record" or the F10.7 chain's. A
+// Fof2Error for a month that the forced record lacks.
+SolarDriver DriverOfMonth(const Store& store, int year, int month, Ig12Source source = Ig12Source::Auto);
 // From a given 12-month mean F10.7, or a given IG12.
 SolarDriver DriverFromF107(double f107Mean12);
 SolarDriver DriverFromIg12(double ig12);

@@ -120,6 +120,14 @@ template <class Info, size_t N> auto ByOption(const Info (&table)[N], const std:
     throw py::value_error(std::string(what) + ": «" + word + "» не из списка");
 }
 
+// The model's driver by its Python name: None (the record where it covers the month), "f107" or "record".
+Ig12Source SourceNamed(const py::object& name)
+{
+    if (name.is_none())
+        return Ig12Source::Auto;
+    return name.cast<std::string>() == "f107" ? Ig12Source::F107 : Ig12Source::Record;
+}
+
 // The fit the keyword arguments ask for, as the command line's options do; the
 // Python layer has checked their types and ranges.
 FitRequest RequestOf(const py::dict& o)
@@ -131,6 +139,7 @@ FitRequest RequestOf(const py::dict& o)
     r.quantity = ByOption(kQuantities, o["quantity"].cast<std::string>(), "quantity").quantity;
     r.maps = o["maps"].cast<std::string>() == "ccir" ? Maps::Ccir : Maps::Ursi;
     r.dailyModel = o["daily"].cast<bool>();
+    r.ig12Source = SourceNamed(o["ig12_source"]);
     if (!o["years"].is_none())
         r.filters.years = o["years"].cast<std::pair<int, int>>();
     for (const auto& [key, limit] : {std::pair{"max_ap", &r.filters.maxAp}, std::pair{"min_ap", &r.filters.minAp},
@@ -519,7 +528,8 @@ PYBIND11_MODULE(_fof2db, m)
         .def("trends", &TrendsOf)
         .def("model",
              [](const DatabasePtr& db, double lat, double lon, int year, int month, double ut, std::optional<int> day,
-                std::optional<double> ig12, std::optional<double> f107, const std::string& maps) {
+                std::optional<double> ig12, std::optional<double> f107, const std::string& maps,
+                const py::object& ig12Source) {
                  return ModelOf(db, {.latitude = lat,
                                      .longitude = lon,
                                      .year = year,
@@ -528,6 +538,7 @@ PYBIND11_MODULE(_fof2db, m)
                                      .day = day,
                                      .ig12 = ig12,
                                      .f107 = f107,
+                                     .ig12Source = SourceNamed(ig12Source),
                                      .maps = maps == "ccir" ? Maps::Ccir : Maps::Ursi});
              })
         .def("import_files",

@@ -95,10 +95,31 @@ FluxKind MergedFluxKind(FluxKind held, bool heldEmpty, FluxKind added)
     return held == FluxKind::Unknown ? FluxKind::Unknown : FluxKind::Mixed;
 }
 
+void LoadIg12Record(Store& store)
+{
+    const std::filesystem::path file = WorkFile(store, kIg12File);
+    std::error_code error;
+    store.Ig12Held = std::filesystem::exists(file, error);
+    if (!store.Ig12Held)
+        return;
+    const std::string data = ReadWholeFile(file, uint64_t{kFluxYears} * 12 * 64 * sizeof(Ig12Month));
+    std::fill_n(&store.Ig12[0][0], kFluxYears * 12, NAN);
+    std::fill_n(&store.R12[0][0], kFluxYears * 12, NAN);
+    for (size_t at = 0; at + sizeof(Ig12Month) <= data.size(); at += sizeof(Ig12Month)) {
+        Ig12Month r;
+        std::memcpy(&r, data.data() + at, sizeof r);
+        if (HasFluxSlot(r.year) && r.month >= 1 && r.month <= 12)
+            store.Ig12[r.year - kFluxFirstYear][r.month - 1] = r.ig12,
+                                                          store.R12[r.year - kFluxFirstYear][r.month - 1] = r.r12;
+    }
+}
+
 FluxLoad LoadFluxRecord(Store& store, const Echo& note)
 {
     ResetMonthDays(store);
-    return LoadFlux(store, note);
+    const FluxLoad load = LoadFlux(store, note);
+    LoadIg12Record(store);
+    return load;
 }
 
 } // namespace fof2

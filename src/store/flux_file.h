@@ -49,8 +49,23 @@ FluxKind ReadFluxKind(const std::filesystem::path& file);
 // The kind of a record after days of `added` went into one of kind `held`.
 FluxKind MergedFluxKind(FluxKind held, bool heldEmpty, FluxKind added);
 
+// One 12-byte record of ig12.bin, little-endian: a month's IG12 and R12.
+struct Ig12Month {
+    int16_t year;
+    uint8_t month; // 1–12
+    uint8_t unused;
+    float ig12, r12;
+};
+static_assert(sizeof(Ig12Month) == 12);
+inline constexpr const char* kIg12File = "ig12.bin";
+
+// Reads ig12.bin of the store's Folder into Ig12 and R12 (NaN for the months it
+// lacks), Ig12Held true; where there is no such file, Ig12Held false.
+void LoadIg12Record(Store& store);
+
 // The start-up's flux step, the same in every front end: the month table reset,
-// then f107.bin of the working folder. The 81-day mean waits until a fit asks for it.
+// then f107.bin of the working folder, and ig12.bin where there is one. The 81-day
+// mean waits until a fit asks for it.
 FluxLoad LoadFluxRecord(Store& store, const Echo& note);
 
 } // namespace fof2

@@ -40,6 +40,9 @@ StorePtr SharedDatabase::Copy() const
     std::copy_n(from.StationName, kStationSlots, copy->StationName);
     copy->StationCount = from.StationCount;
     std::memcpy(copy->Flux, from.Flux, sizeof copy->Flux);
+    std::memcpy(copy->Ig12, from.Ig12, sizeof copy->Ig12);
+    std::memcpy(copy->R12, from.R12, sizeof copy->R12);
+    copy->Ig12Held = from.Ig12Held;
     std::copy_n(from.MonthDays, 12, copy->MonthDays);
     return copy;
 }

@@ -51,6 +51,12 @@ struct Store {
     bool FluxMean81Ready = false;         // computed since Flux was last read
     float Ap[kFluxYears][12][31];         // daily Ap from ap.bin, NaN where the file has no day
     bool ApLoaded = false;
+    // The ionospheric index of ig12.bin (the reference ionosphere's IG12 and R12,
+    // 12-month running means) by [year − 1958][month], NaN for a month it lacks;
+    // Ig12Held is false where the database has no such record.
+    float Ig12[kFluxYears][12];
+    float R12[kFluxYears][12];
+    bool Ig12Held = false;
 
     int StationCount = 0;   // catalogue records actually loaded
     int LoadedStation = -1; // station whose year list and cube are held, −1: none

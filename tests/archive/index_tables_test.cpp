@@ -104,3 +104,67 @@ TEST(IndexTables, SpreadsheetResaveAndIriTableAndTheKindOfTheRecord)
     fs::remove("f107.kind");
     EXPECT_THAT(RunCli({"flux", "info"}).out, HasSubstr("f107.bin: unknown;"));
 }
+
+// The reference ionosphere's ig_rz.dat: its two blocks by month from the month
+// before its first to the one after its last, into ig12.bin; the model then takes
+// the ionospheric IG12 where the record covers the month, the flux elsewhere.
+TEST(IndexTables, TheIonosphericIndexOfIgRzDrivesTheModel)
+{
+    Database db;
+    db.WriteFluxYears(2018, 2019, [](int, int, int) { return 70.0f; });
+    std::ofstream("ig_rz.dat") << "# ig_rz.dat: a table in the layout of the reference ionosphere's\n"
+                                  "#   IG12 and R12 by month\n"
+                                  " 15,11,2024\n"
+                                  " 1,2019,3,2019\n"
+                                  " -5.0 -6.0, -7.0\n -8.0 -9.0\n" // December 2018 to April 2019
+                                  " 2.0 3.0 4.0 5.0 6.0\n";
+    const std::string dir = fs::current_path().string();
+    const auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-C", dir});
+        return RunProcess(FOF2DB_CLI, args);
+    };
+    const auto import = cli({"flux", "import", "ig_rz.dat"});
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_THAT(import.out, HasSubstr("ig12.bin: месяцев 5, с 2018-12 по 2019-04"));
+    const auto model = [&](const char* month, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"model", "--lat",  "50", "--lon",  "10",  "--month",
+                                         month,   "--hour", "12", "--year", "2019"};
+        args.insert(args.end(), more.begin(), more.end());
+        return cli(args);
+    };
+    EXPECT_THAT(model("2").out, HasSubstr("IG12=-7.00 R12=4.00 maps=ursi ut=11.333 ig12_source=ig12 record"));
+    EXPECT_THAT(model("2", {"--ig12-source", "f107"}).out, HasSubstr("ig12_source=f107 record"));
+    EXPECT_THAT(model("6").out, HasSubstr("ig12_source=f107 record")); // June 2019: not in the record
+    const auto forced = model("6", {"--ig12-source", "record"});
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_THAT(forced.err, HasSubstr("В записи IG12 (ig12.bin) нет месяца 2019-6"));
+    EXPECT_EQ(cli({"model", "--lat", "50", "--lon", "10", "--month", "2", "--hour", "12", "--ig12", "50",
+                   "--ig12-source", "record"})
+                  .status,
+              2);
+
+    // A departure's fit names the drivers its months took.
+    db.WriteCatalogue({{"AB123", "Station", 10.0f, 50.0f}});
+    for (const auto& [years, source] : {std::pair{std::vector<int>{2019}, "\"ig12_source\":\"ig12 record\""},
+                                        {std::vector<int>{2018, 2019}, "\"ig12_source\":\"mixed\""}}) {
+        db.WriteStation("AB123", years, [](int, int, int d, int) { return 5.0f + 0.1f * static_cast<float>(d); });
+        const auto fit = cli({"fit", "AB123", "--month", "2", "--hour", "12", "--quantity", "dfof2", "--json"});
+        EXPECT_THAT(fit.out, HasSubstr(source)) << fit.err;
+    }
+
+    // A table whose blocks are short, or with a value out of range, is refused; ig12.bin stays.
+    const std::string before = ReadFile("ig12.bin");
+    const std::pair<const char*, const char*> bad[] = {
+        {" 15,11,2024\n 1,2019,3,2019\n -5 -6 -7 -8 -9\n 2 3 4\n", "значений 8, а месяцев 5 нужно по два"},
+        {" 15,11,2024\n 1,2019,3,2019\n -5 -6 -700 -8 -9\n 2 3 4 5 6\n", "IG12 -700 или R12 4 вне"},
+        {" 15,11,2024\n 13,2019,3,2019\n", "месяцы таблицы 2019-13 … 2019-3 не годятся"},
+        {" 15,11,2024\n", "нет заголовка таблицы IG12"},
+    };
+    for (const auto& [text, why] : bad) {
+        std::ofstream("ig_rz.dat") << text;
+        const auto refused = cli({"flux", "import", "ig_rz.dat"});
+        EXPECT_EQ(refused.status, 1) << text;
+        EXPECT_THAT(refused.err, HasSubstr(why)) << text;
+    }
+    EXPECT_EQ(ReadFile("ig12.bin"), before);
+}
