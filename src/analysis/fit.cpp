@@ -66,8 +66,12 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
                                 bool withSources, FitOf&& fitOf)
 {
     const int month = request.month;
-    EnsureFluxMean81(store); // the proxies, and the burst days
+    if (request.proxy != Proxy::F107)
+        EnsureFluxMean81(store);
     const float burstFactor = static_cast<float>(request.dropBursts.value_or(kBurstFactor));
+    const bool bursts = request.countBursts || request.dropBursts;
+    if (bursts)
+        EnsureFluxMean81(store, month);
     const FitFilters& f = request.filters;
     const bool apLimits = f.maxAp || f.minAp || f.maxApPrev;
     if (apLimits)
@@ -85,7 +89,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
         if (y * 31 + d != dayOfX) {
             x = ProxyValue(store, request.proxy, year, month, d);
             const float f107 = ProxyValue(store, Proxy::F107, year, month, d);
-            burst = f107 > burstFactor * store.FluxMean81[year - kFluxFirstYear][month][d];
+            burst = bursts && f107 > burstFactor * store.FluxMean81[year - kFluxFirstYear][month][d];
             dayOfX = y * 31 + d;
         }
         FitResult& fit = fitOf(ut);

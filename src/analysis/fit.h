@@ -70,6 +70,7 @@ struct FitRequest {
     // burst, not the EUV the ionosphere answers to: with dropBursts = R such days
     // are left out; they are counted in any case (by R = kBurstFactor without it).
     std::optional<double> dropBursts;
+    bool countBursts = true; // the files of the regression table need no count: their cells skip it
     bool keepSources =
         true; // each pair's day and hour (tooltips, CSV of points); the median, trend and bootstrap keep them
 };
@@ -163,7 +164,7 @@ struct FitResult {
     std::string report;           // e.g. "AB123 M05 LT14 fof2=0.050000*F107+3.500000"
     std::optional<Message> error; // why a fit with more than ten pairs has no solution
     int noFlux = 0;               // present values left out because their day has no value of the proxy
-    int bursts = 0;               // pairs of burst days (FitRequest::dropBursts), after the year and Ap filters
+    int bursts = 0; // pairs of burst days (FitRequest::dropBursts), after the year and Ap filters, when counted
     // Values with the proxy of their day, before the filters, after the years and after the Ap limits.
     struct Counts {
         int pairs = 0, afterYears = 0, afterAp = 0;

@@ -41,6 +41,10 @@ void ComputeFluxMean81(Store& store);
 // fits against F10.7A or P need it.
 void EnsureFluxMean81(Store& store);
 
+// FluxMean81 of one month (0–11) of every year, to the same values: a fit against
+// F10.7 needs it only for its month's burst days.
+void EnsureFluxMean81(Store& store, int month);
+
 // The proxy's value for a day of a year with flux (1958–2037); NaN when not defined:
 // a day without a measured F10.7 (no record, or 0) has none, as a fit must not
 // pair it with x = 0. F10.7A and P need EnsureFluxMean81 first.

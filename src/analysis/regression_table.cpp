@@ -79,6 +79,7 @@ RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& w
                        .ig12Source = what.ig12Source,
                        .proxy = what.proxy,
                        .trend = detail == CellDetail::ForMap,
+                       .countBursts = false,
                        .keepSources = false};
     int cellIndex = 0;
     ForEachCell(

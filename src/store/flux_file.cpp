@@ -16,6 +16,7 @@ FluxLoad LoadFlux(Store& store, const Echo& note, const std::filesystem::path& f
 {
     const std::string data = ReadWholeFile(file, kMaxFluxBytes);
     store.FluxMean81Ready = false;
+    store.FluxMean81Months = 0;
     FluxLoad result;
     int runningYear = kFluxFirstYear;
     for (size_t at = 0; at + sizeof(FluxDay) <= data.size(); at += sizeof(FluxDay)) {

@@ -49,6 +49,7 @@ struct Store {
 
     float FluxMean81[kFluxYears][12][31]; // 81-day centred mean of Flux, NaN where not defined
     bool FluxMean81Ready = false;         // computed since Flux was last read
+    uint16_t FluxMean81Months = 0;        // the months (bit m) computed since, where not all are
     float Ap[kFluxYears][12][31];         // daily Ap from ap.bin, NaN where the file has no day
     bool ApLoaded = false;
     // The ionospheric index of ig12.bin (the reference ionosphere's IG12 and R12,

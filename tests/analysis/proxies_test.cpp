@@ -94,6 +94,24 @@ TEST_F(Proxies, MeanOfTheRealRecordMatchesItsPublishedMean)
     EXPECT_EQ(checked, 24996 - 40);
 }
 
+// One month's means, as a fit against F10.7 takes them for its burst days, are
+// those of the whole computation to the bit, and no other month is touched.
+TEST_F(Proxies, OneMonthsMeansAreTheWholeRecordsOwn)
+{
+    const auto whole = std::make_unique<Store>(), month = std::make_unique<Store>();
+    LoadFlux(*whole, note, FOF2DB_DATA_DIR "/f107.bin");
+    LoadFlux(*month, note, FOF2DB_DATA_DIR "/f107.bin");
+    ComputeFluxMean81(*whole);
+    EnsureFluxMean81(*month, 2);
+    for (int j = 0; j < kFluxYears; ++j)
+        for (int d = 0; d < 31; ++d) {
+            const float a = whole->FluxMean81[j][2][d], b = month->FluxMean81[j][2][d];
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << 1958 + j << "-03-" << d + 1;
+        }
+    EXPECT_EQ(month->FluxMean81[30][5][10], 0.0f); // June is not computed
+    EXPECT_FALSE(month->FluxMean81Ready);
+}
+
 TEST_F(Proxies, FitNamesTheProxyAndLeavesOutDaysWithoutIt)
 {
     Flux(1975, 1975, [](int, int m, int d) { return m > 4 || (m == 4 && d >= 9) ? 70.0f + d : 0.0f; }); // from 10 May
