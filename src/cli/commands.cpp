@@ -621,6 +621,20 @@ int FluxInfo()
         PrintLine(Format("%s: %sс %s по %s, записей %ld", file, prefix.c_str(), DateText(first).c_str(),
                          DateText(last).c_str(), days));
     }
+    // The ionospheric index, where the database has one: its months.
+    const StorePtr record = NewStore();
+    LoadIg12Record(*record);
+    if (record->Ig12Held) {
+        int first = 0, last = 0, months = 0;
+        for (int y = 0; y < kFluxYears; ++y)
+            for (int m = 0; m < 12; ++m)
+                if (!std::isnan(record->Ig12[y][m])) {
+                    const int month = (kFluxFirstYear + y) * 100 + m + 1;
+                    first = months++ == 0 ? month : first, last = month;
+                }
+        PrintLine(Format("%s: IG12 и R12 по месяцам с %04d-%02d по %04d-%02d, месяцев %d", kIg12File, first / 100,
+                         first % 100, last / 100, last % 100, months));
+    }
     return 0;
 }
 
