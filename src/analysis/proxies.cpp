@@ -25,14 +25,15 @@ bool HasValue(float v) { return v > 0 && std::isfinite(v); }
 // arrays, so that a window runs across months and years; and each day's place in it.
 struct CalendarOrder {
     std::vector<int> offset;
-    std::vector<int> place = std::vector<int>(kFluxYears * 12 * 31, -1);
+    std::vector<int> place = std::vector<int>(size_t{kFluxYears} * 12 * 31, -1);
     CalendarOrder()
     {
         for (int j = 0; j < kFluxYears; ++j)
             for (int m = 0; m < 12; ++m)
                 for (int d = 0; d < DaysInMonth(kFluxFirstYear + j, m); ++d) {
-                    place[static_cast<size_t>((j * 12 + m) * 31 + d)] = static_cast<int>(offset.size());
-                    offset.push_back((j * 12 + m) * 31 + d);
+                    const int at = (j * 12 + m) * 31 + d; // in [year][month][day]
+                    place[static_cast<size_t>(at)] = static_cast<int>(offset.size());
+                    offset.push_back(at);
                 }
     }
 };
@@ -78,7 +79,8 @@ void EnsureFluxMean81(Store& store, int month)
     const std::vector<int>& place = Calendar().place;
     for (int j = 0; j < kFluxYears; ++j)
         for (int d = 0; d < 31; ++d) {
-            const int at = place[static_cast<size_t>((j * 12 + month) * 31 + d)];
+            const int day = (j * 12 + month) * 31 + d;
+            const int at = place[static_cast<size_t>(day)];
             store.FluxMean81[j][month][d] = at < 0 ? NAN : MeanAt(store, static_cast<size_t>(at));
         }
     store.FluxMean81Months = static_cast<uint16_t>(store.FluxMean81Months | 1u << month);

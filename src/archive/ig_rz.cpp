@@ -45,11 +45,12 @@ std::vector<Ig12Month> ReadIgRz(const LineSource& lines, const std::string& file
         return true;
     }));
     if (numbers.size() < 7)
-        throw Fof2Error(Message("Файл %1: нет заголовка таблицы IG12 (дата обновления и месяцы начала и конца)", {file}));
+        throw Fof2Error(
+            Message("Файл %1: нет заголовка таблицы IG12 (дата обновления и месяцы начала и конца)", {file}));
     const auto whole = [&](size_t i) { return static_cast<int>(std::lround(numbers[i])); };
     const int firstMonth = whole(3), firstYear = whole(4), lastMonth = whole(5), lastYear = whole(6);
     const long span = (long{lastYear} - firstYear) * 12 + lastMonth - firstMonth + 3;
-    if (firstMonth < 1 || firstMonth > 12 || lastMonth < 1 || lastMonth > 12 || span < 3 || span > 12 * 1000)
+    if (firstMonth < 1 || firstMonth > 12 || lastMonth < 1 || lastMonth > 12 || span < 3 || span > 12000)
         throw Fof2Error(Message("Файл %1: месяцы таблицы %2-%3 … %4-%5 не годятся",
                                 {file, firstYear, firstMonth, lastYear, lastMonth}));
     const size_t n = static_cast<size_t>(span);

@@ -126,7 +126,8 @@ TEST(IndexTables, TheIonosphericIndexOfIgRzDrivesTheModel)
     const auto import = cli({"flux", "import", "ig_rz.dat"});
     ASSERT_EQ(import.status, 0) << import.err;
     EXPECT_THAT(import.out, HasSubstr("ig12.bin: месяцев 5, с 2018-12 по 2019-04"));
-    EXPECT_THAT(cli({"flux", "info"}).out, HasSubstr("ig12.bin: IG12 и R12 по месяцам с 2018-12 по 2019-04, месяцев 5"));
+    EXPECT_THAT(cli({"flux", "info"}).out,
+                HasSubstr("ig12.bin: IG12 и R12 по месяцам с 2018-12 по 2019-04, месяцев 5"));
     const auto model = [&](const char* month, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"model", "--lat",  "50", "--lon",  "10",  "--month",
                                          month,   "--hour", "12", "--year", "2019"};
