@@ -100,6 +100,12 @@ struct QuadraticFit {
     std::string report; // the report's prefix, then "fof2=%e*F107^2+%f*F107+%f"
 };
 
+// A Ljung–Box test: its statistic, p and lags.
+struct LjungBox {
+    double q = 0, p = 0;
+    int lags = 0;
+};
+
 // The residuals about the line fitted against time tᵢ = year + (day of year from 0 + 0.5)/(days in
 // that year), by ordinary least squares; the trend is 10 × that slope, per decade, its se
 // and 95 % interval as for a line (n − 2 degrees of freedom).
@@ -114,7 +120,7 @@ struct TrendFit {
     // whole (trend_inference.h); all per decade.
     int years = 0;    // distinct calendar years among the pairs
     double rho1 = 0;  // lag-1 autocorrelation of the trend fit's residuals, in time order
-    double nEff = 0;  // n·(1 − ρ₁)/(1 + ρ₁), ρ₁ clipped to [0, 0.99]
+    double nEff = 0;  // the design effect of the robust se: n·(se/se_robust)²
     double seHac = 0; // Newey–West
     Interval ci95Hac;
     int hacLags = 0;
@@ -133,6 +139,7 @@ struct TrendFit {
     std::vector<double> coefficients; // of a joint fit: a, b, (c,) d per year
     int stations = 0;                 // of a band
     bool offsets = false;             // a band's trend with an intercept for each station
+    std::optional<LjungBox> rhoYear;  // the residuals' yearly means tested for autocorrelation (6 years or more)
     std::vector<std::string> warnings;
     bool RobustIsCluster() const { return years >= 6; }
 };

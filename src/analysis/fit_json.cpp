@@ -74,6 +74,8 @@ json TrendJson(const TrendFit& t)
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
                 {"about", t.about == Model::Quadratic ? "quadratic" : "linear"},
                 {"warnings", t.warnings}};
+    if (t.rhoYear)
+        out["rho_year"] = {{"q", t.rhoYear->q}, {"p", t.rhoYear->p}, {"lags", t.rhoYear->lags}};
     if (t.method == TrendMethod::Joint)
         out["coefficients"] = t.coefficients;
     if (t.stations > 0) {

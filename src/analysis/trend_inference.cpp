@@ -7,6 +7,7 @@
 #include "store/format.h"
 
 #include <Eigen/Dense>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -50,6 +51,23 @@ double Rho1(const TrendDesign& d, const std::vector<size_t>& order)
     return squares > 0 ? lagged / squares : 0;
 }
 
+// The Ljung–Box test of the trend fit's residuals averaged by calendar year, the
+// years present in calendar order, at lag min(11, Y − 2); none under six years.
+std::optional<LjungBox> YearlyAutocorrelation(const TrendDesign& d)
+{
+    std::map<int, std::pair<double, int>> byYear;
+    for (size_t i = 0; i < d.year.size(); ++i) {
+        auto& [sum, count] = byYear[d.year[i]];
+        sum += d.e(static_cast<Eigen::Index>(i)), ++count;
+    }
+    if (byYear.size() < 6)
+        return std::nullopt;
+    std::vector<double> means;
+    for (const auto& [year, sum] : byYear)
+        means.push_back(sum.first / sum.second);
+    return LjungBoxOf(means, std::min(11, static_cast<int>(means.size()) - 2));
+}
+
 // The se of the last coefficient from the sandwich bread·meat·bread.
 double LastSe(const Eigen::MatrixXd& bread, const Eigen::MatrixXd& meat, double factor)
 {
@@ -68,10 +86,7 @@ void Judge(const TrendDesign& d, const FitRequest& request, TrendFit& trend)
         scores.row(i) = d.X.row(i) * d.e(i);
     const std::vector<size_t> order = TimeOrder(d);
 
-    const double rho = Rho1(d, order);
-    trend.rho1 = rho;
-    const double clipped = std::clamp(rho, 0.0, 0.99);
-    trend.nEff = nd * (1 - clipped) / (1 + clipped);
+    trend.rho1 = Rho1(d, order);
 
     // Newey–West.
     const int lags = request.hacLags.value_or(static_cast<int>(std::floor(4 * std::pow(nd / 100, 2.0 / 9))));
@@ -109,8 +124,15 @@ void Judge(const TrendDesign& d, const FitRequest& request, TrendFit& trend)
 
     trend.years = trend.clusters;
     trend.ci95Robust = trend.RobustIsCluster() ? trend.ci95Cluster : trend.ci95Hac;
-    if (trend.years < 11)
-        trend.warnings.push_back("span shorter than 11 years");
+    // The design effect the robust se implies.
+    const double seRobust = trend.RobustIsCluster() ? trend.seCluster : trend.seHac;
+    trend.nEff = nd * (trend.se / seRobust) * (trend.se / seRobust);
+    trend.rhoYear = YearlyAutocorrelation(d);
+    const int span = sums.rbegin()->first - sums.begin()->first + 1;
+    if (span < 22)
+        trend.warnings.push_back("span shorter than two solar cycles (22 years)");
+    if (trend.years < 12)
+        trend.warnings.push_back("fewer than 12 years: little power");
     if (!trend.RobustIsCluster())
         trend.warnings.push_back("fewer than 6 years: cluster interval not used");
 }
@@ -270,6 +292,26 @@ std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, bool offsets, bool
 }
 
 } // namespace
+
+LjungBox LjungBoxOf(const std::vector<double>& series, int lags)
+{
+    const double n = static_cast<double>(series.size());
+    const double mean = std::accumulate(series.begin(), series.end(), 0.0) / n;
+    double c0 = 0;
+    for (double v : series)
+        c0 += (v - mean) * (v - mean);
+    LjungBox test{.lags = lags};
+    for (int k = 1; k <= lags; ++k) {
+        double ck = 0;
+        for (size_t t = static_cast<size_t>(k); t < series.size(); ++t)
+            ck += (series[t] - mean) * (series[t - static_cast<size_t>(k)] - mean);
+        const double r = c0 > 0 ? ck / c0 : 0;
+        test.q += r * r / (n - k);
+    }
+    test.q *= n * (n + 2);
+    test.p = boost::math::cdf(boost::math::complement(boost::math::chi_squared(lags), test.q));
+    return test;
+}
 
 void AddTrend(FitResult& fit, const FitRequest& request)
 {

@@ -25,6 +25,11 @@
 
 namespace fof2 {
 
+// The Ljung–Box test (Ljung & Box 1978, Biometrika 65, 297) of a series for
+// autocorrelation up to a lag: Q = n(n + 2) Σₖ rₖ²/(n − k), rₖ the lag-k
+// autocorrelation of the demeaned series, p from χ² with that many degrees of freedom.
+LjungBox LjungBoxOf(const std::vector<double>& series, int lags);
+
 // The trend of a fit that was made, by the request's method, into fit.trend; or,
 // when its pairs span fewer than two calendar years, the reason into fit.trendError.
 void AddTrend(FitResult& fit, const FitRequest& request);

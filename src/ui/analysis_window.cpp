@@ -45,8 +45,10 @@ QCPGraph* Graph(QCustomPlot* plot, const QPen& pen, bool points, const QString& 
 // The trend's warnings, as the JSON names them, in the window's words.
 QString WarningText(const std::string& warning)
 {
-    if (warning == "span shorter than 11 years")
-        return QCoreApplication::translate("TAnalysisWindow", "меньше 11 лет: тренд короче солнечного цикла");
+    if (warning == "span shorter than two solar cycles (22 years)")
+        return QCoreApplication::translate("TAnalysisWindow", "меньше 22 лет: тренд короче двух солнечных циклов");
+    if (warning == "fewer than 12 years: little power")
+        return QCoreApplication::translate("TAnalysisWindow", "меньше 12 лет: тренд мало что покажет");
     if (warning == "fewer than 6 years: cluster interval not used")
         return QCoreApplication::translate("TAnalysisWindow", "меньше 6 лет: интервал по годам не используется");
     return QString::fromStdString(warning);

@@ -122,10 +122,34 @@ TEST(TrendIntervals, SandwichesAsTheirDefinitions)
     EXPECT_EQ(t.clusters, 8);
     EXPECT_EQ(t.years, 8);
     EXPECT_EQ(t.hacLags, 2);
-    EXPECT_DOUBLE_EQ(t.nEff, 12.0); // ρ₁ < 0 is clipped to 0
+    // The design effect: n·(se_ols/se_robust)², se_ols 0.30804765258419126 per
+    // decade (statsmodels' OLS), the robust se the cluster one.
+    ExpectRelative(t.nEff, 12 * std::pow(0.30804765258419126 / 0.28754675758219123, 2), 1e-10, "n_eff");
     EXPECT_TRUE(t.RobustIsCluster());
     EXPECT_EQ(t.ci95Robust.low, t.ci95Cluster.low);
-    EXPECT_EQ(t.warnings, std::vector<std::string>{"span shorter than 11 years"});
+    // The yearly means of the residuals, 8 years, at lag 6: statsmodels' acorr_ljungbox.
+    ASSERT_TRUE(t.rhoYear);
+    EXPECT_EQ(t.rhoYear->lags, 6);
+    ExpectRelative(t.rhoYear->q, 9.288931651102184, 1e-10, "Ljung-Box Q");
+    ExpectRelative(t.rhoYear->p, 0.15796890608962189, 1e-9, "Ljung-Box p");
+    EXPECT_EQ(t.warnings, (std::vector<std::string>{"span shorter than two solar cycles (22 years)",
+                                                    "fewer than 12 years: little power"}));
+}
+
+// The Ljung–Box statistic against statsmodels' acorr_ljungbox (0.13.5) of two series.
+TEST(TrendIntervals, LjungBoxAsStatsmodelsHasIt)
+{
+    const LjungBox a = LjungBoxOf({0.3, -0.1, 0.4, 0.2, -0.5, -0.3, 0.1, 0.6, -0.2, -0.4, 0.0, 0.5, 0.2, -0.6}, 11);
+    ExpectRelative(a.q, 22.704405, 1e-7, "Q");
+    ExpectRelative(a.p, 0.01945, 1e-3, "p");
+    const LjungBox b = LjungBoxOf({1.0, -2.0, 0.5, 0.5, 3.0, -1.0, 2.0, -0.5}, 6);
+    ExpectRelative(b.q, 11.798483, 1e-7, "Q");
+    ExpectRelative(b.p, 0.066618, 1e-5, "p");
+    // Under six years no test: five years of residuals.
+    FitResult fit = ResidualsAt({1970.5, 1971.5, 1972.5, 1973.5, 1974.5, 1974.7}, {0.1, -0.2, 0.3, 0.0, 0.2, -0.1});
+    AddTrend(fit, {.trend = true});
+    ASSERT_TRUE(fit.trend);
+    EXPECT_FALSE(fit.trend->rhoYear);
 }
 
 TEST(TrendIntervals, ABandsOffsetsKeepWhoReportsWhenOutOfTheTrend)

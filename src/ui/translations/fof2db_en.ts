@@ -40,203 +40,208 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="49"/>
-        <source>меньше 11 лет: тренд короче солнечного цикла</source>
-        <translation>fewer than 11 years: the trend is shorter than a solar cycle</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="51"/>
+        <location filename="../analysis_window.cpp" line="53"/>
         <source>меньше 6 лет: интервал по годам не используется</source>
         <translation>fewer than 6 years: the by-year interval is not used</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="88"/>
+        <location filename="../analysis_window.cpp" line="90"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="96"/>
+        <location filename="../analysis_window.cpp" line="98"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="104"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="104"/>
+        <location filename="../analysis_window.cpp" line="106"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="108"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="108"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="108"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="107"/>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="110"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
-        <location filename="../analysis_window.cpp" line="239"/>
+        <location filename="../analysis_window.cpp" line="111"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="115"/>
+        <location filename="../analysis_window.cpp" line="117"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="116"/>
+        <location filename="../analysis_window.cpp" line="118"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="122"/>
+        <location filename="../analysis_window.cpp" line="124"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="146"/>
+        <location filename="../analysis_window.cpp" line="148"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="264"/>
+        <location filename="../analysis_window.cpp" line="266"/>
         <source>Остатки: %1</source>
         <translation>Residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="277"/>
+        <location filename="../analysis_window.cpp" line="279"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="279"/>
+        <location filename="../analysis_window.cpp" line="281"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="281"/>
+        <location filename="../analysis_window.cpp" line="283"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="283"/>
+        <location filename="../analysis_window.cpp" line="285"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="284"/>
+        <location filename="../analysis_window.cpp" line="286"/>
         <source>n = %1</source>
         <translation>n = %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="202"/>
+        <location filename="../analysis_window.cpp" line="204"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="204"/>
+        <location filename="../analysis_window.cpp" line="206"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="211"/>
+        <location filename="../analysis_window.cpp" line="213"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="222"/>
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="226"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="217"/>
-        <location filename="../analysis_window.cpp" line="231"/>
+        <location filename="../analysis_window.cpp" line="219"/>
+        <location filename="../analysis_window.cpp" line="233"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="208"/>
+        <location filename="../analysis_window.cpp" line="49"/>
+        <source>меньше 22 лет: тренд короче двух солнечных циклов</source>
+        <translation>fewer than 22 years: the trend is shorter than two solar cycles</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="51"/>
+        <source>меньше 12 лет: тренд мало что покажет</source>
+        <translation>fewer than 12 years: little power</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="210"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="215"/>
+        <location filename="../analysis_window.cpp" line="217"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="215"/>
+        <location filename="../analysis_window.cpp" line="217"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="237"/>
+        <location filename="../analysis_window.cpp" line="239"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="240"/>
+        <location filename="../analysis_window.cpp" line="242"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="243"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="242"/>
+        <location filename="../analysis_window.cpp" line="244"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="248"/>
         <source>по годам, лет %1</source>
         <translation>by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="249"/>
         <source>Ньюи–Уэст, лагов %1</source>
         <translation>Newey–West, %1 lags</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="248"/>
+        <location filename="../analysis_window.cpp" line="250"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="255"/>
+        <location filename="../analysis_window.cpp" line="257"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -900,7 +905,7 @@ Import into station %2 all the same?</translation>
         <source>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Часовые значения foF2 ионосферных станций и солнечный поток F10.7: просмотр, регрессии, таблицы, тренды и эталонная модель.&lt;/p&gt;&lt;p&gt;Данные программы:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года из таблицы космической погоды CelesTrak SW-All.csv;&lt;/li&gt;&lt;li&gt;карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);&lt;/li&gt;&lt;li&gt;геомагнитное поле IGRF-14 (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Лицензия GPL-3.0-or-later.&lt;/p&gt;</source>
         <translation>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Hourly foF2 of ionospheric stations and the solar flux F10.7: views, fits, tables, trends and the reference model.&lt;/p&gt;&lt;p&gt;Data of the program:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the daily observed and 1 AU-adjusted F10.7 and the Ap index from 1958, from CelesTrak&apos;s space weather table SW-All.csv;&lt;/li&gt;&lt;li&gt;the CCIR and URSI foF2 maps (Rec. ITU-R P.1239) as distributed by PyIRI (MIT licence);&lt;/li&gt;&lt;li&gt;the IGRF-14 geomagnetic field (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Licence GPL-3.0-or-later.&lt;/p&gt;</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>TMapWindow</name>
     <message>
