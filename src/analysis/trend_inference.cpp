@@ -63,6 +63,7 @@ std::optional<LjungBox> YearlyAutocorrelation(const TrendDesign& d)
     if (byYear.size() < 6)
         return std::nullopt;
     std::vector<double> means;
+    means.reserve(byYear.size());
     for (const auto& [year, sum] : byYear)
         means.push_back(sum.first / sum.second);
     return LjungBoxOf(means, std::min(11, static_cast<int>(means.size()) - 2));
