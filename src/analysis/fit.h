@@ -140,6 +140,9 @@ struct TrendFit {
     int stations = 0;                 // of a band
     bool offsets = false;             // a band's trend with an intercept for each station
     std::optional<LjungBox> rhoYear;  // the residuals' yearly means tested for autocorrelation (6 years or more)
+    // Of a two-step trend: r² = corr(x, t)² over the pairs; the residuals about the
+    // flux fit keep only 1 − r² (the attenuation) of a trend that the flux shares.
+    std::optional<double> r2FluxTime;
     std::vector<std::string> warnings;
     bool RobustIsCluster() const { return years >= 6; }
 };

@@ -74,6 +74,10 @@ json TrendJson(const TrendFit& t)
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
                 {"about", t.about == Model::Quadratic ? "quadratic" : "linear"},
                 {"warnings", t.warnings}};
+    if (t.r2FluxTime) {
+        out["r2_flux_time"] = *t.r2FluxTime;
+        out["attenuation"] = 1 - *t.r2FluxTime;
+    }
     if (t.rhoYear)
         out["rho_year"] = {{"q", t.rhoYear->q}, {"p", t.rhoYear->p}, {"lags", t.rhoYear->lags}};
     if (t.method == TrendMethod::Joint)

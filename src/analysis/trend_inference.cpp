@@ -343,6 +343,14 @@ void AddTrend(FitResult& fit, const FitRequest& request)
         Joint(fit, quadratic, d, trend);
     else
         TwoStep(fit, offsets, d, trend);
+    if (request.trendMethod == TrendMethod::TwoStep) { // the flux takes the part of the trend it shares with time
+        std::vector<double> x;
+        x.reserve(fit.pairs.size());
+        for (const PlotPoint& p : fit.pairs)
+            x.push_back(p.x);
+        const CentredSums c = CentredSumsOf(x, fit.times);
+        trend.r2FluxTime = c.sxx > 0 && c.syy > 0 ? c.sxy * c.sxy / (c.sxx * c.syy) : 0;
+    }
     if (request.band)
         trend.stations = trend.stations ? trend.stations : static_cast<int>(fit.stationStarts.size());
     trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
@@ -351,6 +359,10 @@ void AddTrend(FitResult& fit, const FitRequest& request)
     trend.level = LevelOf(fit, request.quantity);
     trend.perDecadePercent = PercentOfLevel(request.quantity, trend.perDecade, trend.level);
     Judge(d, request, trend);
+    if (trend.r2FluxTime && *trend.r2FluxTime > 0.05)
+        trend.warnings.push_back(Format("two-step trend shrunk by its attenuation %.2f (flux and time share "
+                                        "r2 %.2f); --trend=joint is not",
+                                        1 - *trend.r2FluxTime, *trend.r2FluxTime));
     if (!IsPositive(trend.se) || !IsPositive(trend.seHac) || !IsPositive(trend.seCluster)) {
         fit.trendError = Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
                                  "(остатки не меняются со временем, или время в парах почти одно)");

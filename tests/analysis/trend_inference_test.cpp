@@ -136,6 +136,24 @@ TEST(TrendIntervals, SandwichesAsTheirDefinitions)
                                                     "fewer than 12 years: little power"}));
 }
 
+// A two-step trend says how much of a trend the flux takes when flux and time go
+// together: here the flux rises with time exactly, r² = 1, and nothing is left.
+TEST(TrendIntervals, TwoStepTellsItsAttenuation)
+{
+    FitResult fit =
+        ResidualsAt({1970.5, 1971.5, 1972.5, 1973.5, 1974.5, 1975.5, 1976.5}, {0.1, -0.2, 0.3, 0.0, 0.2, -0.1, 0.4});
+    for (size_t i = 0; i < fit.pairs.size(); ++i)
+        fit.pairs[i].x = 2 * fit.times[i] - 3800;
+    FitResult joint = fit;
+    AddTrend(fit, {.trend = true});
+    ASSERT_TRUE(fit.trend && fit.trend->r2FluxTime);
+    EXPECT_NEAR(*fit.trend->r2FluxTime, 1, 1e-12);
+    EXPECT_THAT(fit.trend->warnings, testing::Contains(testing::HasSubstr("two-step trend shrunk by its attenuation "
+                                                                          "0.00")));
+    AddTrend(joint, {.trend = true, .trendMethod = TrendMethod::Joint});
+    EXPECT_FALSE(joint.trend && joint.trend->r2FluxTime);
+}
+
 // The Ljung–Box statistic against statsmodels' acorr_ljungbox (0.13.5) of two series.
 TEST(TrendIntervals, LjungBoxAsStatsmodelsHasIt)
 {
