@@ -216,10 +216,16 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
     if (const auto& m = trends.mean)
         mean = {{"per_decade", m->perDecade},
                 {"se", m->se},
-                {"tau2", m->tau2},
+                {"q", m->q},
+                {"i2", m->i2},
+                {"tau2_dl", m->tau2Dl},
+                {"tau2_reml", m->tau2Reml},
                 {"mean_random", m->meanRandom},
                 {"se_random", m->seRandom},
-                {"stations", m->stations}};
+                {"ci95_random", IntervalJson(m->ci95Random)},
+                {"random_method", "HKSJ, REML tau2"},
+                {"stations", m->stations},
+                {"warnings", m->warnings}};
     return Dumped({{"month", request.month + 1},
                    {"local_hour", request.localHour},
                    {"quantity", QuantityName(request.quantity)},

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "station_trends.h"
 
+#include "fit_steps.h"
+
 #include "store/error.h"
 #include "store/format.h"
 
@@ -20,28 +22,70 @@ double ResolvedSe(Quantity quantity, double level, double spanYears)
     return std::isfinite(resolution) && spanYears > 0 ? 10 * resolution / spanYears : 0;
 }
 
+namespace {
+
+// The weighted mean of the trends with weights 1/(seᵢ² + τ²), and the sums it took.
+struct WeightedMean {
+    double mean = 0, sw = 0, sw2 = 0, q = 0; // q = Σwᵢ(βᵢ − mean)²
+};
+WeightedMean MeanWith(const std::vector<StationTrend>& trends, double tau2)
+{
+    WeightedMean m;
+    double swb = 0;
+    for (const StationTrend& t : trends) {
+        const double w = 1 / (t.WeightSe() * t.WeightSe() + tau2);
+        m.sw += w, m.sw2 += w * w, swb += w * t.perDecade;
+    }
+    m.mean = swb / m.sw;
+    for (const StationTrend& t : trends) {
+        const double w = 1 / (t.WeightSe() * t.WeightSe() + tau2);
+        m.q += w * (t.perDecade - m.mean) * (t.perDecade - m.mean);
+    }
+    return m;
+}
+
+double RemlTau2(const std::vector<StationTrend>& trends, double tau2)
+{
+    for (int iteration = 0; iteration < 1000; ++iteration) {
+        const WeightedMean m = MeanWith(trends, tau2);
+        double top = 0;
+        for (const StationTrend& t : trends) {
+            const double v = t.WeightSe() * t.WeightSe(), w = 1 / (v + tau2);
+            top += w * w * ((t.perDecade - m.mean) * (t.perDecade - m.mean) - v);
+        }
+        const double next = std::max(0.0, top / m.sw2 + 1 / m.sw);
+        if (std::fabs(next - tau2) <= 1e-12 * (1 + tau2))
+            return next;
+        tau2 = next;
+    }
+    return tau2;
+}
+
+} // namespace
+
 TrendMean MeanOfTrends(const std::vector<StationTrend>& trends)
 {
     TrendMean mean{.stations = static_cast<int>(trends.size())};
-    double sw = 0, sw2 = 0, swb = 0;
-    for (const StationTrend& t : trends) {
-        const double w = 1 / (t.WeightSe() * t.WeightSe());
-        sw += w, sw2 += w * w, swb += w * t.perDecade;
-    }
-    mean.perDecade = swb / sw;
-    mean.se = 1 / std::sqrt(sw);
-    double q = 0;
-    for (const StationTrend& t : trends)
-        q += (t.perDecade - mean.perDecade) * (t.perDecade - mean.perDecade) / (t.WeightSe() * t.WeightSe());
+    const WeightedMean fixed = MeanWith(trends, 0);
+    mean.perDecade = fixed.mean;
+    mean.se = 1 / std::sqrt(fixed.sw);
+    mean.q = fixed.q;
     const double k = static_cast<double>(trends.size());
-    mean.tau2 = k > 1 ? std::max(0.0, (q - (k - 1)) / (sw - sw2 / sw)) : 0;
-    double sr = 0, srb = 0;
-    for (const StationTrend& t : trends) {
-        const double w = 1 / (t.WeightSe() * t.WeightSe() + mean.tau2);
-        sr += w, srb += w * t.perDecade;
+    if (k < 2) { // one station: the mean is its own trend
+        mean.meanRandom = mean.perDecade, mean.seRandom = mean.se, mean.ci95Random = trends[0].ci95Robust;
+        return mean;
     }
-    mean.meanRandom = srb / sr;
-    mean.seRandom = 1 / std::sqrt(sr);
+    mean.i2 = fixed.q > 0 ? std::max(0.0, (fixed.q - (k - 1)) / fixed.q) : 0;
+    mean.tau2Dl = std::max(0.0, (fixed.q - (k - 1)) / (fixed.sw - fixed.sw2 / fixed.sw));
+    mean.tau2Reml = RemlTau2(trends, mean.tau2Dl);
+    const WeightedMean random = MeanWith(trends, mean.tau2Reml);
+    mean.meanRandom = random.mean;
+    mean.seRandom = std::sqrt(random.q / ((k - 1) * random.sw));
+    mean.ci95Random = Around(random.mean, T975(static_cast<int>(k) - 1) * mean.seRandom);
+    if (mean.i2 > 0.25)
+        mean.warnings.push_back(Format("heterogeneity I2 = %.0f %% above 25 %%: the fixed-effect mean's se is too "
+                                       "small; take mean_random",
+                                       100 * mean.i2));
     return mean;
 }
 

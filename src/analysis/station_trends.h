@@ -1,10 +1,16 @@
 // fof2db — GPL-3.0-or-later
 // The trend of every station of the catalogue for one month and local hour, and
-// their mean. The mean weights each station by 1/se², se its robust standard
-// error (clustered by year with six years or more, else Newey–West); beside it,
-// the DerSimonian–Laird random-effects mean (DerSimonian & Laird 1986, Control.
-// Clin. Trials 7, 177): Q = Σ wᵢ(βᵢ − β̄)², τ² = max(0, (Q − (k − 1)) /
-// (Σ wᵢ − Σ wᵢ²/Σ wᵢ)), and the mean again with weights 1/(seᵢ² + τ²).
+// their mean. Each station weighs by 1/seᵢ², seᵢ its robust standard error
+// (clustered by year with six years or more, else Newey–West):
+//   - the fixed-effect mean β̄ = Σwᵢβᵢ/Σwᵢ, se 1/√Σwᵢ, with Cochran's
+//     Q = Σwᵢ(βᵢ − β̄)² and I² = max(0, (Q − (K − 1))/Q), warned above 25 %;
+//   - τ², the between-station variance, by DerSimonian & Laird (1986, Control.
+//     Clin. Trials 7, 177), max(0, (Q − (K − 1))/(Σwᵢ − Σwᵢ²/Σwᵢ)), and by REML,
+//     the fixed point τ² = max(0, Σwᵢ*²((βᵢ − μ*)² − seᵢ²)/Σwᵢ*² + 1/Σwᵢ*) with
+//     wᵢ* = 1/(seᵢ² + τ²) (Viechtbauer 2005, J. Educ. Behav. Stat. 30, 261), from DL;
+//   - the random-effects mean μ* with the REML τ², and its interval by Hartung–
+//     Knapp–Sidik–Jonkman: se² = Σwᵢ*(βᵢ − μ*)²/((K − 1)Σwᵢ*), q not truncated, ±
+//     t₀.₉₇₅,K−1 (IntHout, Ioannidis & Borm 2014, BMC Med. Res. Methodol. 14, 25).
 // A station's se is taken no smaller than what its measurements resolve: half
 // the 0.1 MHz step of foF2 over the span of its pairs, 10·0.05 MHz/(t_last −
 // t_first) per decade (carried to Ne, and to the per cent of the model, at the
@@ -41,8 +47,13 @@ struct SkippedStation {
 };
 
 struct TrendMean {
-    double perDecade = 0, se = 0, tau2 = 0, meanRandom = 0, seRandom = 0;
+    double perDecade = 0, se = 0; // the fixed-effect mean and its se, 1/√Σwᵢ
+    double q = 0, i2 = 0;         // Cochran's Q and I² = max(0, (Q − (K − 1))/Q)
+    double tau2Dl = 0, tau2Reml = 0;
+    double meanRandom = 0, seRandom = 0; // with the REML τ², its se by Hartung–Knapp–Sidik–Jonkman
+    Interval ci95Random;                 // ± t₀.₉₇₅,K−1·se_random; one station's own robust interval
     int stations = 0;
+    std::vector<std::string> warnings; // "I² … above 25 %: …"
 };
 
 struct StationTrends {

@@ -211,8 +211,11 @@ int Trends(Store& store, const Args& args)
                              t.perDecade, t.ci95Robust.low, t.ci95Robust.high, t.years, t.n));
     if (!args.json) {
         const TrendMean& m = *trends.mean;
-        PrintLine(Format("mean=%f/decade se=%f tau2=%f mean_random=%f se_random=%f stations=%d", m.perDecade, m.se,
-                         m.tau2, m.meanRandom, m.seRandom, m.stations));
+        PrintLine(Format("mean=%f/decade se=%f tau2=%f mean_random=%f se_random=%f random95=[%f, %f] stations=%d",
+                         m.perDecade, m.se, m.tau2Reml, m.meanRandom, m.seRandom, m.ci95Random.low, m.ci95Random.high,
+                         m.stations));
+        for (const std::string& warning : m.warnings)
+            PrintNote(warning);
     }
     return 0;
 }

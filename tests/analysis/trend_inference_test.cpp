@@ -241,32 +241,54 @@ TEST(TrendIntervals, DegenerateDesignsGiveNoTrend)
     }
 }
 
-TEST(StationTrendMean, InverseVarianceAndDerSimonianLaird)
+TEST(StationTrendMean, FixedEffectDerSimonianLairdRemlAndHksj)
 {
     struct Case {
         std::vector<StationTrend> trends;
-        double mean, se, tau2, meanRandom, seRandom;
+        double mean, se, tau2Dl, tau2Reml, meanRandom, seRandom;
     };
     // se 1 for each (twelve years: the cluster se counts).
-    const auto Trend = [](double perDecade) {
-        return StationTrend{.years = 12, .perDecade = perDecade, .seCluster = 1};
+    const auto Trend = [](double perDecade, double se = 1) {
+        return StationTrend{.years = 12, .perDecade = perDecade, .seCluster = se};
     };
     const Case cases[] = {
-        // Q = 0.5 < k − 1: no spread between stations beyond their own errors.
-        {{Trend(0), Trend(1)}, 0.5, 1 / std::sqrt(2.0), 0, 0.5, 1 / std::sqrt(2.0)},
-        // Q = 8: τ² = (8 − 1)/(2 − 2/2) = 7, weights 1/8 each.
-        {{Trend(0), Trend(4)}, 2, 1 / std::sqrt(2.0), 7, 2, 2},
-        {{Trend(3)}, 3, 1, 0, 3, 1},
+        // Q = 0.5 < k − 1: no spread between stations beyond their own errors; HKSJ's
+        // q = 0.5 (not raised to 1) gives se √(0.5/2) = 0.5.
+        {{Trend(0), Trend(1)}, 0.5, 1 / std::sqrt(2.0), 0, 0, 0.5, 0.5},
+        // Q = 8: τ² = (8 − 1)/(2 − 2/2) = 7 by DL, and REML's fixed point is 7 too;
+        // weights 1/8 each, HKSJ se √((2·4/8)/(1·2/8)) = 2.
+        {{Trend(0), Trend(4)}, 2, 1 / std::sqrt(2.0), 7, 7, 2, 2},
     };
     for (const Case& c : cases) {
         const TrendMean m = MeanOfTrends(c.trends);
         EXPECT_DOUBLE_EQ(m.perDecade, c.mean);
         EXPECT_DOUBLE_EQ(m.se, c.se);
-        EXPECT_DOUBLE_EQ(m.tau2, c.tau2);
-        EXPECT_DOUBLE_EQ(m.meanRandom, c.meanRandom);
-        EXPECT_DOUBLE_EQ(m.seRandom, c.seRandom);
+        EXPECT_DOUBLE_EQ(m.tau2Dl, c.tau2Dl);
+        EXPECT_NEAR(m.tau2Reml, c.tau2Reml, 1e-10);
+        EXPECT_NEAR(m.meanRandom, c.meanRandom, 1e-12);
+        EXPECT_NEAR(m.seRandom, c.seRandom, 1e-10);
+        EXPECT_NEAR(m.ci95Random.high - m.meanRandom, 12.706204736174698 * c.seRandom, 1e-8); // t₀.₉₇₅,₁
         EXPECT_EQ(m.stations, static_cast<int>(c.trends.size()));
     }
+    // Unequal errors, against an independent REML: scipy's bounded minimum of
+    // Σ log(vᵢ + τ²) + log Σwᵢ + Σwᵢ(βᵢ − μ)² (and scipy's t₀.₉₇₅,₃).
+    const TrendMean m = MeanOfTrends({Trend(0.1, 0.1), Trend(0.5, 0.2), Trend(0.9, 0.15), Trend(0.2, 0.3)});
+    EXPECT_NEAR(m.q, 20.494017094017092, 1e-10);
+    EXPECT_NEAR(m.tau2Dl, 0.15891304347826085, 1e-12);
+    EXPECT_NEAR(m.tau2Reml, 0.11728093829693403, 1e-7);
+    EXPECT_NEAR(m.meanRandom, 0.43401527497610093, 1e-7);
+    EXPECT_NEAR(m.seRandom, 0.186113839543378, 1e-7);
+    EXPECT_NEAR(m.ci95Random.high - m.meanRandom, 0.5922973010170915, 1e-6);
+    EXPECT_NEAR(m.i2, 0.8536158144966219, 1e-12);
+    ASSERT_EQ(m.warnings.size(), 1u);
+    EXPECT_THAT(m.warnings[0], testing::StartsWith("heterogeneity I2 = 85 % above 25 %"));
+    // One station: the mean is its own trend and interval.
+    StationTrend one = Trend(3);
+    one.ci95Robust = {1, 5};
+    const TrendMean alone = MeanOfTrends({one});
+    EXPECT_EQ(alone.meanRandom, 3);
+    EXPECT_EQ(alone.ci95Random.low, 1);
+    EXPECT_TRUE(alone.warnings.empty());
     // Under six years the Newey–West se is the station's weight.
     const StationTrend shortOne{.years = 5, .perDecade = 1, .seCluster = 100, .seHac = 2};
     EXPECT_DOUBLE_EQ(MeanOfTrends({shortOne}).se, 2);

@@ -459,7 +459,7 @@ TEST(Cli, TrendsOfEveryStationWithTheirMean)
     ASSERT_EQ(json.status, 0) << json.err;
     for (const char* key : {"\"code\":\"AA001\"", "\"code\":\"BB002\"", "\"se_cluster\":", "\"ci95_robust\":[",
                             "\"skipped\":[{\"code\":\"CC003\",\"reason\":\"лет с парами 5, меньше 11\"}]", "\"mean\":{",
-                            "\"stations\":2,\"tau2\":"})
+                            "\"stations\":2,\"tau2_dl\":", "\"tau2_reml\":", "\"ci95_random\":["})
         EXPECT_THAT(json.out, HasSubstr(key));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--csv", csv}).status, 0);
     const auto rows = fof2::test::ReadLines(csv);
