@@ -37,7 +37,10 @@ struct FitFilters {
 // Y1 ≤ Y2; otherwise a Fof2Error naming the option. The one check of the filters,
 // for the command line and the window alike.
 void CheckFilters(const FitFilters& filters);
-enum class Aggregate { Daily, MonthlyMedian }; // MonthlyMedian: one pair a year (at least 5 pairs in it)
+enum class Aggregate {
+    Daily,
+    MonthlyMedian
+}; // MonthlyMedian: one pair a year (a band's: a station and year), of 5 pairs or more
 enum class Model { Linear, Quadratic };
 // The trend as the residuals' line against time about the fitted model, or as a
 // term of one fit with the model.

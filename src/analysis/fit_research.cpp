@@ -92,16 +92,24 @@ void MedianByYear(FitResult& fit)
     constexpr size_t kLeast = 5; // a year with fewer pairs is left out
     struct Year {
         std::vector<double> x, y, t;
+        int ut = 0;
     };
-    std::map<int, Year> years;
+    // By station (a band's, in its order) and year: a band's median is each station's
+    // own, so that which stations report in a year cannot move it.
+    const std::vector<int> station = StationOfEachPair(fit);
+    std::map<std::pair<int, int>, Year> years;
     for (size_t i = 0; i < fit.pairs.size(); ++i) {
-        Year& y = years[fit.sources[i].year];
+        Year& y = years[{station[i], fit.sources[i].year}];
         y.x.push_back(fit.pairs[i].x);
         y.y.push_back(fit.pairs[i].y);
         y.t.push_back(TimeOf(fit.sources[i]));
+        y.ut = fit.sources[i].ut;
     }
     FitResult aggregated;
-    for (const auto& [year, y] : years) {
+    std::vector<size_t> starts;
+    for (const auto& [key, y] : years) {
+        while (starts.size() < fit.stationStarts.size() && static_cast<int>(starts.size()) <= key.first)
+            starts.push_back(aggregated.pairs.size());
         if (y.x.size() < kLeast)
             continue;
         double mx = 0, mt = 0;
@@ -110,13 +118,15 @@ void MedianByYear(FitResult& fit)
         const double n = static_cast<double>(y.x.size());
         // The pair enters the float sums as floats, as every pair does.
         aggregated.pairs.push_back({static_cast<float>(mx / n), static_cast<float>(Median(y.y))});
-        aggregated.sources.push_back({year, fit.sources.front().month, 0, fit.sources.front().ut});
+        aggregated.sources.push_back({key.second, fit.sources.front().month, 0, y.ut});
         aggregated.times.push_back(mt / n);
     }
+    while (starts.size() < fit.stationStarts.size()) // stations without a year of medians
+        starts.push_back(aggregated.pairs.size());
     fit.pairs = std::move(aggregated.pairs);
     fit.sources = std::move(aggregated.sources);
     fit.times = std::move(aggregated.times);
-    fit.stationStarts.clear(); // a year's median pools the band's stations
+    fit.stationStarts = std::move(starts);
 }
 
 void AddUncertainty(FitResult& fit, const CentredSums& c)

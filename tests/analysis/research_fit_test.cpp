@@ -211,6 +211,31 @@ TEST_F(Research, MedianAggregateGivesOnePairAYear)
     EXPECT_EQ(lean.slope, fit.slope);
 }
 
+// A band's median is each station's own, year by year: a station that reports
+// only late and reads higher does not move the other's medians.
+TEST_F(Research, ABandsMedianIsEachStationsOwn)
+{
+    Open({{"AB123", "One", 10.0f, 52.0f}, {"CD456", "Two", 20.0f, 54.0f}});
+    std::vector<int> early, late;
+    for (int y = 1960; y < 1980; ++y)
+        early.push_back(y);
+    for (int y = 1972; y < 1980; ++y)
+        late.push_back(y);
+    db.WriteStation("AB123", early, [](int, int, int d, int) { return 5.0f + 0.01f * static_cast<float>(d); });
+    db.WriteStation("CD456", late, [](int, int, int d, int) { return 7.0f + 0.01f * static_cast<float>(d); });
+    const FitResult band = Regress(*store, {.band = BandChoice{10, 14},
+                                            .month = 2,
+                                            .localHour = 12,
+                                            .aggregate = Aggregate::MonthlyMedian,
+                                            .trend = true});
+    ASSERT_EQ(band.pairs.size(), early.size() + late.size()); // a pair a station and year
+    EXPECT_EQ(band.stationStarts, (std::vector<size_t>{0, early.size()}));
+    EXPECT_FLOAT_EQ(static_cast<float>(band.pairs.back().y), 7.15f);
+    ASSERT_TRUE(band.trend);
+    EXPECT_TRUE(band.trend->offsets); // the stations' medians keep their own intercepts in the trend
+    EXPECT_EQ(band.trend->stations, 2);
+}
+
 TEST(Quadratic, ExactOnAParabola)
 {
     FitResult fit;
