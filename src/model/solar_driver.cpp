@@ -66,6 +66,8 @@ SolarDriver DriverOfMonth(const Store& store, int year, int month, Ig12Source so
     const bool held = store.Ig12Held && y >= 0 && y < kFluxYears && !std::isnan(store.Ig12[y][month]);
     if (source != Ig12Source::F107 && held)
         return {.ig12 = store.Ig12[y][month], .r12 = store.R12[y][month], .months = 0, .source = "ig12 record"};
+    if (source == Ig12Source::Record && !store.Ig12Held)
+        throw Fof2Error(Message("В базе нет записи IG12 (ig12.bin): её даёт flux import ig_rz.dat"));
     if (source == Ig12Source::Record)
         throw Fof2Error(Message("В записи IG12 (ig12.bin) нет месяца %1-%2", {year, month + 1}));
     return DriverFromFluxRecord(store, year, month);
