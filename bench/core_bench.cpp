@@ -65,7 +65,7 @@ void BM_TrendsAllStations(benchmark::State& state)
 {
     auto store = OpenStore();
     for (auto _ : state)
-        benchmark::DoNotOptimize(TrendsOfStations(*store, {.month = 0, .localHour = 12}, 11).mean);
+        benchmark::DoNotOptimize(TrendsOfStations(*store, {.month = 0, .localHour = 12}, 11, false).mean);
 }
 BENCHMARK(BM_TrendsAllStations)->Unit(benchmark::kMillisecond);
 

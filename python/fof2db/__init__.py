@@ -111,12 +111,13 @@ _FIT_OPTIONS = """
                      this, 0–400 [none]
         median       one pair a year: the medians of its days [False]
         model        "linear" or "quadratic" (the parabola beside the line) [linear]
-        trend        True or "two-step", or "joint": the residuals' trend per decade
-                     with its robust interval [False]
-        hac_lags     Newey–West lags of the trend [⌊4·(n/100)^(2/9)⌋]
+        trend        True or "joint" (one regression with the flux), or "two-step" (the
+                     residuals' trend): the trend per decade with its robust interval, from
+                     6 years [False]
+        hac_lags     Driscoll–Kraay lags of the trend, in years [⌊4·(Y/100)^(2/9)⌋ + 1, at least 2]
         pooled       a band's trend without station offsets [False]
         bootstrap    B resamplings of whole years for the intervals [0]
-        seed         the bootstrap's seed [1]
+        seed         the seed of the bootstrap and of the trend's wild bootstrap [1]
         drop_bursts  True (R = 2) or R: leave out the days whose F10.7 exceeds R × F10.7A,
                      flares and radio bursts [False]
 """
@@ -153,7 +154,7 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
     if trend is False or trend is None:
         options["trend"] = None
     elif trend is True:
-        options["trend"] = "two-step"
+        options["trend"] = "joint"
     else:
         options["trend"] = _choice("trend", trend, ("two-step", "joint"))
     # An option without the one it refines would do nothing, as on the command line.
@@ -165,7 +166,8 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
                                        'quantity="dfof2" или "rfof2"'),
                                       ("hac_lags", hac_lags is not None, has_trend, "trend"),
                                       ("pooled", options["pooled"], has_trend, "trend"),
-                                      ("seed", seed is not None, options["bootstrap"] > 0, "bootstrap")):
+                                      ("seed", seed is not None, options["bootstrap"] > 0 or has_trend,
+                                       "bootstrap или trend")):
         if given and not needed:
             raise ValueError(f"{name} действует только с {what}")
     return options
@@ -313,17 +315,21 @@ class Database:
         The options are the fit's, without month and hour."""
         return self._db.table(_station(self._db, station), _options(1, 0, **_unresampled("table", options)))
 
-    def trends(self, month, hour, min_years=11, **options):
+    def trends(self, month, hour, min_years=11, panel=False, **options):
         """Every station's trend for the month and hour, as ``fof2db-cli trends --json``:
         a DataFrame of the stations (with code), whose ``attrs`` hold ``mean`` (the
-        weighted and random-effects means) and ``skipped`` (the stations left out and why)."""
+        weighted and random-effects means), ``skipped`` (the stations left out and why)
+        and, with panel=True, ``panel``: one trend common to all stations with
+        Driscoll–Kraay errors across stations and years (``trends --panel``)."""
         options.setdefault("trend", True)
-        result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000),
+        result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _flag("panel", panel),
                                              _options(month, hour, trend_always=True,
                                                       **_unresampled("trends", options))))
         frame = _pd.DataFrame(result["stations"])
         frame.attrs["mean"] = result["mean"]
         frame.attrs["skipped"] = result["skipped"]
+        if panel:
+            frame.attrs["panel"] = result["panel"]
         return frame
 
     def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi", ig12_source=None):

@@ -77,7 +77,7 @@ Bootstrap BootstrapByYear(const FitResult& fit, const FitRequest& request, int r
         if (request.trend) {
             if (request.model == Model::Quadratic)
                 AddQuadratic(r, refit);
-            AddTrend(r, refit);
+            AddTrend(r, refit, TrendJudgement::EstimateOnly);
             if (r.trend)
                 trends.push_back(r.trend->perDecade);
             else

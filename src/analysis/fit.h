@@ -64,11 +64,11 @@ struct FitRequest {
     Aggregate aggregate = Aggregate::Daily;
     Model model = Model::Linear; // the quadratic is fitted beside the line, which stays as it is
     bool trend = false;          // the long-term trend (trend_inference.h)
-    TrendMethod trendMethod = TrendMethod::TwoStep;
-    std::optional<int> hacLags; // the Newey–West lags; by default ⌊4·(n/100)^(2/9)⌋
+    TrendMethod trendMethod = TrendMethod::Joint;
+    std::optional<int> hacLags; // the Driscoll–Kraay lags in years; by default ⌊4·(Y/100)^(2/9)⌋ + 1, at least 2
     bool pooled = false;        // a band's trend without an offset for each station
     int bootstrap = 0;          // replicates of the bootstrap by year; 0: none
-    uint64_t seed = 1;
+    uint64_t seed = 1;          // of the bootstrap and the wild bootstrap
     // A day whose F10.7 exceeds R × F10.7A (its 81-day mean) is a flare or a radio
     // burst, not the EUV the ionosphere answers to: with dropBursts = R such days
     // are left out; they are counted in any case (by R = kBurstFactor without it).
@@ -109,9 +109,20 @@ struct LjungBox {
     int lags = 0;
 };
 
-// The residuals about the line fitted against time tᵢ = year + (day of year from 0 + 0.5)/(days in
-// that year), by ordinary least squares; the trend is 10 × that slope, per decade, its se
-// and 95 % interval as for a line (n − 2 degrees of freedom).
+// A coefficient's standard error clustered, CR2 with Bell–McCaffrey degrees of freedom (cluster_robust.h).
+struct ClusterInterval {
+    double se = 0, df = 0;
+    Interval ci95; // ± t₀.₉₇₅,df·se
+    int clusters = 0;
+};
+
+// What ci95_robust is: CR2 clustered by solar cycle, or with fewer than three cycles
+// the wild cluster bootstrap-t by year.
+enum class RobustMethod { Cr2Cycle, WildYear };
+
+// The trend per decade of a fit against time tᵢ = year + (day of year from 0 + 0.5)/(days in
+// that year): jointly with the flux terms, or as the residuals' line about the fitted
+// model (trend_inference.h); its OLS se and 95 % interval.
 struct TrendFit {
     double perDecade = 0, se = 0;
     Interval ci95;
@@ -119,35 +130,39 @@ struct TrendFit {
     double from = 0, to = 0;                                    // the range of tᵢ
     double intercept = 0, meanT = 0, stt = 0, sd = 0, t975 = 0; // residual = intercept + perDecade/10·t
 
-    // What the trend is judged by when days are correlated and years differ as a
-    // whole (trend_inference.h); all per decade.
-    int years = 0;    // distinct calendar years among the pairs
-    double rho1 = 0;  // lag-1 autocorrelation of the trend fit's residuals, in time order
-    double nEff = 0;  // the design effect of the robust se: n·(se/se_robust)²
-    double seHac = 0; // Newey–West
-    Interval ci95Hac;
-    int hacLags = 0;
-    double seCluster = 0; // clustered by calendar year
-    Interval ci95Cluster;
-    int clusters = 0;
-    Interval ci95Robust; // the cluster interval; the HAC one with fewer than 6 years
+    // What the trend is judged by when days are correlated, years differ as a whole
+    // and the flux response changes from one solar cycle to the next; all per decade.
+    int years = 0;                          // distinct calendar years among the pairs
+    int cycles = 0;                         // distinct solar cycles they touch
+    double rho1 = 0;                        // lag-1 autocorrelation of the trend fit's residuals, in time order
+    double nEff = 0;                        // the design effect of the robust se: n·(se/se_robust)²
+    double seHac = 0;                       // Driscoll–Kraay on the yearly score sums
+    Interval ci95Hac;                       // ± t₀.₉₇₅,Y−1·se_hac
+    int hacLags = 0;                        // in years
+    ClusterInterval byYear;                 // CR2 clustered by calendar year
+    std::optional<ClusterInterval> byCycle; // CR2 clustered by solar cycle, with three cycles or more
+    Interval ci95Wild;                      // the wild cluster bootstrap-t by year
+    int wildDraws = 0;
+    uint64_t seed = 1;
+    RobustMethod robustMethod = RobustMethod::Cr2Cycle;
+    Interval ci95Robust; // byCycle's interval, or the wild one
+    double seRobust = 0; // its se; the wild one's half-width over t₀.₉₇₅,G−1
     // The level the trend changes: mean(y) for foF2 and Ne, the mean model foF2 of the
     // daily pairs for dfof2 and rfof2 (NaN where unknown).
     double level = NAN;
     // 100·per_decade/level; none for rfof2, which is in per cent of the model already.
     std::optional<double> perDecadePercent;
     double atMid = 0; // the trend line's value at t̄
-    TrendMethod method = TrendMethod::TwoStep;
+    TrendMethod method = TrendMethod::Joint;
     Model about = Model::Linear;
-    std::vector<double> coefficients; // of a joint fit: a, b, (c,) d per year
+    std::vector<double> coefficients; // of a joint fit with one intercept: a, b, (c,) d per year
     int stations = 0;                 // of a band
     bool offsets = false;             // a band's trend with an intercept for each station
-    std::optional<LjungBox> rhoYear;  // the residuals' yearly means tested for autocorrelation (6 years or more)
+    std::optional<LjungBox> rhoYear;  // the residuals' yearly means tested for autocorrelation
     // Of a two-step trend: r² = corr(x, t)² over the pairs; the residuals about the
     // flux fit keep only 1 − r² (the attenuation) of a trend that the flux shares.
     std::optional<double> r2FluxTime;
     std::vector<std::string> warnings;
-    bool RobustIsCluster() const { return years >= 6; }
 };
 
 // The bootstrap by year (bootstrap.h).
@@ -201,8 +216,9 @@ struct FitResult {
     LineUncertainty uncertainty;
     std::optional<QuadraticFit> quadratic; // when asked for and more than ten pairs
     std::optional<Message> quadraticError; // asked for, and x takes fewer than three values
-    std::optional<TrendFit> trend;         // when asked for and the pairs span two years or more
-    std::optional<Message> trendError;     // when asked for and they do not
+    std::optional<TrendFit> trend;         // when asked for and the pairs can carry it
+    std::optional<Message> trendError;     // when asked for and they cannot
+    std::string trendErrorCode;            // "too_few_years", "degenerate_design" or "zero_se"
     std::optional<Bootstrap> bootstrap;    // when asked for
     std::vector<double> times;             // tᵢ of each pair (the mean of its year's, for a median)
 };

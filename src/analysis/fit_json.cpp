@@ -2,6 +2,7 @@
 #include "fit_json.h"
 
 #include "station_model.h"
+#include "trend_inference.h"
 
 #include "store/format.h"
 
@@ -60,27 +61,39 @@ json TrendJson(const TrendFit& t)
                 {"t_from", t.from},
                 {"t_to", t.to},
                 {"years", t.years},
+                {"cycles", t.cycles},
                 {"rho1", t.rho1},
                 {"n_eff", t.nEff},
                 {"se_hac", t.seHac},
                 {"ci95_hac", IntervalJson(t.ci95Hac)},
                 {"hac_lags", t.hacLags},
-                {"se_cluster", t.seCluster},
-                {"ci95_cluster", IntervalJson(t.ci95Cluster)},
-                {"clusters", t.clusters},
+                {"hac_method", "Driscoll-Kraay, Bartlett, lags in years"},
+                {"se_cluster", t.byYear.se},
+                {"df_cluster", t.byYear.df},
+                {"ci95_cluster", IntervalJson(t.byYear.ci95)},
+                {"clusters", t.byYear.clusters},
+                {"ci95_wild", IntervalJson(t.ci95Wild)},
+                {"wild", {{"draws", t.wildDraws}, {"seed", t.seed}, {"weights", "Rademacher by year"}}},
                 {"ci95_robust", IntervalJson(t.ci95Robust)},
+                {"se_robust", t.seRobust},
+                {"robust_method", RobustMethodName(t.robustMethod)},
                 {"per_decade_percent", OrNull(t.perDecadePercent)},
                 {"at_mid", t.atMid},
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
                 {"about", t.about == Model::Quadratic ? "quadratic" : "linear"},
                 {"warnings", t.warnings}};
+    if (t.byCycle) {
+        out["ci95_cycle"] = IntervalJson(t.byCycle->ci95);
+        out["se_cycle"] = t.byCycle->se;
+        out["df_cycle"] = t.byCycle->df;
+    }
     if (t.r2FluxTime) {
         out["r2_flux_time"] = *t.r2FluxTime;
         out["attenuation"] = 1 - *t.r2FluxTime;
     }
     if (t.rhoYear)
         out["rho_year"] = {{"q", t.rhoYear->q}, {"p", t.rhoYear->p}, {"lags", t.rhoYear->lags}};
-    if (t.method == TrendMethod::Joint)
+    if (!t.coefficients.empty())
         out["coefficients"] = t.coefficients;
     if (t.stations > 0) {
         out["stations"] = t.stations;
@@ -148,7 +161,7 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
     if (fit.trend)
         out["trend"] = TrendJson(*fit.trend);
     else if (fit.trendError)
-        out["trend"] = {{"error", fit.trendError->Text()}};
+        out["trend"] = {{"error", fit.trendError->Text()}, {"error_code", fit.trendErrorCode}};
     if (fit.bootstrap) {
         const Bootstrap& b = *fit.bootstrap;
         if (b.error) {
@@ -206,6 +219,8 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                             {"per_decade", t.perDecade},
                             {"se_cluster", t.seCluster},
                             {"se_hac", t.seHac},
+                            {"se_robust", t.seRobust},
+                            {"robust_method", RobustMethodName(t.robustMethod)},
                             {"ci95_robust", IntervalJson(t.ci95Robust)},
                             {"n_eff", t.nEff},
                             {"se_floor", t.seFloor},
@@ -226,14 +241,29 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                 {"random_method", "HKSJ, REML tau2"},
                 {"stations", m->stations},
                 {"warnings", m->warnings}};
-    return Dumped({{"month", request.month + 1},
-                   {"local_hour", request.localHour},
-                   {"quantity", QuantityName(request.quantity)},
-                   {"proxy", InfoOf(request.proxy).option},
-                   {"filters", FiltersJson(request.filters)},
-                   {"stations", stations},
-                   {"skipped", skipped},
-                   {"mean", mean}});
+    json out = {{"month", request.month + 1},
+                {"local_hour", request.localHour},
+                {"quantity", QuantityName(request.quantity)},
+                {"proxy", InfoOf(request.proxy).option},
+                {"filters", FiltersJson(request.filters)},
+                {"stations", stations},
+                {"skipped", skipped},
+                {"mean", mean}};
+    if (const auto& p = trends.panel)
+        out["panel"] = {{"per_decade", p->perDecade},
+                        {"se", p->se},
+                        {"ci95", IntervalJson(p->ci95)},
+                        {"se_hac", p->seHac},
+                        {"ci95_hac", IntervalJson(p->ci95Hac)},
+                        {"hac_lags", p->hacLags},
+                        {"method", "joint, station offsets and flux terms, common trend; Driscoll-Kraay"},
+                        {"stations", p->stations},
+                        {"years", p->years},
+                        {"n", p->n},
+                        {"warnings", p->warnings}};
+    else if (trends.panelError)
+        out["panel"] = {{"error", trends.panelError->Text()}};
+    return Dumped(out);
 }
 
 } // namespace fof2

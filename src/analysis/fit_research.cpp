@@ -20,9 +20,9 @@ namespace fof2 {
 
 // t₀.₉₇₅ of Student's distribution with the degrees of freedom given, each
 // computed once: the cells of a table ask for the same few hundred again and again.
-double T975(int degrees)
+double T975(double degrees)
 {
-    thread_local std::unordered_map<int, double> known;
+    thread_local std::unordered_map<double, double> known;
     if (const auto it = known.find(degrees); it != known.end())
         return it->second;
     const double t = boost::math::quantile(boost::math::students_t(degrees), 0.975);

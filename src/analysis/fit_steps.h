@@ -57,8 +57,8 @@ void MedianByYear(FitResult& fit);
 void AddUncertainty(FitResult& fit, const CentredSums& centred);
 void AddQuadratic(FitResult& fit, const FitRequest& request);
 
-// t₀.₉₇₅ of Student's distribution with the degrees of freedom given.
-double T975(int degrees);
+// t₀.₉₇₅ of Student's distribution with the degrees of freedom given (not necessarily whole).
+double T975(double degrees);
 Interval Around(double value, double halfWidth);
 // Ordinary least squares of y on x in double precision: slope, its se and the residual deviation.
 struct LineOls {

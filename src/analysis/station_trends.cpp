@@ -2,6 +2,7 @@
 #include "station_trends.h"
 
 #include "fit_steps.h"
+#include "trend_inference.h"
 
 #include "store/error.h"
 #include "store/format.h"
@@ -89,17 +90,18 @@ TrendMean MeanOfTrends(const std::vector<StationTrend>& trends)
     return mean;
 }
 
-StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, const Progress& progress,
+StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, bool panel, const Progress& progress,
                                const Echo& note)
 {
     StationTrends result;
+    std::vector<FitResult> panelFits;
     request.band.reset();
     request.trend = true;
     for (int s = 0; s < store.StationCount; ++s) {
         progress(s, store.StationCount);
         request.station = s;
         try {
-            const FitResult fit = RegressReadingMonth(store, request, note);
+            FitResult fit = RegressReadingMonth(store, request, note);
             if (fit.outcome != FitResult::Outcome::Made) {
                 result.skipped.push_back({s, WhyNotMade(fit)});
             } else if (!fit.trend) {
@@ -108,8 +110,11 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, c
                 result.skipped.push_back({s, Message("лет с парами %1, меньше %2", {fit.trend->years, minYears})});
             } else {
                 const TrendFit& t = *fit.trend;
-                result.stations.push_back({s, t.years, t.n, t.perDecade, t.seCluster, t.seHac, t.ci95Robust, t.nEff,
-                                           t.perDecadePercent, ResolvedSe(request.quantity, t.level, t.to - t.from)});
+                result.stations.push_back({s, t.years, t.n, t.perDecade, t.byYear.se, t.seHac, t.seRobust, t.ci95Robust,
+                                           t.nEff, t.perDecadePercent,
+                                           ResolvedSe(request.quantity, t.level, t.to - t.from), t.robustMethod});
+                if (panel)
+                    panelFits.push_back(std::move(fit));
             }
         } catch (const Fof2Error& e) {
             result.skipped.push_back({s, e.message});
@@ -118,19 +123,27 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, c
     progress(0, store.StationCount);
     if (!result.stations.empty())
         result.mean = MeanOfTrends(result.stations);
+    if (panel) {
+        auto made = PanelTrendOf(panelFits, request.model == Model::Quadratic, request.hacLags);
+        if (auto* p = std::get_if<PanelTrend>(&made))
+            result.panel = std::move(*p);
+        else
+            result.panelError = std::get<Message>(made);
+    }
     return result;
 }
 
 std::string TrendsCsv(const Store& store, const StationTrends& trends)
 {
     std::string text = "code,name,lon,lat,years,n,per_decade,se_cluster,se_hac,ci95_robust_low,ci95_robust_high,n_eff,"
-                       "per_decade_percent\n";
+                       "per_decade_percent,se_robust,robust_method\n";
     for (const StationTrend& t : trends.stations)
-        text += Format("%s,%s,%g,%g,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%s\n",
+        text += Format("%s,%s,%g,%g,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%s,%.17g,%s\n",
                        CsvField(store.StationCode[t.station]).c_str(), CsvField(store.StationName[t.station]).c_str(),
                        store.Longitude[t.station], store.Latitude[t.station], t.years, t.n, t.perDecade, t.seCluster,
                        t.seHac, t.ci95Robust.low, t.ci95Robust.high, t.nEff,
-                       t.perDecadePercent ? Format("%.17g", *t.perDecadePercent).c_str() : "");
+                       t.perDecadePercent ? Format("%.17g", *t.perDecadePercent).c_str() : "", t.seRobust,
+                       RobustMethodName(t.robustMethod));
     return text;
 }
 

@@ -1,7 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // The trend of every station of the catalogue for one month and local hour, and
-// their mean. Each station weighs by 1/seᵢ², seᵢ its robust standard error
-// (clustered by year with six years or more, else Newey–West):
+// their mean. Each station weighs by 1/seᵢ², seᵢ the se of its robust interval
+// (CR2 by solar cycle, or the wild bootstrap's by year):
 //   - the fixed-effect mean β̄ = Σwᵢβᵢ/Σwᵢ, se 1/√Σwᵢ, with Cochran's
 //     Q = Σwᵢ(βᵢ − β̄)² and I² = max(0, (Q − (K − 1))/Q), warned above 25 %;
 //   - τ², the between-station variance, by DerSimonian & Laird (1986, Control.
@@ -17,6 +17,7 @@
 // trend's level), so that a station of constant values cannot take all the weight.
 #pragma once
 #include "fit.h"
+#include "panel_trend.h"
 
 #include "store/sinks.h"
 
@@ -28,13 +29,13 @@ namespace fof2 {
 struct StationTrend {
     int station = 0;
     int years = 0, n = 0;
-    double perDecade = 0, seCluster = 0, seHac = 0;
+    double perDecade = 0, seCluster = 0, seHac = 0, seRobust = 0; // CR2 by year, Driscoll–Kraay, robust
     Interval ci95Robust;
     double nEff = 0;
     std::optional<double> perDecadePercent;
     double seFloor = 0; // what the measurements resolve over the span, per decade
-    double RobustSe() const { return years >= 6 ? seCluster : seHac; }
-    double WeightSe() const { return std::max(RobustSe(), seFloor); } // the se the means weigh by
+    RobustMethod robustMethod = RobustMethod::Cr2Cycle;
+    double WeightSe() const { return std::max(seRobust, seFloor); } // the se the means weigh by
 };
 
 // Half the 0.1 MHz step of foF2, in the quantity's unit at the trend's level (a
@@ -60,13 +61,16 @@ struct StationTrends {
     std::vector<StationTrend> stations;
     std::vector<SkippedStation> skipped; // too few years, no fit, or files that could not be read
     std::optional<TrendMean> mean;       // when a station has a trend
+    std::optional<PanelTrend> panel;     // when asked for and it could be made
+    std::optional<Message> panelError;   // when asked for and it could not
 };
 
 // Each station fitted as the request asks (its station and band are set here),
 // with the trend; a station with fewer than minYears distinct years is skipped.
+// With panel, the stations that have a trend make the panel trend too (panel_trend.h).
 // Each station's month is read and fitted in turn (told through progress).
-StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, const Progress& progress = kNoProgress,
-                               const Echo& note = kNoEcho);
+StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, bool panel,
+                               const Progress& progress = kNoProgress, const Echo& note = kNoEcho);
 
 // The weighted and the random-effects mean of the stations' trends.
 TrendMean MeanOfTrends(const std::vector<StationTrend>& trends);

@@ -1,12 +1,12 @@
 // fof2db — GPL-3.0-or-later
 #include "trend_inference.h"
 
+#include "cluster_robust.h"
 #include "fit_curves.h"
 #include "fit_steps.h"
 
 #include "store/format.h"
 
-#include <Eigen/Dense>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <algorithm>
 #include <cmath>
@@ -18,50 +18,43 @@
 namespace fof2 {
 namespace {
 
-// A trend fit to be judged: its design (the trend's own column last), residuals,
-// and for each pair its time, calendar year and segment (a band's station when
-// each has its offset; lags are taken within a segment only).
+using Eigen::Index;
+
+// Each pair's calendar year, solar cycle, time and segment (a band's station when
+// each has its offset, numbered from 0 among those with pairs).
 struct TrendDesign {
-    Eigen::MatrixXd X;
-    Eigen::VectorXd e;
+    std::vector<int> year, cycle, segment;
     std::vector<double> t;
-    std::vector<int> year, segment;
-    int k = 2; // coefficients of the fit, for the small-sample factors
+    int Segments() const { return segment.empty() ? 0 : *std::max_element(segment.begin(), segment.end()) + 1; }
 };
 
-// The pairs in time order within each segment.
-std::vector<size_t> TimeOrder(const TrendDesign& d)
+// ρ₁ = Σ eₜeₜ₋₁ / Σ eₜ² of the residuals in time order within each segment.
+double Rho1(const TrendDesign& d, const Eigen::VectorXd& e)
 {
     std::vector<size_t> order(d.t.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return d.segment[a] != d.segment[b] ? d.segment[a] < d.segment[b] : d.t[a] < d.t[b];
     });
-    return order;
-}
-
-double Rho1(const TrendDesign& d, const std::vector<size_t>& order)
-{
     double lagged = 0, squares = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        squares += d.e(static_cast<Eigen::Index>(order[i])) * d.e(static_cast<Eigen::Index>(order[i]));
+        const double ei = e(static_cast<Index>(order[i]));
+        squares += ei * ei;
         if (i > 0 && d.segment[order[i]] == d.segment[order[i - 1]])
-            lagged += d.e(static_cast<Eigen::Index>(order[i])) * d.e(static_cast<Eigen::Index>(order[i - 1]));
+            lagged += ei * e(static_cast<Index>(order[i - 1]));
     }
     return squares > 0 ? lagged / squares : 0;
 }
 
-// The Ljung–Box test of the trend fit's residuals averaged by calendar year, the
-// years present in calendar order, at lag min(11, Y − 2); none under six years.
-std::optional<LjungBox> YearlyAutocorrelation(const TrendDesign& d)
+// The Ljung–Box test of the residuals averaged by calendar year, the years present
+// in calendar order, at lag min(11, Y − 2).
+LjungBox YearlyAutocorrelation(const TrendDesign& d, const Eigen::VectorXd& e)
 {
     std::map<int, std::pair<double, int>> byYear;
     for (size_t i = 0; i < d.year.size(); ++i) {
         auto& [sum, count] = byYear[d.year[i]];
-        sum += d.e(static_cast<Eigen::Index>(i)), ++count;
+        sum += e(static_cast<Index>(i)), ++count;
     }
-    if (byYear.size() < 6)
-        return std::nullopt;
     std::vector<double> means;
     means.reserve(byYear.size());
     for (const auto& [year, sum] : byYear)
@@ -69,184 +62,114 @@ std::optional<LjungBox> YearlyAutocorrelation(const TrendDesign& d)
     return LjungBoxOf(means, std::min(11, static_cast<int>(means.size()) - 2));
 }
 
-// The se of the last coefficient from the sandwich bread·meat·bread.
-double LastSe(const Eigen::MatrixXd& bread, const Eigen::MatrixXd& meat, double factor)
+int DistinctCount(const std::vector<int>& v) { return static_cast<int>(std::set<int>(v.begin(), v.end()).size()); }
+
+// A clustered se per decade with its interval about the trend.
+ClusterInterval IntervalOf(const Clustered& c, double perDecade)
 {
-    const Eigen::MatrixXd v = bread * meat * bread * factor;
-    const Eigen::Index last = v.rows() - 1;
-    return std::sqrt(std::max(0.0, v(last, last)));
+    ClusterInterval out{.se = 10 * c.se, .df = c.df, .clusters = c.clusters};
+    out.ci95 = Around(perDecade, T975(c.df) * out.se);
+    return out;
 }
 
-void Judge(const TrendDesign& d, const FitRequest& request, TrendFit& trend)
+bool IsPositive(double se) { return std::isfinite(se) && se > 0; }
+bool IsUsable(const ClusterInterval& c) { return IsPositive(c.se) && std::isfinite(c.df) && c.df > 0; }
+
+// Every interval of a judged trend; false where one of them has no width.
+bool Judge(const WithinFit& f, const TrendDesign& d, const FitRequest& request, TrendFit& trend)
 {
-    const Eigen::Index n = d.X.rows(), p = d.X.cols();
-    const double nd = static_cast<double>(n);
-    const Eigen::MatrixXd bread = (d.X.transpose() * d.X).inverse();
-    Eigen::MatrixXd scores(n, p); // xᵢ·eᵢ
-    for (Eigen::Index i = 0; i < n; ++i)
-        scores.row(i) = d.X.row(i) * d.e(i);
-    const std::vector<size_t> order = TimeOrder(d);
-
-    trend.rho1 = Rho1(d, order);
-
-    // Newey–West.
-    const int lags = request.hacLags.value_or(static_cast<int>(std::floor(4 * std::pow(nd / 100, 2.0 / 9))));
-    Eigen::MatrixXd ordered(n, p); // the scores in time order
-    for (Eigen::Index i = 0; i < n; ++i)
-        ordered.row(i) = scores.row(static_cast<Eigen::Index>(order[static_cast<size_t>(i)]));
-    Eigen::MatrixXd hac = scores.transpose() * scores;
-    for (int l = 1; l <= lags && l < n; ++l) {
-        const double w = 1 - static_cast<double>(l) / (lags + 1);
-        // Pairs l apart in time, within one segment: Σ gᵢ gᵢ₋ₗᵀ over them.
-        Eigen::VectorXd same(n - l);
-        for (Eigen::Index i = l; i < n; ++i)
-            same(i - l) = d.segment[order[static_cast<size_t>(i)]] == d.segment[order[static_cast<size_t>(i - l)]];
-        const Eigen::MatrixXd lagged =
-            ordered.bottomRows(n - l).transpose() * (same.asDiagonal() * ordered.topRows(n - l));
-        hac += w * (lagged + lagged.transpose());
+    const double n = static_cast<double>(trend.n);
+    trend.rho1 = Rho1(d, f.e);
+    const Clustered years = Cr2(f, d.year);
+    trend.byYear = IntervalOf(years, trend.perDecade);
+    trend.years = years.clusters;
+    trend.cycles = DistinctCount(d.cycle);
+    if (trend.cycles >= 3)
+        trend.byCycle = IntervalOf(Cr2(f, d.cycle), trend.perDecade);
+    trend.wildDraws = kWildDraws, trend.seed = request.seed;
+    const WildInterval wild = WildBootstrap(f, years, kWildDraws, request.seed);
+    trend.ci95Wild = {10 * wild.low, 10 * wild.high};
+    trend.hacLags = request.hacLags.value_or(DriscollKraayLags(trend.years));
+    trend.seHac = 10 * DriscollKraaySe(f.influence, f.e, d.year, trend.hacLags, f.Coefficients());
+    trend.ci95Hac = Around(trend.perDecade, T975(trend.years - 1) * trend.seHac);
+    if (trend.byCycle) {
+        trend.robustMethod = RobustMethod::Cr2Cycle;
+        trend.ci95Robust = trend.byCycle->ci95, trend.seRobust = trend.byCycle->se;
+    } else {
+        trend.robustMethod = RobustMethod::WildYear;
+        trend.ci95Robust = trend.ci95Wild;
+        trend.seRobust = (trend.ci95Wild.high - trend.ci95Wild.low) / 2 / T975(trend.years - 1);
+        trend.warnings.push_back("fewer than 3 solar cycles: cycle-to-cycle variation not allowed for");
     }
-    trend.hacLags = lags;
-    trend.seHac = 10 * LastSe(bread, hac, nd / (nd - d.k));
-    trend.ci95Hac = Around(trend.perDecade, T975(static_cast<int>(n) - d.k) * trend.seHac);
-
-    // Clustered by calendar year.
-    std::map<int, Eigen::RowVectorXd> sums;
-    for (Eigen::Index i = 0; i < n; ++i) {
-        auto [it, added] = sums.try_emplace(d.year[static_cast<size_t>(i)], Eigen::RowVectorXd::Zero(p));
-        it->second += scores.row(i);
-    }
-    Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(p, p);
-    for (const auto& [year, sum] : sums)
-        meat += sum.transpose() * sum;
-    const double g = static_cast<double>(sums.size());
-    trend.clusters = static_cast<int>(sums.size());
-    trend.seCluster = 10 * LastSe(bread, meat, g / (g - 1) * (nd - 1) / (nd - d.k));
-    trend.ci95Cluster = Around(trend.perDecade, T975(trend.clusters - 1) * trend.seCluster);
-
-    trend.years = trend.clusters;
-    trend.ci95Robust = trend.RobustIsCluster() ? trend.ci95Cluster : trend.ci95Hac;
-    // The design effect the robust se implies.
-    const double seRobust = trend.RobustIsCluster() ? trend.seCluster : trend.seHac;
-    trend.nEff = nd * (trend.se / seRobust) * (trend.se / seRobust);
-    trend.rhoYear = YearlyAutocorrelation(d);
-    const int span = sums.rbegin()->first - sums.begin()->first + 1;
-    if (span < 22)
+    trend.nEff = n * (trend.se / trend.seRobust) * (trend.se / trend.seRobust);
+    trend.rhoYear = YearlyAutocorrelation(d, f.e);
+    if (*std::max_element(d.year.begin(), d.year.end()) - *std::min_element(d.year.begin(), d.year.end()) + 1 < 22)
         trend.warnings.push_back("span shorter than two solar cycles (22 years)");
     if (trend.years < 12)
         trend.warnings.push_back("fewer than 12 years: little power");
-    if (!trend.RobustIsCluster())
-        trend.warnings.push_back("fewer than 6 years: cluster interval not used");
-}
-
-double MeanOf(const std::vector<double>& v)
-{
-    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    return IsUsable(trend.byYear) && (!trend.byCycle || IsUsable(*trend.byCycle)) && IsPositive(trend.seHac) &&
+           IsPositive(trend.seRobust) && wild.bounded;
 }
 
 // y about the chosen model: the reported float line, or the parabola beside it.
 std::vector<double> ResidualsAboutModel(const FitResult& fit)
 {
     std::vector<double> u;
+    u.reserve(fit.pairs.size());
     for (size_t i = 0; i < fit.pairs.size(); ++i)
         u.push_back(fit.quadratic ? fit.pairs[i].y - QuadraticAt(*fit.quadratic, fit.pairs[i].x) : ResidualAt(fit, i));
     return u;
 }
 
-void TwoStep(const FitResult& fit, bool offsets, TrendDesign& d, TrendFit& trend)
+// The trend's design: the flux terms (joint) and t − t̄ last; and what it is fitted to.
+void DesignOf(const FitResult& fit, TrendMethod method, bool quadratic, double meanT, Eigen::MatrixXd& z,
+              Eigen::VectorXd& y)
 {
-    const std::vector<double> u = ResidualsAboutModel(fit);
-    const size_t n = u.size();
-    const Eigen::Index rows = static_cast<Eigen::Index>(n);
-    trend.n = static_cast<int>(n);
-    for (double t : fit.times)
-        trend.meanT += t / trend.n;
-    if (!offsets) {
-        const LineOls ols = Ols(fit.times, u);
-        trend.perDecade = 10 * ols.slope;
-        trend.se = 10 * ols.se;
-        trend.t975 = T975(trend.n - 2);
-        trend.intercept = ols.intercept, trend.sd = ols.sd, trend.stt = ols.sxx;
-        d.X.resize(rows, 2);
-        d.e.resize(rows);
-        for (size_t i = 0; i < n; ++i) {
-            // Centred time: the slope's sandwich is the same, with fewer digits lost to t ≈ 2000.
-            d.X(static_cast<Eigen::Index>(i), 0) = 1, d.X(static_cast<Eigen::Index>(i), 1) = fit.times[i] - trend.meanT;
-            d.e(static_cast<Eigen::Index>(i)) = u[i] - (ols.intercept + ols.slope * fit.times[i]);
-        }
-        d.k = 2;
-        trend.atMid = ols.intercept + ols.slope * trend.meanT;
-        return;
+    const auto n = static_cast<Index>(fit.pairs.size());
+    const Index columns = method == TrendMethod::TwoStep ? 1 : quadratic ? 3 : 2;
+    z.resize(n, columns);
+    y.resize(n);
+    const std::vector<double> u = method == TrendMethod::TwoStep ? ResidualsAboutModel(fit) : std::vector<double>{};
+    for (Index i = 0; i < n; ++i) {
+        const double x = fit.pairs[static_cast<size_t>(i)].x;
+        if (columns > 1)
+            z(i, 0) = x;
+        if (columns > 2)
+            z(i, 1) = x * x;
+        z(i, columns - 1) = fit.times[static_cast<size_t>(i)] - meanT;
+        y(i) = method == TrendMethod::TwoStep ? u[static_cast<size_t>(i)] : fit.pairs[static_cast<size_t>(i)].y;
     }
-    // Within each station: u and t less the station's means, the slope through the origin.
-    const int stations = d.segment.empty() ? 1 : *std::max_element(d.segment.begin(), d.segment.end()) + 1;
-    std::vector<double> su(static_cast<size_t>(stations)), st(static_cast<size_t>(stations)), count(su.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto s = static_cast<size_t>(d.segment[i]);
-        su[s] += u[i], st[s] += fit.times[i], ++count[s];
-    }
-    std::vector<double> du(n), dt(n);
-    double stt = 0, sut = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const auto s = static_cast<size_t>(d.segment[i]);
-        du[i] = u[i] - su[s] / count[s], dt[i] = fit.times[i] - st[s] / count[s];
-        stt += dt[i] * dt[i], sut += dt[i] * du[i];
-    }
-    const double slope = stt > 0 ? sut / stt : 0;
-    d.X.resize(rows, 1);
-    d.e.resize(rows);
-    double sse = 0;
-    for (size_t i = 0; i < n; ++i) {
-        d.X(static_cast<Eigen::Index>(i), 0) = dt[i];
-        d.e(static_cast<Eigen::Index>(i)) = du[i] - slope * dt[i];
-        sse += d.e(static_cast<Eigen::Index>(i)) * d.e(static_cast<Eigen::Index>(i));
-    }
-    d.k = stations + 1;
-    const int df = trend.n - d.k;
-    trend.sd = std::sqrt(sse / df);
-    trend.perDecade = 10 * slope;
-    trend.se = 10 * trend.sd / std::sqrt(stt);
-    trend.t975 = T975(df);
-    trend.stt = stt;
-    trend.atMid = MeanOf(u);
-    trend.intercept = trend.atMid - slope * trend.meanT;
-    trend.stations = stations;
-    trend.offsets = true;
 }
 
-void Joint(const FitResult& fit, bool quadratic, TrendDesign& d, TrendFit& trend)
+// The estimate, its OLS se and the trend line, from the within fit.
+void Estimate(const WithinFit& f, TrendMethod method, TrendFit& trend)
 {
-    const size_t n = fit.pairs.size();
-    const Eigen::Index rows = static_cast<Eigen::Index>(n), cols = quadratic ? 4 : 3;
-    trend.n = static_cast<int>(n);
-    for (double t : fit.times)
-        trend.meanT += t / trend.n;
-    d.X.resize(rows, cols);
-    Eigen::VectorXd y(rows);
-    double meanX = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const auto r = static_cast<Eigen::Index>(i);
-        const double x = fit.pairs[i].x;
-        d.X(r, 0) = 1, d.X(r, 1) = x;
-        if (quadratic)
-            d.X(r, 2) = x * x;
-        d.X(r, cols - 1) = fit.times[i] - trend.meanT;
-        y(r) = fit.pairs[i].y;
-        meanX += x / static_cast<double>(n);
-    }
-    const Eigen::VectorXd beta = d.X.colPivHouseholderQr().solve(y);
-    d.e = y - d.X * beta;
-    d.k = static_cast<int>(cols);
-    const int df = trend.n - d.k;
-    trend.sd = std::sqrt(d.e.squaredNorm() / df);
-    const Eigen::MatrixXd cov = trend.sd * trend.sd * (d.X.transpose() * d.X).inverse();
-    const double slope = beta(cols - 1);
+    const Index q = f.z.cols();
+    const double slope = f.beta(q - 1);
+    const int df = trend.n - f.Coefficients();
     trend.perDecade = 10 * slope;
-    trend.se = 10 * std::sqrt(cov(cols - 1, cols - 1));
+    trend.sd = std::sqrt(f.Sse() / df);
+    trend.se = 10 * trend.sd * std::sqrt(f.bread(q - 1, q - 1));
     trend.t975 = T975(df);
-    trend.stt = d.X.col(cols - 1).squaredNorm();
+    trend.stt = f.z.col(q - 1).squaredNorm();
+    // The pairs' mean of each regressor and of y, over the segments.
+    Eigen::RowVectorXd means = Eigen::RowVectorXd::Zero(q + 1);
+    for (size_t s = 0; s < f.segmentSize.size(); ++s)
+        means += f.segmentMeans.row(static_cast<Index>(s)) * f.segmentSize[s] / trend.n;
+    if (method == TrendMethod::TwoStep) {
+        trend.atMid = means(q);
+        trend.intercept = trend.atMid - slope * trend.meanT;
+        return;
+    }
+    // The mean intercept a, and the model at the mean flux and t̄.
+    const double a = means(q) - (means.head(q) * f.beta).value();
+    const double meanX = means(0);
+    trend.atMid = a + f.beta(0) * meanX + (q > 2 ? f.beta(1) * meanX * meanX : 0);
     trend.intercept = -slope * trend.meanT; // the residuals' line: d·(t − t̄)
-    trend.atMid = beta(0) + beta(1) * meanX + (quadratic ? beta(2) * meanX * meanX : 0);
-    trend.coefficients.assign(beta.data(), beta.data() + beta.size());
+    if (f.segmentSize.size() == 1) {
+        trend.coefficients = {a};
+        trend.coefficients.insert(trend.coefficients.end(), f.beta.data(), f.beta.data() + q);
+    }
 }
 
 // The level a trend changes: mean(y), or for a departure (whose mean is near zero)
@@ -269,12 +192,9 @@ std::optional<double> PercentOfLevel(Quantity quantity, double perDecade, double
     return 100 * perDecade / level;
 }
 
-bool IsPositive(double se) { return std::isfinite(se) && se > 0; }
-
 // Why the pairs cannot carry a trend: the time must vary between years within a
-// segment (a band's station, when each has its offset), and degrees of freedom
-// must be left after the coefficients.
-std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, bool offsets, bool quadratic, TrendMethod method)
+// segment, and degrees of freedom must be left after the coefficients.
+std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, int coefficients)
 {
     std::map<int, std::set<int>> yearsOfSegment;
     for (size_t i = 0; i < d.year.size(); ++i)
@@ -283,16 +203,45 @@ std::optional<Message> WhyNoTrendDesign(const TrendDesign& d, bool offsets, bool
                                    [](const auto& segment) { return segment.second.size() >= 2; });
     if (!spans)
         return Message("тренд не вычислен: пары ни одной станции полосы не охватывают двух календарных лет");
-    const int k = offsets                        ? yearsOfSegment.rbegin()->first + 2 // an intercept a station
-                  : method == TrendMethod::Joint ? (quadratic ? 4 : 3)
-                                                 : 2;
     const int n = static_cast<int>(d.year.size());
-    if (n - k < 1)
-        return Message("тренд не вычислен: пар %1, а коэффициентов тренда %2, степеней свободы не осталось", {n, k});
+    if (n - coefficients < 1)
+        return Message("тренд не вычислен: пар %1, а коэффициентов тренда %2, степеней свободы не осталось",
+                       {n, coefficients});
     return std::nullopt;
 }
 
+// Each pair's station among the band's stations that have pairs, numbered from 0.
+std::vector<int> SegmentsWithPairs(const FitResult& fit)
+{
+    std::vector<int> station = StationOfEachPair(fit);
+    std::map<int, int> number;
+    for (int s : station)
+        number.try_emplace(s, static_cast<int>(number.size()));
+    for (int& s : station)
+        s = number[s];
+    return station;
+}
+
+void Refuse(FitResult& fit, Message why, const char* code)
+{
+    fit.trendError = std::move(why);
+    fit.trendErrorCode = code;
+}
+
 } // namespace
+
+int SolarCycleOf(int year, int month)
+{
+    struct Start {
+        int cycle, year, month; // month 1–12
+    };
+    static constexpr Start kStarts[] = {{25, 2019, 12}, {24, 2008, 12}, {23, 1996, 8}, {22, 1986, 9},
+                                        {21, 1976, 3},  {20, 1964, 10}, {19, 1954, 4}};
+    for (const Start& s : kStarts)
+        if (year * 12 + month >= s.year * 12 + s.month - 1)
+            return s.cycle;
+    return 18;
+}
 
 LjungBox LjungBoxOf(const std::vector<double>& series, int lags)
 {
@@ -314,35 +263,52 @@ LjungBox LjungBoxOf(const std::vector<double>& series, int lags)
     return test;
 }
 
-void AddTrend(FitResult& fit, const FitRequest& request)
+void AddTrend(FitResult& fit, const FitRequest& request, TrendJudgement judgement)
 {
     fit.times = PairTimes(fit);
-    std::set<int> years;
-    for (const PairSource& s : fit.sources)
-        years.insert(s.year);
-    if (years.size() < 2) {
-        fit.trendError = Message("тренд не вычислен: пары охватывают меньше двух календарных лет");
-        return;
-    }
-    const bool quadratic = request.model == Model::Quadratic && fit.quadratic;
-    const bool offsets =
-        request.band && !request.pooled && request.trendMethod == TrendMethod::TwoStep && !fit.stationStarts.empty();
     TrendDesign d;
     d.t = fit.times;
+    d.year.reserve(fit.sources.size());
+    d.cycle.reserve(fit.sources.size());
     for (const PairSource& s : fit.sources)
-        d.year.push_back(s.year);
-    d.segment = offsets ? StationOfEachPair(fit) : std::vector<int>(fit.pairs.size(), 0);
-    if (const std::optional<Message> why = WhyNoTrendDesign(d, offsets, quadratic, request.trendMethod)) {
-        fit.trendError = why;
-        return;
-    }
+        d.year.push_back(s.year), d.cycle.push_back(SolarCycleOf(s.year, s.month));
+    const int years = DistinctCount(d.year);
+    if (years < 2)
+        return Refuse(fit, Message("тренд не вычислен: пары охватывают меньше двух календарных лет"), "too_few_years");
+    if (judgement == TrendJudgement::Judged && years < kLeastTrendYears)
+        return Refuse(fit,
+                      Message("тренд не вычислен: лет с парами %1, а нужно не меньше %2", {years, kLeastTrendYears}),
+                      "too_few_years");
+    const bool quadratic = request.model == Model::Quadratic && fit.quadratic;
+    const bool offsets = request.band && !request.pooled && !fit.stationStarts.empty();
+    d.segment = offsets ? SegmentsWithPairs(fit) : std::vector<int>(fit.pairs.size(), 0);
+    const int columns = request.trendMethod == TrendMethod::TwoStep ? 1 : quadratic ? 3 : 2;
+    if (const std::optional<Message> why = WhyNoTrendDesign(d, d.Segments() + columns))
+        return Refuse(fit, *why, "degenerate_design");
     TrendFit trend;
     trend.method = request.trendMethod;
     trend.about = quadratic ? Model::Quadratic : Model::Linear;
-    if (request.trendMethod == TrendMethod::Joint)
-        Joint(fit, quadratic, d, trend);
-    else
-        TwoStep(fit, offsets, d, trend);
+    trend.n = static_cast<int>(fit.pairs.size());
+    trend.meanT = std::accumulate(fit.times.begin(), fit.times.end(), 0.0) / trend.n;
+    Eigen::MatrixXd z;
+    Eigen::VectorXd y;
+    DesignOf(fit, request.trendMethod, quadratic, trend.meanT, z, y);
+    const WithinFit f = FitWithin(z, y, d.segment);
+    if (!f.fullRank)
+        return Refuse(fit,
+                      Message("тренд не вычислен: поток в парах не меняется или меняется вместе со временем, "
+                              "тренд от него не отделить"),
+                      "degenerate_design");
+    Estimate(f, request.trendMethod, trend);
+    trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
+    if (request.band) {
+        trend.stations = d.Segments() > 1 ? d.Segments() : static_cast<int>(fit.stationStarts.size());
+        trend.offsets = offsets;
+    }
+    if (judgement == TrendJudgement::EstimateOnly) {
+        fit.trend = trend;
+        return;
+    }
     if (request.trendMethod == TrendMethod::TwoStep) { // the flux takes the part of the trend it shares with time
         std::vector<double> x;
         x.reserve(fit.pairs.size());
@@ -351,34 +317,50 @@ void AddTrend(FitResult& fit, const FitRequest& request)
         const CentredSums c = CentredSumsOf(x, fit.times);
         trend.r2FluxTime = c.sxx > 0 && c.syy > 0 ? c.sxy * c.sxy / (c.sxx * c.syy) : 0;
     }
-    if (request.band)
-        trend.stations = trend.stations ? trend.stations : static_cast<int>(fit.stationStarts.size());
-    trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
     const auto [low, high] = std::minmax_element(fit.times.begin(), fit.times.end());
     trend.from = *low, trend.to = *high;
     trend.level = LevelOf(fit, request.quantity);
     trend.perDecadePercent = PercentOfLevel(request.quantity, trend.perDecade, trend.level);
-    Judge(d, request, trend);
+    // Residuals of rounding only (a constant series) have no se to judge by.
+    const bool judged = trend.sd > 1e-12 * std::max(1.0, y.cwiseAbs().maxCoeff()) && Judge(f, d, request, trend);
     if (trend.r2FluxTime && *trend.r2FluxTime > 0.05)
         trend.warnings.push_back(Format("two-step trend shrunk by its attenuation %.2f (flux and time share "
                                         "r2 %.2f); --trend=joint is not",
                                         1 - *trend.r2FluxTime, *trend.r2FluxTime));
-    if (!IsPositive(trend.se) || !IsPositive(trend.seHac) || !IsPositive(trend.seCluster)) {
-        fit.trendError = Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
-                                 "(остатки не меняются со временем, или время в парах почти одно)");
-        return;
-    }
+    if (!judged)
+        return Refuse(fit,
+                      Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
+                              "(остатки не меняются со временем, или время в парах почти одно)"),
+                      "zero_se");
     fit.trend = trend;
+}
+
+const char* RobustMethodName(RobustMethod method)
+{
+    return method == RobustMethod::Cr2Cycle ? "CR2 by solar cycle" : "wild bootstrap by year";
 }
 
 std::string RobustTrendText(const TrendFit& trend)
 {
-    std::string text = trend.RobustIsCluster() ? Format("robust95=[%f, %f] cluster by year, G=%d", trend.ci95Robust.low,
-                                                        trend.ci95Robust.high, trend.clusters)
-                                               : Format("robust95=[%f, %f] Newey-West, L=%d", trend.ci95Robust.low,
-                                                        trend.ci95Robust.high, trend.hacLags);
+    std::string text = Format("robust95=[%f, %f] %s, ", trend.ci95Robust.low, trend.ci95Robust.high,
+                              RobustMethodName(trend.robustMethod));
+    text += trend.robustMethod == RobustMethod::Cr2Cycle
+                ? Format("cycles=%d, df=%.2f", trend.byCycle->clusters, trend.byCycle->df)
+                : Format("G=%d, B=%d", trend.years, trend.wildDraws);
     for (const std::string& warning : trend.warnings)
         text += "; " + warning;
+    return text;
+}
+
+std::string OtherTrendIntervalsText(const TrendFit& trend)
+{
+    std::string text = Format("cluster95=[%f, %f] CR2 by year, G=%d, df=%.2f", trend.byYear.ci95.low,
+                              trend.byYear.ci95.high, trend.byYear.clusters, trend.byYear.df);
+    if (trend.byCycle)
+        text += Format("; cycle95=[%f, %f]", trend.byCycle->ci95.low, trend.byCycle->ci95.high);
+    text += Format("; wild95=[%f, %f] B=%d seed=%llu; hac95=[%f, %f] Driscoll-Kraay, L=%d years", trend.ci95Wild.low,
+                   trend.ci95Wild.high, trend.wildDraws, static_cast<unsigned long long>(trend.seed), trend.ci95Hac.low,
+                   trend.ci95Hac.high, trend.hacLags);
     return text;
 }
 

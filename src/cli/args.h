@@ -43,6 +43,7 @@ struct Args {
     std::optional<std::string> points;     // fit --points FILE: the pairs as CSV
     std::optional<std::string> csv;        // trends --csv FILE
     int minYears = 11;                     // trends --min-years Y
+    bool panel = false;                    // trends --panel
     std::vector<std::string> files;        // import STATION FILE..., flux import FILE... (as given)
     std::optional<std::string> format;     // import --format aswfc|csv
     std::optional<int> column;             // import --column N: the value's column of a listing (else by name)
@@ -56,8 +57,8 @@ struct Args {
     FitFilters filters;          // fit, band: --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A
     bool median = false;         // --median: one pair a year
     Model model = Model::Linear; // --model linear|quadratic
-    bool trend = false;          // --trend[=two-step|joint]
-    TrendMethod trendMethod = TrendMethod::TwoStep;
+    bool trend = false;          // --trend[=joint|two-step]
+    TrendMethod trendMethod = TrendMethod::Joint;
     std::optional<int> hacLags;       // --hac-lags L
     bool pooled = false;              // band --pooled
     std::optional<double> dropBursts; // --drop-bursts[=R]: days of F10.7 > R × F10.7A left out (R 2)

@@ -136,6 +136,7 @@ void PrintMadeFit(const FitResult& fit, const Args& args)
         PrintLine(Format("trend=%f/decade se=%f ci95=[%f, %f] n=%d t=%.3f:%.3f", fit.trend->perDecade, fit.trend->se,
                          fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from, fit.trend->to));
         PrintLine("trend " + RobustTrendText(*fit.trend));
+        PrintLine("trend " + OtherTrendIntervalsText(*fit.trend));
     }
     if (fit.trendError)
         EchoNote(*fit.trendError);
@@ -196,7 +197,7 @@ int Trends(Store& store, const Args& args)
         RefuseDatabaseFile(*args.csv, store.Folder);
     PrepareFlux(store);
     const FitRequest request = RequestOf(args);
-    const StationTrends trends = TrendsOfStations(store, request, args.minYears, kNoProgress, EchoNote);
+    const StationTrends trends = TrendsOfStations(store, request, args.minYears, args.panel, kNoProgress, EchoNote);
     for (const SkippedStation& s : trends.skipped)
         EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
     if (!trends.mean) // before any output: an earlier --csv file stays as it was
@@ -209,6 +210,16 @@ int Trends(Store& store, const Args& args)
         for (const StationTrend& t : trends.stations)
             PrintLine(Format("%s trend=%f/decade robust95=[%f, %f] years=%d n=%d", store.StationCode[t.station].c_str(),
                              t.perDecade, t.ci95Robust.low, t.ci95Robust.high, t.years, t.n));
+    if (trends.panelError)
+        EchoNote(*trends.panelError);
+    if (const auto& p = trends.panel; p && !args.json) {
+        PrintLine(Format("panel trend=%f/decade se=%f ci95=[%f, %f] hac95=[%f, %f] Driscoll-Kraay, L=%d years "
+                         "stations=%d years=%d n=%d",
+                         p->perDecade, p->se, p->ci95.low, p->ci95.high, p->ci95Hac.low, p->ci95Hac.high, p->hacLags,
+                         p->stations, p->years, p->n));
+        for (const std::string& warning : p->warnings)
+            PrintNote("panel: " + warning);
+    }
     if (!args.json) {
         const TrendMean& m = *trends.mean;
         PrintLine(Format("mean=%f/decade se=%f tau2=%f mean_random=%f se_random=%f random95=[%f, %f] stations=%d",
@@ -468,7 +479,7 @@ void CheckFitOptions(const Args& args)
     const bool trend = args.trend || args.command == "trends"; // trends has each station's trend
     RequireFor(args, "--hac-lags", trend, "с --trend");
     RequireFor(args, "--pooled", args.trend, "с --trend");
-    RequireFor(args, "--seed", args.bootstrap > 0, "с --bootstrap");
+    RequireFor(args, "--seed", args.bootstrap > 0 || args.trend, "с --bootstrap или --trend");
     try {
         CheckFilters(args.filters);
     } catch (const Fof2Error& e) {
@@ -689,10 +700,10 @@ const std::vector<Command>& CommandTable()
                      "(взвешенное и со случайным эффектом).",
                      "The trend of each station of the catalogue for a month and local hour, with a robust interval, "
                      "and their mean (weighted and with a random effect)."},
-         .options = {"--quantity", "--maps",        "--daily",  "--ig12-source", "--month",
-                     "--hour",     "--ne",          "--proxy",  "--years",       "--max-ap",
-                     "--min-ap",   "--max-ap-prev", "--median", "--model",       "--trend",
-                     "--hac-lags", "--json",        "--csv",    "--min-years",   "--drop-bursts"},
+         .options = {"--quantity",  "--maps",        "--daily", "--ig12-source", "--month",  "--hour",
+                     "--ne",        "--proxy",       "--years", "--max-ap",      "--min-ap", "--max-ap-prev",
+                     "--median",    "--model",       "--trend", "--hac-lags",    "--json",   "--csv",
+                     "--min-years", "--drop-bursts", "--panel"},
          .check = TrendsCheck,
          .run = Trends},
         {.name = "model",

@@ -254,17 +254,19 @@ const std::vector<Option>& OptionTable()
              a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
          }},
         {"--trend",
-         "[=two-step|joint]",
-         {"долговременный тренд на десятилетие с интервалами МНК, Ньюи–Уэста и по годам: по остаткам модели "
-          "(two-step, по умолчанию) или членом одной регрессии (joint)",
-          "the long-term trend per decade with OLS, Newey–West and by-year intervals: of the model's residuals "
-          "(two-step, the default) or as a term of one regression (joint)"},
+         "[=joint|two-step]",
+         {"долговременный тренд на десятилетие членом одной регрессии с потоком (joint, по умолчанию) или по "
+          "остаткам модели (two-step), с интервалами МНК, CR2 по годам и по солнечным циклам, дикого бутстрепа "
+          "и Дрисколла–Краая; от 6 лет",
+          "the long-term trend per decade as a term of one regression with the flux (joint, the default) or of "
+          "the model's residuals (two-step), with OLS, CR2 by year and by solar cycle, wild bootstrap and "
+          "Driscoll–Kraay intervals; from 6 years"},
          [](Args& a, const std::string& v) {
              if (!v.empty() && v != "two-step" && v != "joint")
                  throw UsageError("--trend: ожидается --trend, --trend=two-step или --trend=joint, получено «" + v +
                                   "»");
              a.trend = true;
-             a.trendMethod = v == "joint" ? TrendMethod::Joint : TrendMethod::TwoStep;
+             a.trendMethod = v == "two-step" ? TrendMethod::TwoStep : TrendMethod::Joint;
          }},
         {"--drop-bursts",
          "[=R]",
@@ -275,8 +277,8 @@ const std::vector<Option>& OptionTable()
          }},
         {"--hac-lags",
          "L",
-         {"число лагов Ньюи–Уэста (по умолчанию ⌊4·(n/100)^(2/9)⌋)",
-          "number of Newey–West lags (default ⌊4·(n/100)^(2/9)⌋)"},
+         {"лаги Дрисколла–Краая в годах (по умолчанию ⌊4·(Y/100)^(2/9)⌋ + 1, не меньше 2; Y — число лет)",
+          "Driscoll–Kraay lags in years (default ⌊4·(Y/100)^(2/9)⌋ + 1, at least 2; Y the number of years)"},
          [](Args& a, const std::string& v) { a.hacLags = Number("--hac-lags", v, 0, 100000); }},
         {"--bootstrap",
          "B",
@@ -285,7 +287,8 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string& v) { a.bootstrap = Number("--bootstrap", v, 1, 1000000); }},
         {"--seed",
          "S",
-         {"начальное число генератора бутстрепа (по умолчанию 1)", "seed of the bootstrap's generator (default 1)"},
+         {"начальное число генератора бутстрепа и дикого бутстрепа тренда (по умолчанию 1)",
+          "seed of the generator of the bootstrap and of the trend's wild bootstrap (default 1)"},
          [](Args& a, const std::string& v) { a.seed = static_cast<uint64_t>(Number("--seed", v, 0, INT_MAX)); }},
         {"--quantity",
          "Q",
@@ -367,6 +370,13 @@ const std::vector<Option>& OptionTable()
          {"тренд полосы без своего смещения у каждой станции",
           "the band's trend without an offset of its own for each station"},
          [](Args& a, const std::string&) { a.pooled = true; }},
+        {"--panel",
+         nullptr,
+         {"и один панельный тренд по всем станциям: смещение и поток у каждой свои, тренд общий, ошибки "
+          "Дрисколла–Краая по станциям и годам (когда у станций общие эффекты лет)",
+          "and one panel trend over all stations: each its own offset and flux terms, the trend common, with "
+          "Driscoll–Kraay errors across stations and years (when the stations share year effects)"},
+         [](Args& a, const std::string&) { a.panel = true; }},
         {"--json",
          nullptr,
          {"весь результат одним объектом JSON вместо строк", "the whole result as one JSON object instead of lines"},
@@ -413,10 +423,10 @@ std::string ToolHelp(HelpLanguage language)
     for (const Command& c : CommandTable())
         text += std::string("  fof2db-cli [-C DIR] ") + c.usage + "\n";
     text += en ? "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-                 "  --model linear|quadratic, --trend[=two-step|joint], --hac-lags L, --json (band: --pooled);\n"
+                 "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n"
                  "  more: fof2db-cli fit --help.\n"
                : "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-                 "  --model linear|quadratic, --trend[=two-step|joint], --hac-lags L, --json (band: --pooled);\n"
+                 "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n"
                  "  подробнее: fof2db-cli fit --help.\n";
     text +=
         en ? "STATION: a station code (regardless of case when that is unambiguous) or --index N (its number in\n"

@@ -150,7 +150,7 @@ FitRequest RequestOf(const py::dict& o)
     r.model = o["model"].cast<std::string>() == "quadratic" ? Model::Quadratic : Model::Linear;
     if (!o["trend"].is_none()) {
         r.trend = true;
-        r.trendMethod = o["trend"].cast<std::string>() == "joint" ? TrendMethod::Joint : TrendMethod::TwoStep;
+        r.trendMethod = o["trend"].cast<std::string>() == "two-step" ? TrendMethod::TwoStep : TrendMethod::Joint;
     }
     if (!o["hac_lags"].is_none())
         r.hacLags = o["hac_lags"].cast<int>();
@@ -437,13 +437,13 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     return out;
 }
 
-std::string TrendsOf(const DatabasePtr& db, int minYears, const py::dict& options)
+std::string TrendsOf(const DatabasePtr& db, int minYears, bool panel, const py::dict& options)
 {
     FitRequest request = RequestOf(options);
     request.keepSources = false;
     const py::gil_scoped_release free;
     const StorePtr copy = db->shared.Copy();
-    return TrendsJson(*copy, request, TrendsOfStations(*copy, request, minYears, kInterruptible));
+    return TrendsJson(*copy, request, TrendsOfStations(*copy, request, minYears, panel, kInterruptible));
 }
 
 py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)

@@ -713,7 +713,7 @@ TStationMap::Trends TForm1::StationTrendsNow()
     const fof2::Selection selection = CurrentSelection();
     fof2::FitRequest request = fof2::FitRequestOf(selection);
     request.keepSources = false;
-    TStationMap::Trends trends{.trends = fof2::TrendsOfStations(*store_, request, 11, progress_),
+    TStationMap::Trends trends{.trends = fof2::TrendsOfStations(*store_, request, 11, false, progress_),
                                .unit = QuantityUnit(selection.quantity)};
     if (selection.station >= 0) // each station's month was read in turn: the chosen one is loaded again
         fof2::LoadStationQuietly(*store_, selection.station, fof2::kNoEcho);

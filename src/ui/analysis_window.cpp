@@ -49,8 +49,9 @@ QString WarningText(const std::string& warning)
         return QCoreApplication::translate("TAnalysisWindow", "меньше 22 лет: тренд короче двух солнечных циклов");
     if (warning == "fewer than 12 years: little power")
         return QCoreApplication::translate("TAnalysisWindow", "меньше 12 лет: тренд мало что покажет");
-    if (warning == "fewer than 6 years: cluster interval not used")
-        return QCoreApplication::translate("TAnalysisWindow", "меньше 6 лет: интервал по годам не используется");
+    if (warning == "fewer than 3 solar cycles: cycle-to-cycle variation not allowed for")
+        return QCoreApplication::translate("TAnalysisWindow",
+                                           "меньше 3 солнечных циклов: изменчивость от цикла к циклу не учтена");
     return QString::fromStdString(warning);
 }
 
@@ -245,8 +246,9 @@ void TAnalysisWindow::Show()
                                     trend->ci95.low, trend->ci95.high, trend->n)
                            .c_str();
             // The interval that holds on correlated days and year effects, and what it is.
-            const QString method = trend->RobustIsCluster() ? tr("по годам, лет %1").arg(trend->clusters)
-                                                            : tr("Ньюи–Уэст, лагов %1").arg(trend->hacLags);
+            const QString method = trend->byCycle
+                                       ? tr("CR2 по солнечным циклам, циклов %1").arg(trend->byCycle->clusters)
+                                       : tr("дикий бутстреп по годам, лет %1").arg(trend->years);
             numbers += tr("устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5\n")
                            .arg(method)
                            .arg(trend->ci95Robust.low, 0, 'g', 4)

@@ -108,6 +108,17 @@ TEST_F(Research, TrendOfASyntheticStationIsRecovered)
     EXPECT_NEAR(fit.trend->perDecade, 0.5, 0.1);
     EXPECT_GT(fit.trend->from, 1960.16);
     EXPECT_LT(fit.trend->to, 2011.25);
+    // 52 years touch cycles 19–24: CR2 by cycle is the robust interval, and every other interval is there.
+    const nlohmann::json j = nlohmann::json::parse(FitJson({.trend = true}, fit, "AB123", 12))["trend"];
+    for (const char* key :
+         {"per_decade", "se", "ci95", "n", "t_from", "t_to", "ci95_cluster", "df_cluster", "ci95_cycle", "df_cycle",
+          "ci95_wild", "ci95_hac", "hac_lags", "ci95_robust", "se_robust", "n_eff", "rho_year", "coefficients"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["robust_method"], "CR2 by solar cycle");
+    EXPECT_EQ(j["method"], "joint");
+    EXPECT_EQ(j["cycles"], 6);
+    EXPECT_EQ(j["hac_lags"], 4);              // ⌊4·(52/100)^(2/9)⌋ + 1
+    EXPECT_FALSE(j.contains("r2_flux_time")); // a two-step trend's only
     // A fit that keeps no sources (the command line's) still has the days its trend needs.
     const FitResult lean = Fit({.trend = true, .keepSources = false});
     ASSERT_TRUE(lean.trend.has_value());
@@ -221,8 +232,11 @@ TEST_F(Research, ABandsMedianIsEachStationsOwn)
         early.push_back(y);
     for (int y = 1972; y < 1980; ++y)
         late.push_back(y);
-    db.WriteStation("AB123", early, [](int, int, int d, int) { return 5.0f + 0.01f * static_cast<float>(d); });
-    db.WriteStation("CD456", late, [](int, int, int d, int) { return 7.0f + 0.01f * static_cast<float>(d); });
+    // A year effect of each station's own, that the medians keep.
+    db.WriteStation("AB123", early,
+                    [](int y, int, int d, int) { return 5.0f + 0.01f * static_cast<float>(d) + Noise(y, 0, 0); });
+    db.WriteStation("CD456", late,
+                    [](int y, int, int d, int) { return 7.0f + 0.01f * static_cast<float>(d) + Noise(y, 1, 0); });
     const FitResult band = Regress(*store, {.band = BandChoice{10, 14},
                                             .month = 2,
                                             .localHour = 12,
@@ -230,7 +244,7 @@ TEST_F(Research, ABandsMedianIsEachStationsOwn)
                                             .trend = true});
     ASSERT_EQ(band.pairs.size(), early.size() + late.size()); // a pair a station and year
     EXPECT_EQ(band.stationStarts, (std::vector<size_t>{0, early.size()}));
-    EXPECT_FLOAT_EQ(static_cast<float>(band.pairs.back().y), 7.15f);
+    EXPECT_FLOAT_EQ(static_cast<float>(band.pairs.back().y), 7.15f + Noise(1979, 1, 0));
     ASSERT_TRUE(band.trend);
     EXPECT_TRUE(band.trend->offsets); // the stations' medians keep their own intercepts in the trend
     EXPECT_EQ(band.trend->stations, 2);
@@ -266,8 +280,8 @@ TEST(Json, ParsesWithEveryKeyAndNumbersThatReadBack)
         EXPECT_TRUE(j.contains(key)) << key;
     for (const char* key : {"c0", "c1", "c2", "se", "sd", "report"})
         EXPECT_TRUE(j["quadratic"].contains(key)) << key;
-    for (const char* key : {"per_decade", "se", "ci95", "n", "t_from", "t_to"})
-        EXPECT_TRUE(j["trend"].contains(key)) << key;
+    // The small database's stations have two years each: too few for a trend, and said so.
+    EXPECT_EQ(j["trend"]["error_code"], "too_few_years");
     const auto text = RunProcess(
         FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "fit", "--index", "187", "--month", "3", "--hour", "12", "--json"});
     EXPECT_EQ(j["report"], SplitLines(RunProcess(FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "fit", "--index", "187", "--month",
@@ -312,7 +326,7 @@ TEST_F(Research, DeparturesFromTheModelArePairByPair)
 TEST_F(Research, TrendPercentIsOfTheLevelItChanges)
 {
     Open({{"AB123", "Station", 13.4f, 54.6f}});
-    db.WriteStation("AB123", {1975, 1976, 1977}, [](int y, int m, int d, int) {
+    db.WriteStation("AB123", {1975, 1976, 1977, 1978, 1979, 1980}, [](int y, int m, int d, int) {
         return 5.0f + 0.3f * static_cast<float>(y - 1975) + Noise(y, m, d);
     });
     Load(0);

@@ -36,7 +36,7 @@ TEST(Threads, ImportsLookupsAndFitsShareOneDatabase)
     test::Database fixture;
     fixture.WriteCatalogue(test::Stations(6));
     fixture.WriteFluxYears(1970, 1990, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1970); });
-    fixture.WriteStation("ST000", {1975, 1976, 1977}, [](int y, int m, int d, int h) {
+    fixture.WriteStation("ST000", {1975, 1976, 1977, 1978, 1979, 1980}, [](int y, int m, int d, int h) {
         return 4.0f + 0.1f * static_cast<float>((y * 31 + m * 7 + d + h) % 13);
     });
     const std::filesystem::path work = std::filesystem::current_path();

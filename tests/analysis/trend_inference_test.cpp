@@ -64,7 +64,7 @@ TEST(CertifiedValues, NorrisThroughTheTrendFit)
     // The trend fit is u on t: with t = x and u = y it is Norris's line, per decade.
     FitResult fit = ResidualsAt(std::vector<double>(std::begin(kNorrisX), std::end(kNorrisX)),
                                 std::vector<double>(std::begin(kNorrisY), std::end(kNorrisY)));
-    AddTrend(fit, {.trend = true});
+    AddTrend(fit, {.trend = true, .trendMethod = TrendMethod::TwoStep});
     ASSERT_TRUE(fit.trend);
     ExpectRelative(fit.trend->perDecade, 10 * kNorrisB1, 1e-12, "slope");
     ExpectRelative(fit.trend->se, 10 * kNorrisSeB1, 1e-10, "se of the slope");
@@ -105,35 +105,128 @@ TEST(CertifiedValues, PontiusThroughTheParabola)
     ExpectRelative(q.r2, kPontiusR2, 1e-12, "R²");
 }
 
-TEST(TrendIntervals, SandwichesAsTheirDefinitions)
+namespace {
+
+// The fixture of tests/reference/trend_intervals.py: one or two stations, every
+// third year for 34 years, two March days a year, a flux that wanders and a year
+// effect; the second station reads 0.5 MHz higher and starts eight years later.
+FitResult DenseFixture(int stations)
 {
-    // Expected from a plain re-computation of the definitions (statsmodels' HAC with
-    // use_correction, and cluster by year with its G/(G−1)·(n−1)/(n−k)), lags 2.
+    FitResult fit;
+    fit.outcome = FitResult::Outcome::Made;
+    for (int s = 0; s < stations; ++s) {
+        fit.stationStarts.push_back(fit.pairs.size());
+        const int first = s == 0 ? 1962 : 1970;
+        for (int year = first; year < first + 34; year += 3)
+            for (int d = 0; d < 2; ++d) {
+                const double t = year + (59.5 + 10 * d) / 365, x = 100 + 60 * std::sin(0.7 * year + d);
+                const double y = 4 + 0.02 * x + 0.01 * (t - 1980) + 0.3 * std::sin(1.3 * year) +
+                                 0.2 * std::cos(2.1 * year + 3 * d) + 0.5 * s;
+                fit.pairs.push_back({x, y});
+                fit.sources.push_back({year, 2, 0, 12});
+                fit.times.push_back(t);
+            }
+    }
+    return fit;
+}
+
+} // namespace
+
+// Every interval of the joint trend against the dense re-computation of its
+// definitions by tests/reference/trend_intervals.py (numpy, and its own mt19937_64).
+TEST(TrendIntervals, AsTheirDenseDefinitions)
+{
+    struct Case {
+        int stations;
+        double perDecade, seOls, seYear, dfYear, seCycle, dfCycle, seHac, wildLow, wildHigh;
+        int years, cycles, lags;
+    } cases[] = {
+        {1, 0.082774219464863408, 0.043547469528700797, 0.068356373562904596, 5.8623039108874879, 0.013578802284382189,
+         2.17983944501204, 0.055184746449653016, -0.096902786686832026, 0.22953694147705367, 12, 4, 3},
+        {2, 0.10398665320270076, 0.03669887166537681, 0.049181655263591979, 12.551339257147456, 0.024734269595317642,
+         3.0406083621387507, 0.032214245223648116, -0.0050942114066563141, 0.20742187210262869, 24, 5, 3},
+    };
+    for (const Case& c : cases) {
+        FitResult fit = DenseFixture(c.stations);
+        FitRequest request{.trend = true};
+        if (c.stations > 1)
+            request.band = BandChoice{10, 0};
+        else
+            fit.stationStarts.clear();
+        AddTrend(fit, request);
+        ASSERT_TRUE(fit.trend) << c.stations;
+        const TrendFit& t = *fit.trend;
+        ExpectRelative(t.perDecade, c.perDecade, 1e-10, "trend");
+        ExpectRelative(t.se, c.seOls, 1e-10, "OLS se");
+        ExpectRelative(t.byYear.se, c.seYear, 1e-9, "CR2 se by year");
+        ExpectRelative(t.byYear.df, c.dfYear, 1e-9, "its Bell-McCaffrey df");
+        EXPECT_EQ(t.years, c.years);
+        ASSERT_TRUE(t.byCycle);
+        EXPECT_EQ(t.cycles, c.cycles);
+        ExpectRelative(t.byCycle->se, c.seCycle, 1e-9, "CR2 se by cycle");
+        ExpectRelative(t.byCycle->df, c.dfCycle, 1e-9, "its df");
+        EXPECT_EQ(t.hacLags, c.lags);
+        ExpectRelative(t.seHac, c.seHac, 1e-9, "Driscoll-Kraay se");
+        // Both find the ends by halving: to 1e-6 of the se here, 1e-9 there.
+        EXPECT_NEAR(t.ci95Wild.low, c.wildLow, 1e-5 * c.seYear) << "wild interval";
+        EXPECT_NEAR(t.ci95Wild.high, c.wildHigh, 1e-5 * c.seYear) << "wild interval";
+        EXPECT_EQ(t.robustMethod, RobustMethod::Cr2Cycle);
+        EXPECT_EQ(t.ci95Robust.low, t.byCycle->ci95.low);
+        ExpectRelative(t.nEff, t.n * std::pow(c.seOls / c.seCycle, 2), 1e-9, "n_eff");
+        EXPECT_EQ(t.offsets, c.stations > 1);
+    }
+}
+
+TEST(TrendIntervals, TheDailyResidualsAndTheirYearlyMeans)
+{
+    // Expected from statsmodels: ρ₁ of the residuals in time order, and acorr_ljungbox
+    // of the 8 yearly means at lag 6.
     FitResult fit = ResidualsAt(
         {1970.5, 1970.75, 1971.5, 1972.25, 1972.5, 1973.5, 1974.25, 1974.75, 1975.5, 1976.5, 1976.75, 1977.5},
         {0.30, 0.10, 0.35, -0.20, -0.05, 0.40, 0.10, 0.25, -0.30, 0.15, 0.45, 0.05});
-    AddTrend(fit, {.trend = true, .hacLags = 2});
+    AddTrend(fit, {.trend = true, .trendMethod = TrendMethod::TwoStep});
     ASSERT_TRUE(fit.trend);
     const TrendFit& t = *fit.trend;
     ExpectRelative(t.perDecade, -0.038173591114767605, 1e-11, "slope");
-    ExpectRelative(t.seHac, 0.19196061544956958, 1e-11, "HAC se");
-    ExpectRelative(t.seCluster, 0.28754675758219123, 1e-11, "cluster se");
     ExpectRelative(t.rho1, -0.26935440040349851, 1e-11, "rho1");
-    EXPECT_EQ(t.clusters, 8);
     EXPECT_EQ(t.years, 8);
-    EXPECT_EQ(t.hacLags, 2);
-    // The design effect: n·(se_ols/se_robust)², se_ols 0.30804765258419126 per
-    // decade (statsmodels' OLS), the robust se the cluster one.
-    ExpectRelative(t.nEff, 12 * std::pow(0.30804765258419126 / 0.28754675758219123, 2), 1e-10, "n_eff");
-    EXPECT_TRUE(t.RobustIsCluster());
-    EXPECT_EQ(t.ci95Robust.low, t.ci95Cluster.low);
-    // The yearly means of the residuals, 8 years, at lag 6: statsmodels' acorr_ljungbox.
     ASSERT_TRUE(t.rhoYear);
     EXPECT_EQ(t.rhoYear->lags, 6);
     ExpectRelative(t.rhoYear->q, 9.288931651102184, 1e-10, "Ljung-Box Q");
     ExpectRelative(t.rhoYear->p, 0.15796890608962189, 1e-9, "Ljung-Box p");
-    EXPECT_EQ(t.warnings, (std::vector<std::string>{"span shorter than two solar cycles (22 years)",
-                                                    "fewer than 12 years: little power"}));
+    // 1970–1977 touch cycles 20 and 21 only: the wild interval, with its warning.
+    EXPECT_EQ(t.cycles, 2);
+    EXPECT_FALSE(t.byCycle);
+    EXPECT_EQ(t.robustMethod, RobustMethod::WildYear);
+    EXPECT_EQ(t.ci95Robust.high, t.ci95Wild.high);
+    EXPECT_EQ(t.warnings, (std::vector<std::string>{
+                              "fewer than 3 solar cycles: cycle-to-cycle variation not allowed for",
+                              "span shorter than two solar cycles (22 years)", "fewer than 12 years: little power"}));
+}
+
+// A cycle's start month belongs to the new cycle.
+TEST(TrendIntervals, SolarCyclesStartWhereTheSidcSays)
+{
+    const struct {
+        int year, month, cycle;
+    } cases[] = {{1950, 0, 18},  {1954, 2, 18},  {1954, 3, 19}, {1964, 8, 19}, {1964, 9, 20},
+                 {1976, 1, 20},  {1976, 2, 21},  {1986, 8, 22}, {1996, 7, 23}, {2008, 10, 23},
+                 {2008, 11, 24}, {2019, 11, 25}, {2037, 0, 25}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SolarCycleOf(c.year, c.month), c.cycle) << c.year << "-" << c.month + 1;
+}
+
+// The wild interval is the seed's: the same seed gives the same interval, another another.
+TEST(TrendIntervals, TheWildBootstrapFollowsTheSeed)
+{
+    const auto wild = [](uint64_t seed) {
+        FitResult fit = DenseFixture(1);
+        fit.stationStarts.clear();
+        AddTrend(fit, {.trend = true, .seed = seed});
+        return fit.trend->ci95Wild.high;
+    };
+    EXPECT_EQ(wild(7), wild(7));
+    EXPECT_NE(wild(7), wild(8));
 }
 
 // A two-step trend says how much of a trend the flux takes when flux and time go
@@ -145,13 +238,15 @@ TEST(TrendIntervals, TwoStepTellsItsAttenuation)
     for (size_t i = 0; i < fit.pairs.size(); ++i)
         fit.pairs[i].x = 2 * fit.times[i] - 3800;
     FitResult joint = fit;
-    AddTrend(fit, {.trend = true});
+    AddTrend(fit, {.trend = true, .trendMethod = TrendMethod::TwoStep});
     ASSERT_TRUE(fit.trend && fit.trend->r2FluxTime);
     EXPECT_NEAR(*fit.trend->r2FluxTime, 1, 1e-12);
     EXPECT_THAT(fit.trend->warnings, testing::Contains(testing::HasSubstr("two-step trend shrunk by its attenuation "
                                                                           "0.00")));
-    AddTrend(joint, {.trend = true, .trendMethod = TrendMethod::Joint});
-    EXPECT_FALSE(joint.trend && joint.trend->r2FluxTime);
+    // Jointly, a flux that is time itself leaves no trend to tell apart: refused, not zero.
+    AddTrend(joint, {.trend = true});
+    EXPECT_FALSE(joint.trend);
+    EXPECT_EQ(joint.trendErrorCode, "degenerate_design");
 }
 
 // The Ljung–Box statistic against statsmodels' acorr_ljungbox (0.13.5) of two series.
@@ -163,11 +258,12 @@ TEST(TrendIntervals, LjungBoxAsStatsmodelsHasIt)
     const LjungBox b = LjungBoxOf({1.0, -2.0, 0.5, 0.5, 3.0, -1.0, 2.0, -0.5}, 6);
     ExpectRelative(b.q, 11.798483, 1e-7, "Q");
     ExpectRelative(b.p, 0.066618, 1e-5, "p");
-    // Under six years no test: five years of residuals.
+    // Under six years no trend at all: five years of residuals.
     FitResult fit = ResidualsAt({1970.5, 1971.5, 1972.5, 1973.5, 1974.5, 1974.7}, {0.1, -0.2, 0.3, 0.0, 0.2, -0.1});
-    AddTrend(fit, {.trend = true});
-    ASSERT_TRUE(fit.trend);
-    EXPECT_FALSE(fit.trend->rhoYear);
+    AddTrend(fit, {.trend = true, .trendMethod = TrendMethod::TwoStep});
+    EXPECT_FALSE(fit.trend);
+    EXPECT_EQ(fit.trendErrorCode, "too_few_years");
+    EXPECT_EQ(fit.trendError->Text(), "тренд не вычислен: лет с парами 5, а нужно не меньше 6");
 }
 
 TEST(TrendIntervals, ABandsOffsetsKeepWhoReportsWhenOutOfTheTrend)
@@ -181,7 +277,7 @@ TEST(TrendIntervals, ABandsOffsetsKeepWhoReportsWhenOutOfTheTrend)
     FitResult fit = ResidualsAt(t, u);
     fit.stationStarts = {0, 30};
     FitResult pooled = fit;
-    const FitRequest band{.band = BandChoice{10, 0}, .trend = true};
+    const FitRequest band{.band = BandChoice{10, 0}, .trend = true, .trendMethod = TrendMethod::TwoStep};
     AddTrend(fit, band);
     FitRequest pooledBand = band;
     pooledBand.pooled = true;
@@ -201,6 +297,7 @@ TEST(TrendIntervals, OneYearGivesNoTrend)
     EXPECT_FALSE(fit.trend);
     ASSERT_TRUE(fit.trendError);
     EXPECT_EQ(fit.trendError->Text(), "тренд не вычислен: пары охватывают меньше двух календарных лет");
+    EXPECT_EQ(fit.trendErrorCode, "too_few_years");
 }
 
 // Pairs that cannot carry a trend give its reason, never an interval of no width.
@@ -213,25 +310,25 @@ TEST(TrendIntervals, DegenerateDesignsGiveNoTrend)
         const char* reason;
     } cases[] = {
         {"each station of the band in one year",
-         {1975.1, 1975.2, 1975.3, 1976.1, 1976.2, 1976.3},
+         {1975.1, 1976.1, 1977.1, 1978.1, 1979.1, 1980.1},
          {0.1, 0.3, 0.2, 0.5, 0.4, 0.6},
-         {0, 3},
+         {0, 1, 2, 3, 4, 5},
          "пары ни одной станции полосы не охватывают двух календарных лет"},
         {"no degrees of freedom after the offsets",
-         {1975.1, 1976.1, 1977.5},
-         {0.1, 0.3, 0.2},
-         {0, 2},
+         {1975.1, 1976.1, 1977.1, 1978.1, 1979.1, 1980.1},
+         {0.1, 0.3, 0.2, 0.5, 0.4, 0.6},
+         {0, 2, 3, 4, 5},
          "степеней свободы не осталось"},
         {"constant residuals",
-         {1975.5, 1976.5, 1977.5, 1978.5},
-         {0.2, 0.2, 0.2, 0.2},
+         {1975.5, 1976.5, 1977.5, 1978.5, 1979.5, 1980.5},
+         {0.2, 0.2, 0.2, 0.2, 0.2, 0.2},
          {},
          "стандартная ошибка равна нулю"},
     };
     for (const Case& c : cases) {
         FitResult fit = ResidualsAt(c.t, c.u);
         fit.stationStarts = c.stationStarts;
-        FitRequest request{.trend = true};
+        FitRequest request{.trend = true, .trendMethod = TrendMethod::TwoStep};
         if (!c.stationStarts.empty())
             request.band = BandChoice{10, 0};
         AddTrend(fit, request);
@@ -249,7 +346,7 @@ TEST(StationTrendMean, FixedEffectDerSimonianLairdRemlAndHksj)
     };
     // se 1 for each (twelve years: the cluster se counts).
     const auto Trend = [](double perDecade, double se = 1) {
-        return StationTrend{.years = 12, .perDecade = perDecade, .seCluster = se};
+        return StationTrend{.years = 12, .perDecade = perDecade, .seRobust = se};
     };
     const Case cases[] = {
         // Q = 0.5 < k − 1: no spread between stations beyond their own errors; HKSJ's
@@ -289,19 +386,19 @@ TEST(StationTrendMean, FixedEffectDerSimonianLairdRemlAndHksj)
     EXPECT_EQ(alone.meanRandom, 3);
     EXPECT_EQ(alone.ci95Random.low, 1);
     EXPECT_TRUE(alone.warnings.empty());
-    // Under six years the Newey–West se is the station's weight.
-    const StationTrend shortOne{.years = 5, .perDecade = 1, .seCluster = 100, .seHac = 2};
-    EXPECT_DOUBLE_EQ(MeanOfTrends({shortOne}).se, 2);
+    // The robust se is the weight, whatever the others say.
+    const StationTrend other{.years = 12, .perDecade = 1, .seCluster = 100, .seHac = 50, .seRobust = 2};
+    EXPECT_DOUBLE_EQ(MeanOfTrends({other}).se, 2);
 
     // A station of constant values has an se of nothing; it weighs no more than its
     // resolution, 10·0.05 MHz over 20 years = 0.025 per decade, allows.
-    StationTrend constant{.years = 20, .perDecade = 0, .seCluster = 2.6e-6};
+    StationTrend constant{.years = 20, .perDecade = 0, .seRobust = 2.6e-6};
     constant.seFloor = ResolvedSe(Quantity::FoF2, 6.0, 20);
     EXPECT_DOUBLE_EQ(constant.seFloor, 0.025);
     EXPECT_DOUBLE_EQ(constant.WeightSe(), 0.025);
     EXPECT_DOUBLE_EQ(MeanOfTrends({constant}).se, 0.025);
     StationTrend wide = Trend(1);
-    wide.seCluster = 0.025; // as uncertain as the constant station is allowed to be
+    wide.seRobust = 0.025; // as uncertain as the constant station is allowed to be
     EXPECT_DOUBLE_EQ(MeanOfTrends({constant, wide}).perDecade, 0.5);
 }
 
@@ -345,19 +442,21 @@ FitResult CorrelatedDays(double yearEffectSd)
 TEST(TrendIntervals, CorrelatedDaysWidenTheRobustIntervalsAsExpected)
 {
     FitResult days = CorrelatedDays(0);
-    AddTrend(days, {.trend = true});
+    const FitRequest twoStep{.trend = true, .trendMethod = TrendMethod::TwoStep};
+    AddTrend(days, twoStep);
     ASSERT_TRUE(days.trend);
     const TrendFit& a = *days.trend;
     EXPECT_NEAR(a.rho1, 0.5, 0.08);
-    EXPECT_EQ(a.hacLags, 6); // ⌊4·(840/100)^(2/9)⌋
-    // Bartlett's long-run variance of AR(1) with ρ = 0.5 over 6 lags is 2.43 times
-    // the variance: the HAC se about √2.43 = 1.56 times the OLS one.
-    EXPECT_NEAR(a.seHac / a.se, 1.56, 0.2);
+    EXPECT_EQ(a.hacLags, 4); // ⌊4·(30/100)^(2/9)⌋ + 1 years
+    // Time hardly moves within a year: a year's 28 AR(1) days with ρ = 0.5 weigh
+    // 1 + 2Σ(1 − k/28)ρᵏ = 2.86 times one day, and the by-year se is about √2.86 =
+    // 1.69 times the OLS one.
+    EXPECT_NEAR(a.byYear.se / a.se, 1.69, 0.3);
     // Whole years differ: clustering by year sees it, OLS does not.
     FitResult years = CorrelatedDays(1.0);
-    AddTrend(years, {.trend = true});
+    AddTrend(years, twoStep);
     ASSERT_TRUE(years.trend);
-    EXPECT_GT(years.trend->seCluster / years.trend->se, 2.5);
+    EXPECT_GT(years.trend->byYear.se / years.trend->se, 2.5);
     EXPECT_GT(years.trend->ci95Robust.high - years.trend->ci95Robust.low,
               2.5 * (years.trend->ci95.high - years.trend->ci95.low));
 }
@@ -383,33 +482,37 @@ template <class Y> FitResult GrowingFlux(Y y)
 TEST(TrendAbout, TheParabolaKeepsSaturationOutOfTheTrend)
 {
     // foF2 saturating at high flux, no trend: the line's residuals follow the flux, and so time.
-    const auto saturating = [](double x, double) { return 2.0 + 0.03 * x - 4e-5 * x * x; };
+    const auto saturating = [](double x, double t) {
+        return 2.0 + 0.03 * x - 4e-5 * x * x + 0.001 * std::sin(7 * t); // a little off the parabola
+    };
     FitResult line = GrowingFlux(saturating), parabola = line;
-    AddTrend(line, {.trend = true});
-    const FitRequest quadratic{.model = Model::Quadratic, .trend = true};
+    AddTrend(line, {.trend = true, .trendMethod = TrendMethod::TwoStep});
+    const FitRequest quadratic{.model = Model::Quadratic, .trend = true, .trendMethod = TrendMethod::TwoStep};
     AddQuadratic(parabola, quadratic);
     AddTrend(parabola, quadratic);
     ASSERT_TRUE(line.trend && parabola.trend);
     EXPECT_EQ(line.trend->about, Model::Linear);
     EXPECT_EQ(parabola.trend->about, Model::Quadratic);
     EXPECT_GT(std::fabs(line.trend->perDecade), 0.01);
-    EXPECT_NEAR(parabola.trend->perDecade, 0, 1e-9);
+    EXPECT_NEAR(parabola.trend->perDecade, 0, 2e-3);
 }
 
 TEST(TrendAbout, TheJointFitTakesTheTrendBesideTheFlux)
 {
     // The flux and time are not collinear: x wanders about its growth.
-    const auto withTrend = [](double x, double t) { return 1.0 + 0.02 * x + 0.05 * (t - 1970); };
+    const auto withTrend = [](double x, double t) {
+        return 1.0 + 0.02 * x + 0.05 * (t - 1970) + 0.001 * std::sin(7 * t); // a little off the plane
+    };
     FitResult fit = GrowingFlux([&](double x, double t) { return withTrend(x + 40 * std::sin(t), t); });
     for (size_t i = 0; i < fit.pairs.size(); ++i)
         fit.pairs[i].x += 40 * std::sin(fit.times[i]);
-    AddTrend(fit, {.trend = true, .trendMethod = TrendMethod::Joint});
+    AddTrend(fit, {.trend = true});
     ASSERT_TRUE(fit.trend);
-    EXPECT_EQ(fit.trend->method, TrendMethod::Joint);
-    EXPECT_NEAR(fit.trend->perDecade, 0.5, 1e-10);
+    EXPECT_EQ(fit.trend->method, TrendMethod::Joint); // the default
+    EXPECT_NEAR(fit.trend->perDecade, 0.5, 1e-3);
     ASSERT_EQ(fit.trend->coefficients.size(), 3u);
-    EXPECT_NEAR(fit.trend->coefficients[1], 0.02, 1e-12);
-    EXPECT_NEAR(fit.trend->se, 0, 1e-9); // the data lie on the plane
+    EXPECT_NEAR(fit.trend->coefficients[1], 0.02, 1e-4);
+    EXPECT_LT(fit.trend->se, 1e-3);
 }
 
 TEST(TrendAbout, AParabolaOverTwoFluxValuesIsRefusedWithWhy)

@@ -380,6 +380,25 @@ TEST(Cli, HelpVersionPointsAndAllTables)
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--all"}).status, 2);
 }
 
+// Three stations of a made-up flux: AA001 and BB002 of fifteen years (1960–1974),
+// CC003 of six, fewer than the eleven trends asks for by default.
+void WriteTrendStations(fof2::test::Database& db)
+{
+    db.WriteCatalogue({{"AA001", "A", 0, 50}, {"BB002", "B,\"Bee\"", 0, 40}, {"CC003", "C", 0, 30}});
+    db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958) % 11 * 10; });
+    std::vector<int> long_, short_;
+    for (int y = 1960; y < 1975; ++y)
+        long_.push_back(y);
+    for (int y = 1960; y < 1966; ++y)
+        short_.push_back(y);
+    const auto value = [](int y, int m, int d, int h) {
+        return h == 12 ? 5.0f + 0.1f * static_cast<float>((y * 7 + d * 3) % 10) + 0.01f * static_cast<float>(m) : 0.0f;
+    };
+    db.WriteStation("AA001", long_, value);
+    db.WriteStation("BB002", long_, value);
+    db.WriteStation("CC003", short_, value);
+}
+
 // A research table prints each cell as fit prints it, its trend too; a table with
 // no fitted cell has the status of too few pairs, written or printed.
 TEST(Cli, ResearchTablesShowTheirTrendsAndNoCellIsStatus3)
@@ -388,13 +407,23 @@ TEST(Cli, ResearchTablesShowTheirTrendsAndNoCellIsStatus3)
         args.insert(args.begin(), {"-C", FOF2DB_SMALL_DB, "table", "RO556"});
         return RunProcess(FOF2DB_CLI, args);
     };
-    const auto trend = cli({"--trend"});
+    fof2::test::Database db;
+    WriteTrendStations(db);
+    const auto trend =
+        RunProcess(FOF2DB_CLI, {"-C", std::filesystem::current_path().string(), "table", "AA001", "--trend"});
     ASSERT_EQ(trend.status, 0) << trend.err;
     const std::vector<std::string> lines = SplitLines(trend.out);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_THAT(lines[0], HasSubstr("RO556 M00 LT00 fof2="));
-    EXPECT_THAT(lines[1], testing::StartsWith("trend="));
-    EXPECT_THAT(lines[2], testing::StartsWith("trend robust95="));
+    // AA001 has values at noon only: the cell of January's noon, and its trend's three lines.
+    const auto noon = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.starts_with("AA001 M00 LT12 fof2="); });
+    ASSERT_LT(noon + 3, lines.end());
+    EXPECT_THAT(noon[1], testing::StartsWith("trend="));
+    EXPECT_THAT(noon[2], testing::StartsWith("trend robust95="));
+    EXPECT_THAT(noon[3], testing::StartsWith("trend cluster95="));
+    // Two years a station: each cell says why it has no trend, and the table is still made.
+    const auto twoYears = cli({"--trend"});
+    EXPECT_EQ(twoYears.status, 0) << twoYears.err;
+    EXPECT_THAT(twoYears.err, HasSubstr("лет с парами 2, а нужно не меньше 6"));
     for (const std::vector<std::string>& none :
          {std::vector<std::string>{"--years", "2030:2040"}, {"--years", "2030:2040", "--json"}}) {
         const auto empty = cli(none);
@@ -440,32 +469,20 @@ TEST(Cli, NoOutputReplacesAFileOfTheDatabase)
 TEST(Cli, TrendsOfEveryStationWithTheirMean)
 {
     fof2::test::Database db;
-    db.WriteCatalogue({{"AA001", "A", 0, 50}, {"BB002", "B,\"Bee\"", 0, 40}, {"CC003", "C", 0, 30}});
-    db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958) % 11 * 10; });
-    std::vector<int> long_, short_;
-    for (int y = 1960; y < 1975; ++y)
-        long_.push_back(y);
-    for (int y = 1960; y < 1965; ++y)
-        short_.push_back(y);
-    const auto value = [](int y, int m, int d, int h) {
-        return h == 12 ? 5.0f + 0.1f * static_cast<float>((y * 7 + d * 3) % 10) + 0.01f * static_cast<float>(m) : 0.0f;
-    };
-    db.WriteStation("AA001", long_, value);
-    db.WriteStation("BB002", long_, value);
-    db.WriteStation("CC003", short_, value); // five years: fewer than the default eleven
+    WriteTrendStations(db);
     const std::string dir = std::filesystem::current_path().string(), csv = "t.csv"; // Database moved here
 
     const auto json = RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     for (const char* key : {"\"code\":\"AA001\"", "\"code\":\"BB002\"", "\"se_cluster\":", "\"ci95_robust\":[",
-                            "\"skipped\":[{\"code\":\"CC003\",\"reason\":\"лет с парами 5, меньше 11\"}]", "\"mean\":{",
+                            "\"skipped\":[{\"code\":\"CC003\",\"reason\":\"лет с парами 6, меньше 11\"}]", "\"mean\":{",
                             "\"stations\":2,\"tau2_dl\":", "\"tau2_reml\":", "\"ci95_random\":["})
         EXPECT_THAT(json.out, HasSubstr(key));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--csv", csv}).status, 0);
     const auto rows = fof2::test::ReadLines(csv);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], "code,name,lon,lat,years,n,per_decade,se_cluster,se_hac,ci95_robust_low,ci95_robust_high,"
-                       "n_eff,per_decade_percent");
+                       "n_eff,per_decade_percent,se_robust,robust_method");
     EXPECT_THAT(rows[1], testing::StartsWith("AA001,A,0,50,15,"));
     EXPECT_THAT(rows[2], testing::StartsWith("BB002,\"B,\"\"Bee\"\"\",0,40,15,")); // quoted as RFC 4180 has it
     const auto text = RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--min-years", "5"});

@@ -71,7 +71,7 @@ def test_a_band_and_the_pairs_are_the_command_lines(db, tmp_path):
     assert np.array_equal(series["value"].to_numpy(), expected["value"].to_numpy(np.float32))
 
 
-def test_table_trends_and_model_are_the_command_lines(db):
+def test_table_trends_and_model_are_the_command_lines(db, full_db):
     table = db.table("RO556")
     cells = cli_json("table", "RO556")["cells"]
     assert table["slope"].shape == (12, 24)
@@ -81,10 +81,11 @@ def test_table_trends_and_model_are_the_command_lines(db):
             assert table["slope"][m, h] == cell["slope"] and table["n"][m, h] == cell["n"]
         else:
             assert math.isnan(table["slope"][m, h]) and table["n"][m, h] == 0
-    trends = db.trends(month=3, hour=12, min_years=2)
-    expected = cli_json("trends", "--month", 3, "--hour", 12, "--min-years", 2)
+    trends = fof2db.open(full_db).trends(month=3, hour=12, min_years=2, panel=True)
+    expected = cli_json("trends", "--month", 3, "--hour", 12, "--min-years", 2, "--panel", folder=full_db)
     assert trends.to_dict("records") == expected["stations"]
     assert trends.attrs["mean"] == expected["mean"]
+    assert trends.attrs["panel"] == expected["panel"] and expected["panel"]["stations"] == len(trends)
     model = db.model(55.5, 37.3, month=3, ut=10, year=1979, day=20)
     expected = cli_json("model", "--lat", 55.5, "--lon", 37.3, "--month", 3, "--ut", 10, "--year", 1979, "--day", 20)
     assert model["fof2"] == expected["fof2"] and model["ig12"] == expected["ig12"]
@@ -222,20 +223,21 @@ def test_import_is_the_command_lines_import(tmp_path, own_db):
         fof2db.import_station(db, tmp_path / "missing.txt")
 
 
-def test_the_example_draws_its_figures(tmp_path):
+def test_the_example_draws_its_figures(full_db, tmp_path):
     import subprocess
     import sys
     example = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "examples", "trend.py")
-    run = subprocess.run([sys.executable, example, SMALL_DB, str(tmp_path)], capture_output=True, text=True)
+    run = subprocess.run([sys.executable, example, full_db, str(tmp_path)], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     for name in ("trend-map.png", "trend-residuals.png"):
         assert (tmp_path / name).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
 
 
-def test_a_trend_line_and_residuals_are_the_cores(db, tmp_path):
+def test_a_trend_line_and_residuals_are_the_cores(full_db, tmp_path):
+    db = fof2db.open(full_db)
     fit = db.station("RO556").fit(month=3, hour=12, trend=True)
     points = tmp_path / "pairs.csv"
-    cli("fit", "RO556", "--month", 3, "--hour", 12, "--trend", "--points", points)
+    cli("fit", "RO556", "--month", 3, "--hour", 12, "--trend", "--points", points, folder=full_db)
     assert np.array_equal(fit.pairs()["residual"].to_numpy(), pd.read_csv(points, float_precision="round_trip")["residual"].to_numpy())
     line = fit.trend_line()
     trend = fit.as_dict()["trend"]

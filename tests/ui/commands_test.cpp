@@ -303,12 +303,10 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     a->ModelChoice->setCurrentIndex(1);
     EXPECT_EQ(a->Scatter->graphCount(), graphs + 1); // the parabola
     a->Trend->setChecked(true);
-    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("тренд = "));
-    // The small database holds two years: the robust interval is Newey–West's, and says why.
-    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("устойчивый 95 % интервал (Ньюи–Уэст, лагов "));
+    // The small database holds two years: too few for a trend, and the window says so.
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(),
-                HasSubstr("предупреждение: меньше 6 лет: интервал по годам не используется"));
-    ASSERT_TRUE(a->Result().trend.has_value());
+                HasSubstr("тренд не вычислен: лет с парами 2, а нужно не меньше 6"));
+    EXPECT_FALSE(a->Result().trend.has_value());
 
     // The main window's next fit is followed, with the options kept.
     QTest::mouseClick(w->CheckMon, Qt::LeftButton);
@@ -331,7 +329,6 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
         EXPECT_THAT(svg, HasSubstr(name));
     EXPECT_THAT(svg, Not(HasSubstr("Graph ")));
     EXPECT_THAT(svg, HasSubstr("<title>" + code + " M06 LT12 fof2="));
-    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд остатков"));
     // No point sits on the frame: the axes reach a little beyond the data.
     double highest = -1e9;
     for (const fof2::PlotPoint& p : a->Result().pairs)
@@ -351,6 +348,37 @@ TEST(CommandsOnOddData, TooFewPairsAreToldInMemo1)
     EXPECT_EQ(w->Chart2->xAxis->label(), "F10.7, с.е.п.");
     EXPECT_EQ(w->Chart2->yAxis->label(), "foF2, МГц");
     EXPECT_TRUE(w.errors.isEmpty());
+}
+
+// Forty years touch five solar cycles: the robust interval is CR2's by cycle, and the
+// trend is drawn over the residuals.
+TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    const auto flux = [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1960) % 11 * 10; };
+    db.WriteFluxYears(1960, 1999, flux);
+    std::vector<int> years;
+    for (int y = 1960; y < 2000; ++y)
+        years.push_back(y);
+    db.WriteStation("ST187", years, [&](int y, int m, int d, int) {
+        return 3.0f + 0.02f * flux(y, m, d) + 0.1f * static_cast<float>((y * 7 + d * 3) % 10);
+    });
+    Window w;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->AnalysisAction->trigger();
+    TAnalysisWindow* a = w->AnalysisWindow();
+    ASSERT_NE(a, nullptr);
+    a->Trend->setChecked(true);
+    const std::string numbers = a->Numbers->toPlainText().toStdString();
+    EXPECT_THAT(numbers, HasSubstr("тренд = "));
+    EXPECT_THAT(numbers, HasSubstr("устойчивый 95 % интервал (CR2 по солнечным циклам, циклов 5): ["));
+    EXPECT_THAT(numbers, Not(HasSubstr("предупреждение")));
+    ASSERT_TRUE(a->Result().trend.has_value());
+    a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
+    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд остатков"));
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
 }
 
 TEST_F(Commands, ViewOfEverythingMakesNoFit)

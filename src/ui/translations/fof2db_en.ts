@@ -40,141 +40,146 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="53"/>
-        <source>меньше 6 лет: интервал по годам не используется</source>
-        <translation>fewer than 6 years: the by-year interval is not used</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="90"/>
+        <location filename="../analysis_window.cpp" line="91"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="98"/>
+        <location filename="../analysis_window.cpp" line="99"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="107"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="107"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="108"/>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="110"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="110"/>
+        <location filename="../analysis_window.cpp" line="111"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="111"/>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="112"/>
+        <location filename="../analysis_window.cpp" line="242"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="117"/>
+        <location filename="../analysis_window.cpp" line="118"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="118"/>
+        <location filename="../analysis_window.cpp" line="119"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="124"/>
+        <location filename="../analysis_window.cpp" line="125"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="148"/>
+        <location filename="../analysis_window.cpp" line="149"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="266"/>
+        <location filename="../analysis_window.cpp" line="250"/>
+        <source>CR2 по солнечным циклам, циклов %1</source>
+        <translation>CR2 by solar cycle, %1 cycles</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="251"/>
+        <source>дикий бутстреп по годам, лет %1</source>
+        <translation>wild bootstrap by year, %1 years</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="268"/>
         <source>Остатки: %1</source>
         <translation>Residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="279"/>
+        <location filename="../analysis_window.cpp" line="281"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="281"/>
+        <location filename="../analysis_window.cpp" line="283"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="283"/>
+        <location filename="../analysis_window.cpp" line="285"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="285"/>
+        <location filename="../analysis_window.cpp" line="287"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="286"/>
+        <location filename="../analysis_window.cpp" line="288"/>
         <source>n = %1</source>
         <translation>n = %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="204"/>
+        <location filename="../analysis_window.cpp" line="205"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="206"/>
+        <location filename="../analysis_window.cpp" line="207"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="213"/>
+        <location filename="../analysis_window.cpp" line="214"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="225"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="227"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="219"/>
-        <location filename="../analysis_window.cpp" line="233"/>
+        <location filename="../analysis_window.cpp" line="220"/>
+        <location filename="../analysis_window.cpp" line="234"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -189,59 +194,54 @@
         <translation>fewer than 12 years: little power</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="210"/>
+        <location filename="../analysis_window.cpp" line="53"/>
+        <source>меньше 3 солнечных циклов: изменчивость от цикла к циклу не учтена</source>
+        <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="211"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="217"/>
+        <location filename="../analysis_window.cpp" line="218"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="217"/>
+        <location filename="../analysis_window.cpp" line="218"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="239"/>
+        <location filename="../analysis_window.cpp" line="240"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="242"/>
+        <location filename="../analysis_window.cpp" line="243"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="243"/>
+        <location filename="../analysis_window.cpp" line="244"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="244"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="248"/>
-        <source>по годам, лет %1</source>
-        <translation>by year, %1 years</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="249"/>
-        <source>Ньюи–Уэст, лагов %1</source>
-        <translation>Newey–West, %1 lags</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="250"/>
+        <location filename="../analysis_window.cpp" line="252"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="257"/>
+        <location filename="../analysis_window.cpp" line="259"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
