@@ -55,6 +55,30 @@ void WriteStationFiles(const HeldStationFolder& station, std::string_view yearLi
     WriteFilesAtomically({{station.folder / "fof2.dat", cube}, {station.folder / "fof2.log", yearList}});
 }
 
+void WriteStationOfValues(const fs::path& work, const std::string& code, const std::vector<int>& years,
+                          const std::function<float(int year, int month, int day, int ut)>& value)
+{
+    std::vector<float> cube;
+    std::string log;
+    for (int year : years) {
+        int daysWithData = 0, hoursPresent = 0;
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d) {
+                int present = 0;
+                for (int ut = 0; ut < 24; ++ut) {
+                    const float f = value(year, m, d, ut);
+                    cube.push_back(f);
+                    present += f > 0 ? 1 : 0;
+                }
+                daysWithData += present > 0;
+                hoursPresent += present;
+            }
+        log += std::to_string(year) + " " + std::to_string(daysWithData) + " " + std::to_string(hoursPresent) + "\n";
+    }
+    const HeldStationFolder station(StationFolder(work, code).lexically_normal());
+    WriteStationFiles(station, log, {reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float)});
+}
+
 namespace {
 
 // The year list, checked whole before anything is written: every line three

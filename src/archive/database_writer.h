@@ -10,10 +10,12 @@
 #include "store/store.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fof2 {
 
@@ -47,6 +49,12 @@ private:
 // both temporaries in full, then the cube renamed before the year list, so an
 // interrupted write of new years leaves the old list over a cube that extends it.
 void WriteStationFiles(const HeldStationFolder& station, std::string_view yearList, std::string_view cube);
+
+// A made-up station's files under the working folder work: value(year, month 0–11,
+// day 0–30, UT hour) for every hour of each of the years, in that order, in MHz
+// (0 where there is none); the year list counts the days and hours with a value.
+void WriteStationOfValues(const std::filesystem::path& work, const std::string& code, const std::vector<int>& years,
+                          const std::function<float(int year, int month, int day, int ut)>& value);
 
 // The catalogue record of a station that is new to it.
 struct NewStation {

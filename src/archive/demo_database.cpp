@@ -195,34 +195,22 @@ float DayFlux(const Store& flux, int year, int m, int d)
 void WriteStation(const fs::path& work, const Station& s, int index, const Store& flux)
 {
     Random random(uint64_t{0xF0F2} * 1000 + static_cast<uint64_t>(index));
-    std::vector<float> cube;
-    std::string log;
-    for (int year : s.years) {
-        int daysWithData = 0, hoursPresent = 0;
-        double dayOfYear = 0;
-        for (int m = 0; m < 12; ++m) {
-            const int days = DaysInMonth(year, m);
-            for (int d = 0; d < days; ++d, ++dayOfYear) {
-                const bool dayMissing = random.Uniform() < 0.03;
-                const double dayScatter = std::exp(0.11 * random.Normal());
-                int present = 0;
-                for (int ut = 0; ut < 24; ++ut) {
-                    const double lt = std::fmod(ut + s.longitude / 15.0 + 48, 24);
-                    double f = ModelFoF2(s.latitude, lt, dayOfYear, DayFlux(flux, year, m, d)) * dayScatter *
-                               std::exp(0.05 * random.Normal());
-                    const bool hourMissing = dayMissing || random.Uniform() < 0.04;
-                    f = hourMissing ? 0.0 : std::max(1.2, std::round(f * 10) / 10);
-                    cube.push_back(static_cast<float>(f));
-                    present += hourMissing ? 0 : 1;
-                }
-                daysWithData += present > 0;
-                hoursPresent += present;
-            }
+    double dayOfYear = -1, dayScatter = 1;
+    bool dayMissing = false;
+    int lastYear = 0;
+    WriteStationOfValues(work, s.code, s.years, [&](int year, int m, int d, int ut) {
+        if (ut == 0) { // a new day: whether it is missing, and its scatter
+            dayOfYear = year == lastYear ? dayOfYear + 1 : 0;
+            lastYear = year;
+            dayMissing = random.Uniform() < 0.03;
+            dayScatter = std::exp(0.11 * random.Normal());
         }
-        log += std::to_string(year) + " " + std::to_string(daysWithData) + " " + std::to_string(hoursPresent) + "\n";
-    }
-    const HeldStationFolder station(StationFolder(work, s.code).lexically_normal());
-    WriteStationFiles(station, log, {reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float)});
+        const double lt = std::fmod(ut + s.longitude / 15.0 + 48, 24);
+        const double f = ModelFoF2(s.latitude, lt, dayOfYear, DayFlux(flux, year, m, d)) * dayScatter *
+                         std::exp(0.05 * random.Normal());
+        const bool hourMissing = dayMissing || random.Uniform() < 0.04;
+        return static_cast<float>(hourMissing ? 0.0 : std::max(1.2, std::round(f * 10) / 10));
+    });
 }
 
 } // namespace
