@@ -165,16 +165,18 @@ WildInterval WildBootstrap(const WithinFit& f, const Clustered& c, int draws, ui
     // β₀ stands when at least B + 1 − ⌈0.95·(B + 1)⌉ draws reach its |t|. The draw of one
     // sign everywhere is the sample itself, its t* the sample's t: it counts as reaching it.
     const auto needed = draws - static_cast<Index>(std::ceil(0.95 * (draws + 1))) + 1;
+    // Each draw a row: its a_gᵀe*_g = w_g·a_gᵀẽ_g − Σ_h w_h a_gᵀH_gh ẽ_h, and β̂* − β₀ = Σ w_g v_gᵀẽ_g,
+    // each the part from e plus δ times the part from ẽ_t.
+    const MatrixXd crossE = w * fromE.cross.transpose(), crossT = w * fromT.cross.transpose();
+    const VectorXd shiftE = w * fromE.vr, shiftT = w * fromT.vr;
     const auto accepted = [&](double delta) {
-        const VectorXd ar = fromE.ar + delta * fromT.ar, vr = fromE.vr + delta * fromT.vr;
-        const MatrixXd cross = fromE.cross + delta * fromT.cross;
-        // Each draw a row: its a_gᵀe*_g = w_g·a_gᵀẽ_g − Σ_h w_h a_gᵀH_gh ẽ_h, and β̂* − β₀ = Σ w_g v_gᵀẽ_g.
-        const MatrixXd adjusted = (w.array().rowwise() * ar.transpose().array()).matrix() - w * cross.transpose();
-        const VectorXd shift = w * vr;
+        const Eigen::RowVectorXd ar = (fromE.ar + delta * fromT.ar).transpose();
         const double t = std::fabs(delta) / c.se * (1 - 1e-12);
         Index reaching = 0;
-        for (Index b = 0; b < draws; ++b)
-            reaching += std::fabs(shift(b)) >= t * adjusted.row(b).norm();
+        for (Index b = 0; b < draws; ++b) {
+            const double se = (w.row(b).cwiseProduct(ar) - crossE.row(b) - delta * crossT.row(b)).norm();
+            reaching += std::fabs(shiftE(b) + delta * shiftT(b)) >= t * se;
+        }
         return reaching >= needed;
     };
     WildInterval interval;

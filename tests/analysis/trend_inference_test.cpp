@@ -4,6 +4,7 @@
 // Pontius (a quadratic) through the parabola, and the sandwich standard errors
 // against a plain re-computation of the published definitions.
 #include "analysis/fit_steps.h"
+#include "analysis/panel_trend.h"
 #include "analysis/station_trends.h"
 #include "analysis/trend_inference.h"
 
@@ -524,4 +525,73 @@ TEST(TrendAbout, AParabolaOverTwoFluxValuesIsRefusedWithWhy)
     EXPECT_FALSE(fit.quadratic);
     ASSERT_TRUE(fit.quadraticError);
     EXPECT_THAT(fit.quadraticError->Text(), testing::HasSubstr("меньше трёх разных значений"));
+}
+
+namespace {
+
+// A year effect that every station shares, N(0, 0.3²), from a fixed seed.
+double SharedYearEffect(int year)
+{
+    std::mt19937_64 draw(static_cast<uint64_t>(year));
+    const double u1 = (static_cast<double>(draw() >> 11) + 0.5) / 9007199254740992.0;
+    const double u2 = (static_cast<double>(draw() >> 11) + 0.5) / 9007199254740992.0;
+    return 0.3 * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.141592653589793 * u2);
+}
+
+// A station of three March pairs a year over the years given: its own level and
+// flux response, the trend common to all, and the shared year effect.
+FitResult PanelStation(int first, int last, double level, double gain, double trend)
+{
+    FitResult fit;
+    fit.outcome = FitResult::Outcome::Made;
+    for (int year = first; year <= last; ++year)
+        for (int d = 0; d < 3; ++d) {
+            const double x = 80 + 60 * std::sin(0.6 * year) + 10 * d, t = year + (60.5 + d) / 365;
+            fit.pairs.push_back(
+                {x, level + gain * x + trend * (t - 1980) + SharedYearEffect(year) + 0.05 * std::cos(5.0 * d + year)});
+            fit.sources.push_back({year, 2, d, 12});
+            fit.times.push_back(t);
+        }
+    return fit;
+}
+
+} // namespace
+
+TEST(PanelTrend, OneTrendOverStationsOfTheirOwnLevelAndResponse)
+{
+    const std::vector<FitResult> stations{PanelStation(1960, 1990, 4, 0.02, 0.01),
+                                          PanelStation(1970, 2000, 6, 0.04, 0.01),
+                                          PanelStation(1975, 1995, 5, 0.03, 0.01)};
+    const auto made = PanelTrendOf(stations, false, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<PanelTrend>(made));
+    const PanelTrend& p = std::get<PanelTrend>(made);
+    EXPECT_EQ(p.stations, 3);
+    EXPECT_EQ(p.years, 41);
+    EXPECT_EQ(p.n, 3 * (31 + 31 + 21));
+    EXPECT_EQ(p.hacLags, 4); // ⌊4·(41/100)^(2/9)⌋ + 1
+    EXPECT_NEAR(p.perDecade, 0.1, 0.15);
+    // The shared year effect is one error for all stations: summed a year before
+    // the lags, it is far larger than the OLS se, which takes each pair alone.
+    EXPECT_GT(p.seHac, 2 * p.se);
+    EXPECT_TRUE(p.warnings.empty());
+
+    // One station's panel is its own joint trend, Driscoll–Kraay se and all.
+    FitResult alone = stations[0];
+    AddTrend(alone, {.trend = true});
+    const PanelTrend one = std::get<PanelTrend>(PanelTrendOf({stations[0]}, false, std::nullopt));
+    ExpectRelative(one.perDecade, alone.trend->perDecade, 1e-9, "trend");
+    ExpectRelative(one.se, alone.trend->se, 1e-9, "OLS se");
+    ExpectRelative(one.seHac, alone.trend->seHac, 1e-9, "Driscoll-Kraay se");
+
+    // A station whose flux never changes has no response to take out, and is left out.
+    std::vector<FitResult> withFlat = stations;
+    withFlat.push_back(PanelStation(1960, 1990, 4, 0.02, 0.01));
+    for (PlotPoint& pair : withFlat.back().pairs)
+        pair.x = 100;
+    EXPECT_EQ(std::get<PanelTrend>(PanelTrendOf(withFlat, false, std::nullopt)).stations, 3);
+
+    // Five years in all: no panel, and why.
+    const auto few = PanelTrendOf({PanelStation(1970, 1974, 4, 0.02, 0.01)}, false, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<Message>(few));
+    EXPECT_THAT(std::get<Message>(few).Text(), testing::HasSubstr("меньше 6 лет"));
 }
