@@ -218,7 +218,7 @@ struct FitResult {
     std::optional<Message> quadraticError; // asked for, and x takes fewer than three values
     std::optional<TrendFit> trend;         // when asked for and the pairs can carry it
     std::optional<Message> trendError;     // when asked for and they cannot
-    std::string trendErrorCode;            // "too_few_years", "degenerate_design" or "zero_se"
+    std::string trendErrorCode;            // "too_few_years", "degenerate_design", "zero_se" or "unbounded_interval"
     std::optional<Bootstrap> bootstrap;    // when asked for
     std::vector<double> times;             // tᵢ of each pair (the mean of its year's, for a median)
 };

@@ -75,8 +75,21 @@ ClusterInterval IntervalOf(const Clustered& c, double perDecade)
 bool IsPositive(double se) { return std::isfinite(se) && se > 0; }
 bool IsUsable(const ClusterInterval& c) { return IsPositive(c.se) && std::isfinite(c.df) && c.df > 0; }
 
-// Every interval of a judged trend; false where one of them has no width.
-bool Judge(const WithinFit& f, const TrendDesign& d, const FitRequest& request, TrendFit& trend)
+// Why a trend is refused, and the JSON's word for it.
+struct Refusal {
+    Message why;
+    const char* code;
+};
+
+Refusal ZeroSe()
+{
+    return {Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
+                    "(остатки не меняются со временем, или время в парах почти одно)"),
+            "zero_se"};
+}
+
+// Every interval of a judged trend, or why one of them cannot be had.
+std::optional<Refusal> Judge(const WithinFit& f, const TrendDesign& d, const FitRequest& request, TrendFit& trend)
 {
     const double n = static_cast<double>(trend.n);
     trend.rho1 = Rho1(d, f.e);
@@ -107,8 +120,13 @@ bool Judge(const WithinFit& f, const TrendDesign& d, const FitRequest& request, 
         trend.warnings.push_back("span shorter than two solar cycles (22 years)");
     if (trend.years < 12)
         trend.warnings.push_back("fewer than 12 years: little power");
-    return IsUsable(trend.byYear) && (!trend.byCycle || IsUsable(*trend.byCycle)) && IsPositive(trend.seHac) &&
-           IsPositive(trend.seRobust) && wild.bounded;
+    if (!wild.bounded)
+        return Refusal{Message("тренд не вычислен: интервал дикого бутстрепа не ограничен (лет с парами слишком мало)"),
+                       "unbounded_interval"};
+    if (IsUsable(trend.byYear) && (!trend.byCycle || IsUsable(*trend.byCycle)) && IsPositive(trend.seHac) &&
+        IsPositive(trend.seRobust))
+        return std::nullopt;
+    return ZeroSe();
 }
 
 // y about the chosen model: the reported float line, or the parabola beside it.
@@ -322,16 +340,14 @@ void AddTrend(FitResult& fit, const FitRequest& request, TrendJudgement judgemen
     trend.level = LevelOf(fit, request.quantity);
     trend.perDecadePercent = PercentOfLevel(request.quantity, trend.perDecade, trend.level);
     // Residuals of rounding only (a constant series) have no se to judge by.
-    const bool judged = trend.sd > 1e-12 * std::max(1.0, y.cwiseAbs().maxCoeff()) && Judge(f, d, request, trend);
+    const std::optional<Refusal> unjudged =
+        trend.sd > 1e-12 * std::max(1.0, y.cwiseAbs().maxCoeff()) ? Judge(f, d, request, trend) : ZeroSe();
     if (trend.r2FluxTime && *trend.r2FluxTime > 0.05)
         trend.warnings.push_back(Format("two-step trend shrunk by its attenuation %.2f (flux and time share "
                                         "r2 %.2f); --trend=joint is not",
                                         1 - *trend.r2FluxTime, *trend.r2FluxTime));
-    if (!judged)
-        return Refuse(fit,
-                      Message("тренд не вычислен: его стандартная ошибка равна нулю или не определена "
-                              "(остатки не меняются со временем, или время в парах почти одно)"),
-                      "zero_se");
+    if (unjudged)
+        return Refuse(fit, unjudged->why, unjudged->code);
     fit.trend = trend;
 }
 

@@ -109,7 +109,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     YChoice->addItems({tr("y: как в главном окне"), tr("y: foF2 − модель"), tr("y: foF2/модель − 1")});
     YChoice->setToolTip(tr("Отклонение от эталонной модели (карты URSI) для каждого дня пары"));
     Median = new QCheckBox(tr("медиана по годам"), this);
-    Trend = new QCheckBox(tr("тренд остатков"), this);
+    Trend = new QCheckBox(tr("тренд"), this);
     auto* options = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
                                                       MinAp, ModelChoice, YChoice, Median, Trend})
@@ -239,7 +239,9 @@ void TAnalysisWindow::Show()
             t << times[i], e << fof2::ResidualAt(result_, i);
         Graph(Residuals, QPen(Qt::blue), true, tr("остатки"))->setData(t, e);
         if (const fof2::TrendFit* trend = result_.trend ? &*result_.trend : nullptr) {
-            Band(Residuals, fof2::TrendLine(*trend), Qt::red, tr("тренд остатков"),
+            // The joint trend is time's term beside the flux's, drawn over the line's residuals.
+            Band(Residuals, fof2::TrendLine(*trend), Qt::red,
+                 trend->method == fof2::TrendMethod::Joint ? tr("тренд (совместно с потоком)") : tr("тренд остатков"),
                  tr("95 % доверительная полоса тренда"));
             numbers += fof2::Format("%s = %.4g ± %.3g %s [%.4g; %.4g], n = %d\n", tr("тренд").toUtf8().constData(),
                                     trend->perDecade, trend->se, tr("за десятилетие").toUtf8().constData(),

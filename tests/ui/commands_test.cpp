@@ -377,7 +377,7 @@ TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
     EXPECT_THAT(numbers, Not(HasSubstr("предупреждение")));
     ASSERT_TRUE(a->Result().trend.has_value());
     a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
-    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд остатков"));
+    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд (совместно с потоком)"));
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
 }
 

@@ -85,8 +85,7 @@
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="112"/>
-        <location filename="../analysis_window.cpp" line="242"/>
+        <location filename="../analysis_window.cpp" line="244"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
@@ -111,42 +110,47 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="250"/>
+        <location filename="../analysis_window.cpp" line="244"/>
+        <source>тренд (совместно с потоком)</source>
+        <translation>trend (jointly with the flux)</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="252"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="251"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="268"/>
+        <location filename="../analysis_window.cpp" line="270"/>
         <source>Остатки: %1</source>
         <translation>Residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="281"/>
+        <location filename="../analysis_window.cpp" line="283"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="283"/>
+        <location filename="../analysis_window.cpp" line="285"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="285"/>
+        <location filename="../analysis_window.cpp" line="287"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="287"/>
+        <location filename="../analysis_window.cpp" line="289"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="288"/>
+        <location filename="../analysis_window.cpp" line="290"/>
         <source>n = %1</source>
         <translation>n = %1</translation>
     </message>
@@ -219,29 +223,30 @@
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="243"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="244"/>
+        <location filename="../analysis_window.cpp" line="112"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="245"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="252"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="259"/>
+        <location filename="../analysis_window.cpp" line="261"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
