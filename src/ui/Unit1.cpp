@@ -3,6 +3,7 @@
 
 #include "axis_ticks.h"
 #include "figure.h"
+#include "figure_layout.h"
 #include "float_text.h"
 #include "import_dialog.h"
 #include "language.h"
@@ -260,6 +261,7 @@ void TForm1::CreateControls()
     Chart2 = NewChart(this, kChart2Place, {.titleShown = true});
     Chart2->AddSeries(Kind::Point, Qt::red, 1, tr("измерения"));
     Chart2->AddSeries(Kind::Line, Qt::green, 2, tr("регрессия"));
+    MarkFittedLine(Chart2->graph(1)); // a figure draws it over the data, the window from 65 to 350
     Chart3 = NewChart(this, kChart3Place, {.autoBottomAxis = false, .timeAxis = true});
     Chart3->AddSeries(Kind::Line, Qt::red, 1, "F10.7");
     Chart3->AddSeries(Kind::Point, Qt::green, 1, tr("F10.7 дней выборки"));
@@ -662,7 +664,7 @@ void TForm1::ImportIndices(const QStringList& files)
 void TForm1::FollowInAnalysis(const fof2::FitRequest& request)
 {
     if (analysisWindow_)
-        analysisWindow_->Follow(request);
+        analysisWindow_->Follow(request, FigureCaption(CurrentSelection(), 0));
 }
 
 void TForm1::OpenAnalysis()
@@ -679,7 +681,7 @@ void TForm1::OpenAnalysis()
             [this](const std::function<void()>& work) { Guarded(work); });
     analysisWindow_->show();
     analysisWindow_->raise();
-    analysisWindow_->Follow(request);
+    analysisWindow_->Follow(request, FigureCaption(CurrentSelection(), 0));
 }
 
 void TForm1::PushSelectionToControls()
@@ -1080,19 +1082,22 @@ void TForm1::ShowModel()
     modelWindow_->Follow(QString::fromStdString(store_->StationCode[selection.station]), year);
 }
 
-// A figure's caption: the station and its name (or the band), the month and local
-// hour, the quantity against the index, and n.
-QString TForm1::FigureCaption(const fof2::Selection& selection, int n) const
+// A figure's caption: the station with its name and coordinates (or the band), the
+// month and local hour, the quantity against the index, and n.
+FigureCaptionParts TForm1::FigureCaption(const fof2::Selection& selection, int n) const
 {
-    QString where;
-    if (CheckLati->isChecked() && ListBox4->currentItem())
-        where = tr("полоса широт %1°").arg(ListBox4->currentItem()->text());
-    else if (selection.station >= 0 && selection.station < store_->StationCount)
-        where = QString::fromStdString(store_->StationCode[selection.station] + " " +
-                                       store_->StationName[selection.station]);
-    const QString month = selection.allMonths ? tr("все месяцы") : tr("месяц %1").arg(selection.month + 1);
-    const QString hour = selection.allHours ? tr("все часы") : tr("LT %1").arg(selection.localHour);
-    return tr("%1, %2, %3, %4 по %5, n = %6")
-        .arg(where, month, hour, QuantitySymbol(selection.quantity), fof2::InfoOf(selection.proxy).label)
-        .arg(n);
+    FigureCaptionParts parts;
+    if (CheckLati->isChecked() && ListBox4->currentItem()) {
+        parts.place = tr("полоса широт %1°").arg(ListBox4->currentItem()->text());
+    } else if (selection.station >= 0 && selection.station < store_->StationCount) {
+        const auto s = static_cast<size_t>(selection.station);
+        parts.place = QString::fromStdString(store_->StationCode[s]);
+        parts.placeDetail = QString::fromStdString(store_->StationName[s]) + ", " +
+                            Coordinates(store_->Latitude[s], store_->Longitude[s]);
+    }
+    parts.what = WhatIsFitted(selection.allMonths ? std::nullopt : std::optional(selection.month),
+                              selection.allHours ? std::nullopt : std::optional(selection.localHour),
+                              selection.quantity, selection.proxy);
+    parts.n = n;
+    return parts;
 }

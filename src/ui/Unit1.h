@@ -3,6 +3,7 @@
 // controls to the analyses of the core.
 #pragma once
 #include "analysis_window.h"
+#include "figure_caption.h"
 #include "chart.h"
 #include "dated_points.h"
 #include "list_box.h"
@@ -174,7 +175,7 @@ private:
     int BandStep() const; // the step box's text, read as a step
     void ShowLatitudeDistribution(int step);
     void ShowDistributionBars(const fof2::Distribution& distribution);
-    QString FigureCaption(const fof2::Selection& selection, int n) const;
+    FigureCaptionParts FigureCaption(const fof2::Selection& selection, int n) const;
     QCPBars* distributionBars_ = nullptr;
     bool RerunBandInLatitudeMode(); // the band fit again when CheckLati is ticked; tells whether it ran
 

@@ -159,9 +159,10 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     });
 }
 
-void TAnalysisWindow::Follow(const fof2::FitRequest& base)
+void TAnalysisWindow::Follow(const fof2::FitRequest& base, const FigureCaptionParts& place)
 {
     base_ = base;
+    place_ = place;
     haveBase_ = true;
     if (isVisible())
         Recompute();
@@ -267,28 +268,26 @@ void TAnalysisWindow::Show()
     }
     Numbers->setPlainText(numbers);
     SetFigureCaption(Scatter, Caption());
-    SetFigureCaption(Residuals, tr("Остатки: %1").arg(Caption()));
+    FigureCaptionParts residuals = Caption();
+    residuals.what = tr("остатки: %1").arg(residuals.what);
+    SetFigureCaption(Residuals, residuals);
     for (QCustomPlot* plot : {Scatter, Residuals}) {
         RescalePadded(plot);
         plot->replot();
     }
 }
 
-// The report line with the options in force and n: what a saved figure says of itself.
-QString TAnalysisWindow::Caption() const
+// The place, what is fitted, the options in force and n: what a saved figure says of itself.
+FigureCaptionParts TAnalysisWindow::Caption() const
 {
     const fof2::FitRequest request = Request();
-    QStringList options;
-    if (const auto& years = request.filters.years)
-        options << tr("годы %1–%2").arg(years->first).arg(years->second);
-    if (request.filters.maxAp)
-        options << tr("Ap ≤ %1").arg(*request.filters.maxAp);
-    if (request.filters.minAp)
-        options << tr("Ap ≥ %1").arg(*request.filters.minAp);
-    if (request.aggregate == fof2::Aggregate::MonthlyMedian)
-        options << tr("медианы по годам");
-    options << tr("n = %1").arg(result_.pairs.size());
-    return QString::fromStdString(result_.report) + "; " + options.join(", ");
+    FigureCaptionParts parts = place_;
+    parts.what = WhatIsFitted(request.month, request.localHour, request.quantity, request.proxy);
+    parts.filters = FiltersOf(request);
+    if (request.model == fof2::Model::Quadratic)
+        parts.filters << tr("с параболой");
+    parts.n = static_cast<int>(result_.pairs.size());
+    return parts;
 }
 
 void TAnalysisWindow::SaveNumbers(const QString& file) const
@@ -306,9 +305,5 @@ void TAnalysisWindow::SaveNumbers(const QString& file) const
 
 void TAnalysisWindow::SaveFigures(const QString& file, FigureSize size) const
 {
-    const QFileInfo info(file);
-    const QString suffix =
-        info.suffix().toLower() == "pdf" || info.suffix().toLower() == "svg" ? info.suffix().toLower() : QString("png");
-    for (const auto& [plot, part] : {std::pair{Scatter, "_fit"}, {Residuals, "_trend"}})
-        SaveFigure(plot, info.path() + "/" + info.completeBaseName() + part + "." + suffix, size, CaptionOf(plot));
+    SaveFigure({Scatter, Residuals}, file, size); // the fit above its residuals and trend, in the file named
 }

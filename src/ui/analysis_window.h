@@ -27,8 +27,9 @@ public:
     using Guard = std::function<void(const std::function<void()>& work)>;
     TAnalysisWindow(QWidget* owner, Run run, Guard guard);
 
-    void Follow(const fof2::FitRequest& base); // the main window's fit: station or band, month, hour, quantity, index
-    fof2::FitRequest Request() const;          // that fit with this window's options
+    // The main window's fit (station or band, month, hour, quantity, index) and the place its figures name.
+    void Follow(const fof2::FitRequest& base, const FigureCaptionParts& place);
+    fof2::FitRequest Request() const; // that fit with this window's options
     void Recompute();
 
     QCheckBox* YearsGiven;
@@ -53,11 +54,12 @@ public:
 
 private:
     void Show();
-    QString Caption() const;
+    FigureCaptionParts Caption() const;
 
     Run run_;
     Guard guard_;
     fof2::FitRequest base_;
+    FigureCaptionParts place_;
     bool haveBase_ = false;
     fof2::FitResult result_;
 };

@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "figure.h"
 
+#include "figure_layout.h"
 #include "language.h"
 
 #include "store/error.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,6 +30,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <qcustomplot.h>
 #include <vector>
@@ -36,70 +39,6 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 const char* const kSuffixes[] = {"png", "pdf", "svg", "jpg", "tif"}; // as the format box lists them
-
-// Shows the legend for the save when more than one series holds data, with those series only.
-class LegendForSave {
-public:
-    explicit LegendForSave(QCustomPlot* plot) : plot_(plot)
-    {
-        std::vector<QCPAbstractPlottable*> shown;
-        for (int i = 0; i < plot->plottableCount(); ++i)
-            if (QCPAbstractPlottable* p = plot->plottable(i); p->visible() && !p->name().isEmpty() && HasData(p))
-                shown.push_back(p);
-        if (shown.size() < 2)
-            return;
-        for (int i = 0; i < plot->plottableCount(); ++i)
-            if (plot->plottable(i)->removeFromLegend())
-                removed_.push_back(plot->plottable(i));
-        for (QCPAbstractPlottable* p : shown)
-            p->addToLegend();
-        plot->legend->setVisible(true);
-        alignment_ = plot->axisRect()->insetLayout()->insetAlignment(0);
-        plot->axisRect()->insetLayout()->setInsetAlignment(0, EmptiestCorner(plot));
-        shown_ = true;
-    }
-    ~LegendForSave()
-    {
-        if (!shown_)
-            return;
-        plot_->legend->setVisible(false);
-        plot_->legend->clearItems();
-        plot_->axisRect()->insetLayout()->setInsetAlignment(0, alignment_);
-        for (QCPAbstractPlottable* p : removed_)
-            p->addToLegend();
-    }
-    LegendForSave(const LegendForSave&) = delete;
-    LegendForSave& operator=(const LegendForSave&) = delete;
-
-private:
-    // The corner of the plot whose quarter holds the fewest points of its graphs.
-    static Qt::Alignment EmptiestCorner(QCustomPlot* plot)
-    {
-        const double xMid = plot->xAxis->range().center(), yMid = plot->yAxis->range().center();
-        int count[2][2] = {};
-        for (int i = 0; i < plot->graphCount(); ++i)
-            for (const QCPGraphData& d : *plot->graph(i)->data())
-                if (plot->xAxis->range().contains(d.key) && plot->yAxis->range().contains(d.value))
-                    ++count[d.value >= yMid ? 0 : 1][d.key >= xMid ? 1 : 0];
-        const Qt::Alignment rows[] = {Qt::AlignTop, Qt::AlignBottom}, columns[] = {Qt::AlignLeft, Qt::AlignRight};
-        int bestRow = 0, bestColumn = 1; // top right, where a legend usually is, when all are alike
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c)
-                if (count[r][c] < count[bestRow][bestColumn])
-                    bestRow = r, bestColumn = c;
-        return rows[bestRow] | columns[bestColumn];
-    }
-    static bool HasData(QCPAbstractPlottable* p)
-    {
-        bool found = false;
-        p->getKeyRange(found);
-        return found;
-    }
-    QCustomPlot* plot_;
-    std::vector<QCPAbstractPlottable*> removed_;
-    Qt::Alignment alignment_;
-    bool shown_ = false;
-};
 
 // For a vector file, the blitted circle pointers (chart.cpp) become drawn discs
 // of the same size and colour, so that the file holds shapes, not images.
@@ -130,37 +69,27 @@ private:
     std::vector<std::pair<QCPGraph*, QCPScatterStyle>> replaced_;
 };
 
-// The caption as a line above the chart, for the figure only.
-class CaptionLine {
-public:
-    CaptionLine(QCustomPlot* plot, const QString& caption, bool shown) : plot_(plot)
-    {
-        if (!shown || caption.isEmpty() || caption == CaptionOf(plot, false))
-            return; // the title says it already
-        plot->plotLayout()->insertRow(0);
-        line_ = new QCPTextElement(plot, caption, QFont(plot->font().family(), 8));
-        plot->plotLayout()->addElement(0, 0, line_);
-    }
-    ~CaptionLine()
-    {
-        if (!line_)
-            return;
-        plot_->plotLayout()->remove(line_);
-        plot_->plotLayout()->simplify();
-    }
-    CaptionLine(const CaptionLine&) = delete;
-    CaptionLine& operator=(const CaptionLine&) = delete;
-
-private:
-    QCustomPlot* plot_;
-    QCPTextElement* line_ = nullptr;
-};
+// An SVG's font families with the CSS generic family after them, so that a reader
+// without DejaVu Sans still gets a sans-serif face.
+bool WithGenericFamily(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("font-family=\"DejaVu Sans\"", "font-family=\"DejaVu Sans, sans-serif\"");
+    text.replace("font-family=\"Sans Serif\"", "font-family=\"DejaVu Sans, sans-serif\"");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
 
 constexpr double kScreenDpi = 96; // the chart's own drawing: its fonts, pens and markers at this resolution
 
-// The plot laid out at the figure's size in screen pixels and drawn onto a device
-// of deviceSize of its own pixels: a 9 pt label stays 9 pt at any resolution.
-bool DrawFigure(QCustomPlot* plot, QPaintDevice* device, QSizeF deviceSize, QSize logical, bool vector)
+// The panels laid out one below the other at the figure's size in screen pixels
+// and drawn onto a device of deviceSize of its own pixels: a 9 pt label stays 9 pt
+// at any resolution.
+bool DrawFigure(const std::vector<QCustomPlot*>& panels, QPaintDevice* device, QSizeF deviceSize, QSize logical,
+                bool vector)
 {
     QCPPainter painter(device);
     if (!painter.isActive())
@@ -172,7 +101,13 @@ bool DrawFigure(QCustomPlot* plot, QPaintDevice* device, QSizeF deviceSize, QSiz
         painter.setRenderHint(QPainter::Antialiasing);
     }
     painter.scale(deviceSize.width() / logical.width(), deviceSize.height() / logical.height());
-    plot->toPainter(&painter, logical.width(), logical.height());
+    const int panelHeight = logical.height() / static_cast<int>(panels.size());
+    for (size_t i = 0; i < panels.size(); ++i) {
+        painter.save();
+        painter.translate(0, static_cast<double>(i) * panelHeight);
+        panels[i]->toPainter(&painter, logical.width(), panelHeight);
+        painter.restore();
+    }
     return painter.end();
 }
 
@@ -180,6 +115,15 @@ bool DrawFigure(QCustomPlot* plot, QPaintDevice* device, QSizeF deviceSize, QSiz
 
 std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi)
 {
+    // A journal's column: the widths of the AGU, Copernicus and Elsevier templates.
+    const std::pair<const char*, double> presets[] = {{"single", 84}, {"one-and-half", 129}, {"double", 174}};
+    for (const auto& [name, mm] : presets) {
+        const QString prefix = QString(name) + ":";
+        if (text == name && dpi >= 24 && dpi <= 2400)
+            return FigureSize{.width = static_cast<int>(std::lround(mm * dpi / kMmPerInch)), .height = 0, .dpi = dpi};
+        if (text.startsWith(prefix))
+            return ParseFigureSize(QString("%1x%2").arg(mm).arg(text.mid(prefix.size())), dpi);
+    }
     const QRegularExpressionMatch m =
         QRegularExpression(R"(^([0-9]+(?:\.[0-9]+)?)x([0-9]+(?:\.[0-9]+)?)(mm|px)$)").match(text);
     if (!m.hasMatch() || dpi < 24 || dpi > 2400)
@@ -236,10 +180,21 @@ void CheckFigure(const QString& suffix, QSizeF mm, int width, int height)
 
 } // namespace
 
-void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const QString& caption)
+void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size) { SaveFigure(std::vector{plot}, file, size); }
+
+void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, FigureSize size)
 {
+    QCustomPlot* plot = panels.front();
+    int panelsHeight = 0;
+    for (const QCustomPlot* panel : panels)
+        panelsHeight += panel->height();
     const int width = size.width > 0 ? size.width : plot->width();
-    const int height = size.height > 0 ? size.height : plot->height();
+    // A width alone (a journal's column) keeps the chart's own proportions.
+    const int height =
+        size.height > 0 ? size.height
+        : size.width > 0
+            ? std::max(1, static_cast<int>(std::lround(static_cast<double>(size.width) * panelsHeight / plot->width())))
+            : panelsHeight;
     const double dpi = size.dpi > 0 ? size.dpi : kScreenDpi;
     // The figure's size in screen pixels, at which the chart lays itself out.
     const QSize logical(std::max(1, static_cast<int>(std::lround(width * kScreenDpi / dpi))),
@@ -249,9 +204,15 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
     fof2::RefuseDatabaseFile(file.toStdString(), {}); // the window and --figure work in the database's folder
     CheckFigure(suffix, mm, width, height);
     const bool vector = suffix == "pdf" || suffix == "svg";
-    const LegendForSave legend(plot);
-    const CaptionLine line(plot, caption, size.captionLine);
-    const std::optional<VectorMarkers> markers = vector ? std::optional<VectorMarkers>(plot) : std::nullopt;
+    std::vector<std::unique_ptr<FigureDress>> dresses;
+    std::vector<std::unique_ptr<VectorMarkers>> markers;
+    for (QCustomPlot* panel : panels) {
+        dresses.push_back(std::make_unique<FigureDress>(
+            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.captionLine));
+        if (vector)
+            markers.push_back(std::make_unique<VectorMarkers>(panel));
+    }
+    const QString caption = dresses.front()->Title();
     fof2::WriteThroughTemporary(file.toStdString(), [&](const std::string& temporary) {
         const QString path = QString::fromStdString(temporary);
         if (suffix == "pdf") { // a page of the size asked for, its pixels those of the screen
@@ -260,7 +221,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
             pdf.setResolution(static_cast<int>(kScreenDpi));
             pdf.setTitle(caption);
             pdf.setCreator(QCoreApplication::applicationName());
-            return DrawFigure(plot, &pdf, QSizeF(pdf.width(), pdf.height()), logical, true);
+            return DrawFigure(panels, &pdf, QSizeF(pdf.width(), pdf.height()), logical, true);
         }
         if (suffix == "svg") {
             QSvgGenerator svg;
@@ -269,7 +230,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
             svg.setViewBox(QRect(QPoint(0, 0), logical));
             svg.setResolution(static_cast<int>(kScreenDpi)); // so that width and height say the size on paper
             svg.setTitle(caption);
-            return DrawFigure(plot, &svg, logical, logical, true);
+            return DrawFigure(panels, &svg, logical, logical, true) && WithGenericFamily(path);
         }
         // Fonts take their points at the device's resolution: the image is drawn at
         // the screen's, scaled, and then says its own.
@@ -280,7 +241,7 @@ void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const Q
         image.fill(Qt::white);
         image.setDotsPerMeterX(dotsPerMeter(kScreenDpi));
         image.setDotsPerMeterY(dotsPerMeter(kScreenDpi));
-        if (!DrawFigure(plot, &image, QSizeF(width, height), logical, false))
+        if (!DrawFigure(panels, &image, QSizeF(width, height), logical, false))
             return false;
         image.setDotsPerMeterX(dotsPerMeter(dpi));
         image.setDotsPerMeterY(dotsPerMeter(dpi));
@@ -321,6 +282,15 @@ TFigureDialog::TFigureDialog(QWidget* parent, QSize chartSize) : QDialog(parent)
         const QFileInfo info(file_->text());
         if (!file_->text().isEmpty())
             file_->setText(info.path() + "/" + info.completeBaseName() + "." + kSuffixes[format]);
+    });
+    // A format's suffix typed with the name chooses that format.
+    connect(file_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString typed = QFileInfo(text).suffix().toLower();
+        for (int i = 0; i < static_cast<int>(std::size(kSuffixes)); ++i)
+            if (typed == kSuffixes[i] || (typed == "jpeg" && i == 3) || (typed == "tiff" && i == 4)) {
+                const QSignalBlocker quiet(format_);
+                format_->setCurrentIndex(i);
+            }
     });
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString suffix = kSuffixes[format_->currentIndex()];
@@ -403,19 +373,6 @@ FigureSize TFigureDialog::Size() const
             static_cast<int>(std::lround(height_->value() * toPixels)), dpi_->value(), !noCaption_->isChecked()};
 }
 
-void SetFigureCaption(QCustomPlot* plot, const QString& caption) { plot->setProperty("figureCaption", caption); }
-
-QString CaptionOf(QCustomPlot* plot, bool asSet)
-{
-    if (QString set = plot->property("figureCaption").toString(); asSet && !set.isEmpty())
-        return set;
-    for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
-        if (const auto* title = qobject_cast<QCPTextElement*>(plot->plotLayout()->elementAt(i));
-            title && !title->text().isEmpty())
-            return title->text();
-    return plot->window()->windowTitle();
-}
-
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)
 {
     TFigureDialog dialog(parent, plot->size());
@@ -423,7 +380,7 @@ void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)
         return;
     dialog.Remember();
     try {
-        SaveFigure(plot, dialog.File(), dialog.Size(), CaptionOf(plot));
+        SaveFigure(plot, dialog.File(), dialog.Size());
     } catch (const fof2::Fof2Error& e) {
         QMessageBox::warning(parent, QCoreApplication::applicationName(), ErrorText(e) + ".");
     }

@@ -2,9 +2,12 @@
 // A chart saved as a figure for a paper: PNG, PDF or SVG at a chosen size, with
 // its axis titles and, where it has more than one series with data, a legend.
 #pragma once
+#include "figure_caption.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +22,10 @@ struct FigureSize {
     bool captionLine = false;  // the caption drawn above the chart, for a figure that describes itself
 };
 
-// "160x100mm" or "1200x800px" at a resolution: the figure's pixels; nullopt when it is neither.
+// "160x100mm" or "1200x800px" at a resolution, or a journal's column by name,
+// "single" (84 mm wide), "one-and-half" (129 mm) or "double" (174 mm), its height
+// from the chart's proportions or given after a colon ("single:60mm"): the
+// figure's pixels; nullopt when it is none of these.
 std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi);
 
 // A file name chosen in a save dialog: a bare name gets the extension of the format.
@@ -32,8 +38,12 @@ QString WithSuffix(const QString& file, const QString& suffix);
 // at the resolution asked for, so text, lines and markers keep their physical
 // size (a 9 pt label is 9 pt at 300 dpi too): a PNG has width × height pixels at
 // that resolution, a PDF page and an SVG are width/dpi × height/dpi inches, drawn
-// as vectors (markers too), with the caption as their title.
-void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size, const QString& caption = {});
+// as vectors (markers too), with the caption as their title. The chart is dressed
+// for the figure meanwhile (figure_layout.h), its caption that set on it
+// (figure_caption.h).
+void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size);
+// Panels one below the other on one page, each dressed and captioned as its own.
+void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, FigureSize size);
 
 // "Сохранить рисунок…": the file, the format, the size in px or mm, and the resolution.
 class TFigureDialog : public QDialog {
@@ -55,11 +65,7 @@ private:
     QCheckBox* noCaption_; // "без заголовка": a journal's template sets its own
 };
 
-// The dialog, then the save with the plot's title as the caption; an error is shown in a message box.
+// The dialog, then the save; an error is shown in a message box.
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent);
-// What a saved figure of the plot says of itself (set by the window that shows
-// it); else the plot's title, or its window's.
-void SetFigureCaption(QCustomPlot* plot, const QString& caption);
-QString CaptionOf(QCustomPlot* plot, bool asSet = true); // asSet false: the title's alone
 // A context menu with "Сохранить рисунок…" on a plot that has no menu of its own.
 void AddFigureMenu(QCustomPlot* plot);

@@ -9,6 +9,7 @@
 #include "main_frame.h"
 #include "figure.h"
 #include "png_file.h"
+#include "scenes.h"
 
 #include "store/error.h"
 #include "store/catalogue.h"
@@ -37,7 +38,7 @@ namespace {
 const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
@@ -50,7 +51,9 @@ const fof2::HelpText kUsage = {
     "  --figure FILE      рисунок сцены (PNG, PDF, SVG, JPEG или TIFF по расширению) без окна на экране, и выйти:\n"
     "                     график регрессии (month, band), окна анализа (analysis), карта станций (map),\n"
     "                     карта таблицы регрессии (table) или распределение станций по широте (distribution);\n"
-    "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), --dpi N (96),\n"
+    "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), или колонка журнала:\n"
+    "                     single (84 мм), one-and-half (129 мм), double (174 мм), высота — по пропорциям\n"
+    "                     графика или после двоеточия (single:60mm); --dpi N (96),\n"
     "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12),\n"
     "                     --step, --band — шаг и полоса широт (band, distribution); сцена принимает только\n"
     "                     то, что рисует: month, analysis — станцию, месяц и час; band — месяц, час, шаг и\n"
@@ -61,7 +64,7 @@ const fof2::HelpText kUsage = {
     "  --version          версия\n",
     "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "              [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm | --size WxHpx]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
     "WORKDIR is the working folder with coord.txt and f107.bin (default: the current one, or, when it holds no\n"
@@ -78,7 +81,9 @@ const fof2::HelpText kUsage = {
     "                     the regression chart (month, band), the analysis window's (analysis), the station map "
     "(map),\n"
     "                     the map of the regression table (table) or the stations per latitude band (distribution);\n"
-    "                     --size 160x100mm or 1200x800px (default: the chart's size), --dpi N (96),\n"
+    "                     --size 160x100mm or 1200x800px (default: the chart's size), or a journal's column:\n"
+    "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the\n"
+    "                     chart's proportions or after a colon (single:60mm); --dpi N (96),\n"
     "                     --no-caption without the caption line; --station, --month, --hour: the choice (RO556, 3, "
     "12),\n"
     "                     --step, --band: the latitude step and band (band, distribution); a scene takes only what\n"
@@ -143,38 +148,6 @@ int FirstPaint(TForm1::OpeningRead opening)
     EndAtOnce(failed ? 1 : 0);
 }
 
-// What a scene shows once its commands have run (its month and hour chosen
-// before): the window, and the chart a figure of it is of; null where a command failed.
-struct SceneShown {
-    QWidget* window;
-    QCustomPlot* plot;
-};
-SceneShown PlayScene(TForm1& form, const std::string& scene)
-{
-    if (scene == "month" || scene == "analysis")
-        form.N1->trigger();
-    if (scene == "band") {
-        form.CheckLati->setChecked(true);
-        form.N4->trigger();
-    }
-    if (scene == "analysis") {
-        form.AnalysisAction->trigger();
-        TAnalysisWindow* analysis = form.AnalysisWindow();
-        return {analysis, analysis ? analysis->Scatter : nullptr};
-    }
-    if (scene == "map") {
-        form.StationMapAction->trigger();
-        TStationMap* map = form.StationMap();
-        return {map, map ? map->Plot : nullptr};
-    }
-    if (scene == "table") {
-        form.MapRegressionTable(); // a figure writes only itself
-        TMapWindow* table = form.MapWindow();
-        return {table, table ? table->Plot() : nullptr};
-    }
-    return {&form, form.Chart2};
-}
-
 // Start-up, then the scene asked for, then its window as a PNG; errors go to
 // stderr and make the status 1.
 int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRead opening)
@@ -234,7 +207,8 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     form.show();
     std::optional<FigureSize> size = r.size.isEmpty() ? FigureSize{.dpi = r.dpi} : ParseFigureSize(r.size, r.dpi);
     if (!size) {
-        std::fprintf(stderr, "fof2db: --size: ожидается WxHmm или WxHpx, получено «%s»\n", r.size.toUtf8().constData());
+        std::fprintf(stderr, "fof2db: --size: ожидается WxHmm, WxHpx, single, one-and-half или double, получено «%s»\n",
+                     r.size.toUtf8().constData());
         return 2;
     }
     size->captionLine = r.caption;
@@ -266,7 +240,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     }
     form.RedrawCharts();
     try {
-        SaveFigure(plot, r.file, *size, CaptionOf(plot));
+        SaveFigure(plot, r.file, *size);
     } catch (const fof2::Fof2Error& e) {
         std::fprintf(stderr, "fof2db: %s\n", e.what());
         return 1;

@@ -430,7 +430,8 @@ TEST_F(Tools, AFigureHasItsSizeOnPaperAndItsTextKeepsItsPoints)
     chart.RedrawNow();
     // 160 × 100 mm at 300 dpi, and the same paper at 96 dpi.
     const FigureSize fine{.width = 1890, .height = 1181, .dpi = 300}, coarse{.width = 605, .height = 378, .dpi = 96};
-    SaveFigure(&chart, path("fine.png"), fine, "RO556 March");
+    SetFigureCaption(&chart, QString("RO556 March"));
+    SaveFigure(&chart, path("fine.png"), fine);
     SaveFigure(&chart, path("coarse.png"), coarse);
     const QImage high(path("fine.png")), low(path("coarse.png"));
     EXPECT_EQ(high.size(), QSize(1890, 1181));
@@ -454,7 +455,7 @@ TEST_F(Tools, AFigureHasItsSizeOnPaperAndItsTextKeepsItsPoints)
     EXPECT_GT(highMm, 1.5); // a label of some 9 pt: its letters 2–3 mm tall
     EXPECT_LT(highMm, 4.0);
 
-    SaveFigure(&chart, path("paper.pdf"), fine, "RO556 March");
+    SaveFigure(&chart, path("paper.pdf"), fine);
     QFile pdf(path("paper.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
@@ -464,7 +465,7 @@ TEST_F(Tools, AFigureHasItsSizeOnPaperAndItsTextKeepsItsPoints)
     EXPECT_NEAR(box.captured(1).toDouble() * 25.4 / 72, 160, 0.2); // in points, 1/72 inch
     EXPECT_NEAR(box.captured(2).toDouble() * 25.4 / 72, 100, 0.2);
 
-    SaveFigure(&chart, path("paper.svg"), fine, "RO556 March");
+    SaveFigure(&chart, path("paper.svg"), fine);
     QFile svg(path("paper.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(svg.readAll());

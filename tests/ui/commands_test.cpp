@@ -318,17 +318,20 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     EXPECT_THAT(ReadLines("numbers.json").at(0), HasSubstr("\"trend\":{"));
     a->SaveNumbers("numbers.csv");
     EXPECT_EQ(ReadLines("numbers.csv").size(), a->Result().pairs.size() + 1);
+    // Exactly the file named: the fit above its residuals, on one page.
     a->SaveFigures("figure.png");
-    EXPECT_FALSE(QImage("figure_fit.png").isNull());
-    EXPECT_FALSE(QImage("figure_trend.png").isNull());
+    EXPECT_EQ(QImage("figure.png").height(), a->Scatter->height() + a->Residuals->height());
+    EXPECT_FALSE(std::filesystem::exists("figure_fit.png") || std::filesystem::exists("figure_trend.png"));
     a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
-    const std::string svg = ReadFile("figure_fit.svg");
+    const std::string svg = ReadFile("figure.svg");
     EXPECT_THAT(svg, StartsWith("<?xml"));
     // The legend names the series, the title is the report, and nothing is "Graph N".
     for (const char* name : {"измерения", "регрессия", "95 % доверительная полоса линии", "парабола"})
         EXPECT_THAT(svg, HasSubstr(name));
     EXPECT_THAT(svg, Not(HasSubstr("Graph ")));
-    EXPECT_THAT(svg, HasSubstr("<title>" + code + " M06 LT12 fof2="));
+    EXPECT_THAT(svg, HasSubstr("<title>" + code + " "));
+    EXPECT_THAT(svg, HasSubstr("июль, LT 12, foF2 по F10.7")); // the report line's M06
+    EXPECT_THAT(svg, Not(HasSubstr("M06")));                   // the report line is no figure's title
     // No point sits on the frame: the axes reach a little beyond the data.
     double highest = -1e9;
     for (const fof2::PlotPoint& p : a->Result().pairs)
@@ -377,7 +380,7 @@ TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
     EXPECT_THAT(numbers, Not(HasSubstr("предупреждение")));
     ASSERT_TRUE(a->Result().trend.has_value());
     a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
-    EXPECT_THAT(ReadFile("figure_trend.svg"), HasSubstr("тренд (совместно с потоком)"));
+    EXPECT_THAT(ReadFile("figure.svg"), HasSubstr("тренд (совместно с потоком)"));
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
 }
 

@@ -414,7 +414,7 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
 {
     const auto folder = fof2::test::MakeTemporaryFolder("fof2db-figure");
     const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg",
-               band = folder / "band.svg";
+               band = folder / "band.svg", column = folder / "column.png";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -424,6 +424,10 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", pdf.string(), "--scene", "band", "--size", "160x100mm"}, 0},
         {{"--figure", table.string(), "--scene", "table", "--size", "1200x800px", "--no-caption"}, 0},
         {{"--figure", png.string(), "--scene", "month", "--size", "160x100"}, 2},
+        // A journal's column by name: its width, the height from the chart's proportions or given.
+        {{"--figure", column.string(), "--scene", "month", "--size", "single", "--dpi", "300"}, 0},
+        {{"--figure", pdf.string(), "--scene", "month", "--size", "double:110mm"}, 0},
+        {{"--figure", png.string(), "--scene", "month", "--size", "triple"}, 2},
         {{"--figure", png.string(), "--scene", "month", "--station", "ZZ999"}, 1},
         {{"--figure", png.string()}, 2}, // no scene
         // A scene draws what its options name, and nothing else.
@@ -442,19 +446,27 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status) << args[0] << " " << args[1] << " " << args[3];
     }
     EXPECT_FALSE(std::filesystem::exists(db.StationDir("RO556") / "RO556fof2_reg.txt")); // a figure writes only itself
-    EXPECT_THAT(ReadFile(band), testing::HasSubstr("<title>полоса широт 50 : 60°, месяц 3, LT 12"));
+    // The caption names the month, never the report line's zero-based M02.
+    EXPECT_THAT(ReadFile(band), testing::HasSubstr("<title>полоса широт 50 : 60°, март, LT 12, foF2 по F10.7, n"));
+    EXPECT_THAT(ReadFile(band), testing::Not(testing::HasSubstr("M02")));
+    EXPECT_EQ(QImage(QString::fromStdString(column.string())).width(), 992); // 84 mm at 300 dpi
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);
     const QRegularExpressionMatch box = QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")
                                             .match(QString::fromLatin1(QByteArray::fromStdString(ReadFile(pdf))));
     ASSERT_TRUE(box.hasMatch());
-    EXPECT_NEAR(box.captured(1).toDouble() * 25.4 / 72, 160, 0.2); // 160 × 100 mm, in whole points
-    EXPECT_NEAR(box.captured(2).toDouble() * 25.4 / 72, 100, 0.2);
+    EXPECT_NEAR(box.captured(1).toDouble() * 25.4 / 72, 174, 0.2); // double:110mm, in whole points
+    EXPECT_NEAR(box.captured(2).toDouble() * 25.4 / 72, 110, 0.2);
     const std::string svg = ReadFile(table);
     EXPECT_THAT(svg, testing::HasSubstr(
                          "<title>Таблица регрессии по месяцам и местному времени, RO556: foF2 по F10.7</title>"));
     EXPECT_THAT(svg, testing::HasSubstr("width=\"317.5mm\"")); // 1200 px at 96 dpi
+    // One typeface, named with its generic family in the SVG and embedded in the PDF.
+    EXPECT_THAT(svg, testing::HasSubstr("font-family=\"DejaVu Sans, sans-serif\""));
+    EXPECT_THAT(svg, testing::Not(testing::HasSubstr("font-family=\"Sans Serif\"")));
+    EXPECT_THAT(svg, testing::Not(testing::HasSubstr("Arial")));
+    EXPECT_THAT(ReadFile(pdf), testing::HasSubstr("DejaVuSans"));
     std::filesystem::remove_all(folder);
 }
 

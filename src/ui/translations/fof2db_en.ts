@@ -15,6 +15,149 @@
     </message>
 </context>
 <context>
+    <name>FigureCaption</name>
+    <message>
+        <location filename="../figure_caption.cpp" line="18"/>
+        <source>n = %1</source>
+        <translation>n = %1</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="32"/>
+        <source>январь</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="32"/>
+        <source>февраль</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="33"/>
+        <source>март</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="33"/>
+        <source>апрель</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="34"/>
+        <source>май</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="34"/>
+        <source>июнь</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="35"/>
+        <source>июль</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="35"/>
+        <source>август</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="36"/>
+        <source>сентябрь</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="36"/>
+        <source>октябрь</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="37"/>
+        <source>ноябрь</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="37"/>
+        <source>декабрь</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="43"/>
+        <source>%1, %2, %3 по %4</source>
+        <translation>%1, %2, %3 against %4</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="44"/>
+        <source>все месяцы</source>
+        <translation>all months</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="45"/>
+        <source>LT %1</source>
+        <translation>LT %1</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="46"/>
+        <source>все часы</source>
+        <translation>all hours</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="53"/>
+        <source>%1° %2, %3° %4</source>
+        <translation>%1° %2, %3° %4</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="55"/>
+        <source>ю. ш.</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="56"/>
+        <source>с. ш.</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="58"/>
+        <source>з. д.</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="59"/>
+        <source>в. д.</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="67"/>
+        <source>годы %1–%2</source>
+        <translation>years %1–%2</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="69"/>
+        <source>Ap ≤ %1</source>
+        <translation>Ap ≤ %1</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="71"/>
+        <source>Ap ≥ %1</source>
+        <translation>Ap ≥ %1</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="73"/>
+        <source>Ap накануне ≤ %1</source>
+        <translation>Ap of the day before ≤ %1</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="75"/>
+        <source>медианы по годам</source>
+        <translation>yearly medians</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="77"/>
+        <source>без дней вспышек</source>
+        <translation>without burst days</translation>
+    </message>
+</context>
+<context>
     <name>QuantityText</name>
     <message>
         <location filename="../quantity_text.cpp" line="20"/>
@@ -85,9 +228,19 @@
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="244"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="272"/>
+        <source>остатки: %1</source>
+        <translation>residuals: %1</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="288"/>
+        <source>с параболой</source>
+        <translation>with the parabola</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="118"/>
@@ -110,80 +263,50 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="244"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="252"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="270"/>
-        <source>Остатки: %1</source>
-        <translation>Residuals: %1</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="283"/>
-        <source>годы %1–%2</source>
-        <translation>years %1–%2</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="285"/>
-        <source>Ap ≤ %1</source>
-        <translation>Ap ≤ %1</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="287"/>
-        <source>Ap ≥ %1</source>
-        <translation>Ap ≥ %1</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="289"/>
-        <source>медианы по годам</source>
-        <translation>yearly medians</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="290"/>
-        <source>n = %1</source>
-        <translation>n = %1</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="205"/>
+        <location filename="../analysis_window.cpp" line="206"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="207"/>
+        <location filename="../analysis_window.cpp" line="208"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="214"/>
+        <location filename="../analysis_window.cpp" line="215"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="225"/>
+        <location filename="../analysis_window.cpp" line="226"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="227"/>
+        <location filename="../analysis_window.cpp" line="228"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="220"/>
-        <location filename="../analysis_window.cpp" line="234"/>
+        <location filename="../analysis_window.cpp" line="221"/>
+        <location filename="../analysis_window.cpp" line="235"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -203,50 +326,50 @@
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="211"/>
+        <location filename="../analysis_window.cpp" line="212"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="218"/>
+        <location filename="../analysis_window.cpp" line="219"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="218"/>
+        <location filename="../analysis_window.cpp" line="219"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="240"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="245"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="112"/>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="248"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="255"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="261"/>
+        <location filename="../analysis_window.cpp" line="262"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -287,67 +410,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="293"/>
+        <location filename="../figure.cpp" line="254"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="295"/>
+        <location filename="../figure.cpp" line="256"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="299"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="299"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="311"/>
+        <location filename="../figure.cpp" line="272"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="347"/>
+        <location filename="../figure.cpp" line="317"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="348"/>
+        <location filename="../figure.cpp" line="318"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="349"/>
+        <location filename="../figure.cpp" line="319"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="350"/>
+        <location filename="../figure.cpp" line="320"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="351"/>
+        <location filename="../figure.cpp" line="321"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="352"/>
+        <location filename="../figure.cpp" line="322"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="375"/>
+        <location filename="../figure.cpp" line="345"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="437"/>
+        <location filename="../figure.cpp" line="394"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -355,364 +478,339 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="204"/>
+        <location filename="../Unit1.cpp" line="205"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="221"/>
+        <location filename="../Unit1.cpp" line="222"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="224"/>
+        <location filename="../Unit1.cpp" line="225"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="226"/>
-        <location filename="../Unit1.cpp" line="230"/>
+        <location filename="../Unit1.cpp" line="227"/>
+        <location filename="../Unit1.cpp" line="231"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="228"/>
+        <location filename="../Unit1.cpp" line="229"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="232"/>
+        <location filename="../Unit1.cpp" line="233"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="233"/>
+        <location filename="../Unit1.cpp" line="234"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="248"/>
+        <location filename="../Unit1.cpp" line="249"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="249"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="254"/>
+        <location filename="../Unit1.cpp" line="255"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="261"/>
+        <location filename="../Unit1.cpp" line="262"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="262"/>
+        <location filename="../Unit1.cpp" line="263"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="265"/>
+        <location filename="../Unit1.cpp" line="267"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="272"/>
+        <location filename="../Unit1.cpp" line="274"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="272"/>
+        <location filename="../Unit1.cpp" line="274"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274"/>
+        <location filename="../Unit1.cpp" line="276"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="275"/>
+        <location filename="../Unit1.cpp" line="277"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="282"/>
+        <location filename="../Unit1.cpp" line="284"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="286"/>
+        <location filename="../Unit1.cpp" line="288"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="287"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="288"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="292"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
+        <location filename="../Unit1.cpp" line="296"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="296"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="300"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="300"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="304"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="304"/>
+        <location filename="../Unit1.cpp" line="306"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="307"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="306"/>
+        <location filename="../Unit1.cpp" line="308"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="309"/>
+        <location filename="../Unit1.cpp" line="311"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="335"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="334"/>
+        <location filename="../Unit1.cpp" line="336"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="339"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="340"/>
+        <location filename="../Unit1.cpp" line="342"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="342"/>
+        <location filename="../Unit1.cpp" line="344"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="354"/>
+        <location filename="../Unit1.cpp" line="356"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="363"/>
+        <location filename="../Unit1.cpp" line="365"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="414"/>
+        <location filename="../Unit1.cpp" line="416"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="420"/>
+        <location filename="../Unit1.cpp" line="422"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="438"/>
+        <location filename="../Unit1.cpp" line="440"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="439"/>
+        <location filename="../Unit1.cpp" line="441"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="451"/>
+        <location filename="../Unit1.cpp" line="453"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="453"/>
+        <location filename="../Unit1.cpp" line="455"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="453"/>
+        <location filename="../Unit1.cpp" line="455"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="531"/>
+        <location filename="../Unit1.cpp" line="533"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="559"/>
+        <location filename="../Unit1.cpp" line="561"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="590"/>
+        <location filename="../Unit1.cpp" line="592"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="606"/>
+        <location filename="../Unit1.cpp" line="608"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="636"/>
+        <location filename="../Unit1.cpp" line="638"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="845"/>
+        <location filename="../Unit1.cpp" line="847"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="847"/>
+        <location filename="../Unit1.cpp" line="849"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="876"/>
+        <location filename="../Unit1.cpp" line="878"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="898"/>
+        <location filename="../Unit1.cpp" line="900"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="925"/>
+        <location filename="../Unit1.cpp" line="927"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="954"/>
+        <location filename="../Unit1.cpp" line="956"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="974"/>
+        <location filename="../Unit1.cpp" line="976"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="989"/>
+        <location filename="../Unit1.cpp" line="991"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="991"/>
+        <location filename="../Unit1.cpp" line="993"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="992"/>
+        <location filename="../Unit1.cpp" line="994"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="993"/>
+        <location filename="../Unit1.cpp" line="995"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1010"/>
+        <location filename="../Unit1.cpp" line="1012"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1089"/>
+        <location filename="../Unit1.cpp" line="1091"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="1093"/>
-        <source>все месяцы</source>
-        <translation>all months</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="1093"/>
-        <source>месяц %1</source>
-        <translation>month %1</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="1094"/>
-        <source>все часы</source>
-        <translation>all hours</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="1094"/>
-        <source>LT %1</source>
-        <translation>LT %1</translation>
-    </message>
-    <message>
-        <location filename="../Unit1.cpp" line="1095"/>
-        <source>%1, %2, %3, %4 по %5, n = %6</source>
-        <translation>%1, %2, %3, %4 against %5, n = %6</translation>
     </message>
 </context>
 <context>

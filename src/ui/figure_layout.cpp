@@ -1,0 +1,509 @@
+// fof2db — GPL-3.0-or-later
+#include "figure_layout.h"
+
+#include "figure_caption.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <qcustomplot.h>
+
+namespace {
+
+const char* const kFamily = "DejaVu Sans";
+constexpr double kCaptionPoints = 8;
+constexpr int kCaptionLines = 3;
+constexpr double kLabelGap = 3; // pixels between two tick labels at the least
+
+QFont InFamily(QFont font)
+{
+    font.setFamily(kFamily);
+    return font;
+}
+
+// Every axis of the plot: those of its axis rects and of its colour scales.
+std::vector<QCPAxis*> AxesOf(QCustomPlot* plot)
+{
+    std::vector<QCPAxis*> axes;
+    for (QCPAxisRect* rect : plot->axisRects())
+        for (QCPAxis* axis : rect->axes())
+            axes.push_back(axis);
+    for (QCPLayoutElement* element : plot->plotLayout()->elements(true))
+        if (auto* scale = qobject_cast<QCPColorScale*>(element))
+            axes.push_back(scale->axis());
+    return axes;
+}
+
+bool ShowsTickLabels(const QCPAxis* axis) { return axis->visible() && axis->tickLabels(); }
+
+// The axis's tick labels in sight and where they are drawn.
+std::vector<std::pair<QString, QRectF>> TickLabelBoxes(const QCPAxis* axis)
+{
+    std::vector<std::pair<QString, QRectF>> boxes;
+    if (!ShowsTickLabels(axis))
+        return boxes;
+    const QFontMetricsF metrics(axis->tickLabelFont());
+    const QVector<double> ticks = axis->tickVector();
+    const QVector<QString> labels = axis->tickVectorLabels();
+    const QRect rect = axis->axisRect()->rect();
+    const double out = axis->offset() + std::max(0, axis->tickLengthOut()) + axis->tickLabelPadding();
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        if (!axis->range().contains(ticks[i]) || labels[i].isEmpty())
+            continue;
+        const QSizeF size = metrics.boundingRect(QRectF(), Qt::AlignCenter, labels[i]).size();
+        const double at = axis->coordToPixel(ticks[i]);
+        QRectF box;
+        switch (axis->axisType()) {
+        case QCPAxis::atBottom:
+            box = QRectF(at - size.width() / 2, rect.bottom() + out, size.width(), size.height());
+            break;
+        case QCPAxis::atTop:
+            box = QRectF(at - size.width() / 2, rect.top() - out - size.height(), size.width(), size.height());
+            break;
+        case QCPAxis::atLeft:
+            box = QRectF(rect.left() - out - size.width(), at - size.height() / 2, size.width(), size.height());
+            break;
+        case QCPAxis::atRight:
+            box = QRectF(rect.right() + out, at - size.height() / 2, size.width(), size.height());
+            break;
+        }
+        boxes.emplace_back(labels[i], box);
+    }
+    return boxes;
+}
+
+// The axis's title, beyond its tick labels.
+std::optional<std::pair<QString, QRectF>> LabelBox(const QCPAxis* axis)
+{
+    if (!axis->visible() || axis->label().isEmpty())
+        return std::nullopt;
+    const QFontMetricsF metrics(axis->labelFont());
+    const QSizeF size = metrics.boundingRect(QRectF(), Qt::AlignCenter, axis->label()).size();
+    double depth = 0; // of the tick labels
+    for (const auto& [text, box] : TickLabelBoxes(axis))
+        depth = std::max(depth, axis->orientation() == Qt::Horizontal ? box.height() : box.width());
+    const QRect rect = axis->axisRect()->rect();
+    const double out =
+        axis->offset() + std::max(0, axis->tickLengthOut()) + axis->tickLabelPadding() + depth + axis->labelPadding();
+    const QPointF centre = QRectF(rect).center();
+    switch (axis->axisType()) {
+    case QCPAxis::atBottom:
+        return std::pair{axis->label(),
+                         QRectF(centre.x() - size.width() / 2, rect.bottom() + out, size.width(), size.height())};
+    case QCPAxis::atTop:
+        return std::pair{axis->label(), QRectF(centre.x() - size.width() / 2, rect.top() - out - size.height(),
+                                               size.width(), size.height())};
+    case QCPAxis::atLeft:
+        return std::pair{axis->label(), QRectF(rect.left() - out - size.height(), centre.y() - size.width() / 2,
+                                               size.height(), size.width())};
+    case QCPAxis::atRight:
+        return std::pair{axis->label(),
+                         QRectF(rect.right() + out, centre.y() - size.width() / 2, size.height(), size.width())};
+    }
+    return std::nullopt;
+}
+
+// Whether two neighbouring tick labels of the axis touch.
+bool LabelsTouch(const QCPAxis* axis)
+{
+    const auto boxes = TickLabelBoxes(axis);
+    for (size_t i = 1; i < boxes.size(); ++i)
+        if (boxes[i - 1].second.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap).intersects(boxes[i].second))
+            return true;
+    return false;
+}
+
+bool HasData(const QCPAbstractPlottable* p)
+{
+    bool found = false;
+    p->getKeyRange(found);
+    return found;
+}
+
+bool IsScatter(const QCPGraph* graph) { return graph->lineStyle() == QCPGraph::lsNone; }
+
+// The text, wrapped at spaces to lines no wider than width.
+QStringList Wrapped(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + " " + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width)
+            lines << line, line = word;
+        else
+            line = longer;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+} // namespace
+
+void MarkFittedLine(QCPGraph* graph) { graph->setProperty("fof2FittedLine", true); }
+
+FigureDress::FigureDress(QCustomPlot* plot, QSize logical, bool captionShown)
+    : plot_(plot), logical_(logical), viewport_(plot->viewport())
+{
+    Typeface();
+    Caption(captionShown);
+    SpanLines();
+    Relayout();
+    FitTicks();
+    if (PlaceLegend()) { // beside or below the plot, the legend leaves it smaller
+        Relayout();
+        FitTicks();
+    }
+}
+
+FigureDress::~FigureDress()
+{
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
+        (*it)();
+    plot_->setViewport(viewport_);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void FigureDress::Relayout() const
+{
+    plot_->setViewport(QRect(QPoint(0, 0), logical_));
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+        plot_->plotLayout()->update(phase);
+}
+
+void FigureDress::Typeface()
+{
+    for (QCPAxis* axis : AxesOf(plot_)) {
+        const QFont label = axis->labelFont(), ticks = axis->tickLabelFont();
+        axis->setLabelFont(InFamily(label));
+        axis->setTickLabelFont(InFamily(ticks));
+        undo_.push_back([axis, label, ticks] { axis->setLabelFont(label), axis->setTickLabelFont(ticks); });
+    }
+    for (QCPLayoutElement* element : plot_->plotLayout()->elements(true))
+        if (auto* text = qobject_cast<QCPTextElement*>(element)) {
+            const QFont font = text->font();
+            text->setFont(InFamily(font));
+            undo_.push_back([text, font] { text->setFont(font); });
+        }
+    // The legend's words at the caption's size at most, its symbols to match.
+    const QFont legend = plot_->legend->font();
+    QFont small = InFamily(legend);
+    small.setPointSizeF(std::min(legend.pointSizeF() > 0 ? legend.pointSizeF() : kCaptionPoints, kCaptionPoints));
+    const QSize icon = plot_->legend->iconSize();
+    plot_->legend->setFont(small);
+    plot_->legend->setIconSize(icon * std::min(1.0, small.pointSizeF() / std::max(1.0, legend.pointSizeF())));
+    undo_.push_back([this, legend, icon] { plot_->legend->setFont(legend), plot_->legend->setIconSize(icon); });
+    for (int i = 0; i < plot_->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot_->item(i))) {
+            const QFont font = text->font();
+            text->setFont(InFamily(font));
+            undo_.push_back([text, font] { text->setFont(font); });
+        }
+}
+
+void FigureDress::Caption(bool shown)
+{
+    QCPLayoutGrid* grid = plot_->plotLayout();
+    QStringList variants = CaptionVariantsOf(plot_);
+    // The window's title lines are no figure's title: they leave the layout.
+    std::vector<std::pair<QCPTextElement*, std::pair<int, int>>> titles;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (auto* text = grid->hasElement(row, column) ? qobject_cast<QCPTextElement*>(grid->element(row, column))
+                                                           : nullptr) {
+                if (variants.isEmpty() && !text->text().isEmpty())
+                    variants << text->text();
+                titles.push_back({text, {row, column}});
+            }
+    std::vector<bool> visible;
+    for (const auto& [text, at] : titles) {
+        visible.push_back(text->visible());
+        grid->take(text);
+        text->setVisible(false); // out of the layout, a layerable would still be drawn where it was
+    }
+    grid->simplify();
+    undo_.push_back([grid, titles, visible] {
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const auto& [text, at] = titles[i];
+            text->setVisible(visible[i]);
+            if (at.first >= grid->rowCount() || grid->hasElement(at.first, at.second))
+                grid->insertRow(at.first);
+            grid->addElement(at.first, at.second, text);
+        }
+    });
+    if (variants.isEmpty())
+        variants << plot_->window()->windowTitle();
+    title_ = variants.front();
+    if (!shown || title_.isEmpty())
+        return;
+    const QFont font(kFamily, static_cast<int>(kCaptionPoints));
+    const QFontMetricsF metrics(font);
+    const double width = logical_.width() - 8.0;
+    QStringList lines;
+    for (const QString& variant : variants)
+        if (lines = Wrapped(variant, metrics, width); lines.size() <= kCaptionLines)
+            break;
+    if (lines.size() > kCaptionLines) { // the shortest is still too long: cut its last line short
+        const QString rest = QStringList(lines.mid(kCaptionLines - 1)).join(" ");
+        lines = lines.mid(0, kCaptionLines - 1);
+        lines << rest;
+    }
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    // The caption spans the page: what the layout held moves into a grid of its own below it.
+    auto* body = new QCPLayoutGrid;
+    std::vector<std::pair<QCPLayoutElement*, std::pair<int, int>>> moved;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->hasElement(row, column))
+                moved.push_back({grid->element(row, column), {row, column}});
+    const int columns = grid->columnCount();
+    std::vector<double> stretch;
+    for (int column = 0; column < columns; ++column)
+        stretch.push_back(grid->columnStretchFactors().value(column, 1));
+    for (const auto& [element, at] : moved) {
+        grid->take(element);
+        body->addElement(at.first, at.second, element);
+    }
+    for (int column = 0; column < columns; ++column)
+        body->setColumnStretchFactor(column, stretch[static_cast<size_t>(column)]);
+    grid->simplify();
+    caption_ = new QCPTextElement(plot_, lines.join("\n"), font);
+    caption_->setTextColor(Qt::black);
+    grid->addElement(0, 0, caption_);
+    grid->addElement(1, 0, body);
+    undo_.push_back([this, grid, body, moved, stretch] {
+        grid->take(caption_);
+        grid->take(body);
+        delete caption_;
+        caption_ = nullptr;
+        grid->simplify();
+        for (const auto& [element, at] : moved) {
+            body->take(element);
+            grid->addElement(at.first, at.second, element);
+        }
+        for (size_t column = 0; column < stretch.size(); ++column)
+            grid->setColumnStretchFactor(static_cast<int>(column), stretch[column]);
+        delete body;
+    });
+}
+
+void FigureDress::SpanLines()
+{
+    bool found = false;
+    QCPRange span;
+    for (int i = 0; i < plot_->graphCount(); ++i)
+        if (QCPGraph* g = plot_->graph(i); g->visible() && IsScatter(g) && HasData(g)) {
+            bool has = false;
+            const QCPRange range = g->getKeyRange(has);
+            span = found ? QCPRange(std::min(span.lower, range.lower), std::max(span.upper, range.upper)) : range;
+            found = true;
+        }
+    if (!found)
+        return;
+    for (int i = 0; i < plot_->graphCount(); ++i) {
+        QCPGraph* g = plot_->graph(i);
+        if (!g->property("fof2FittedLine").toBool() || g->data()->size() < 2)
+            continue;
+        const QCPGraphData first = *g->data()->constBegin(), last = *(g->data()->constEnd() - 1);
+        if (!(last.key > first.key))
+            continue;
+        const auto at = [&](double x) {
+            return first.value + (x - first.key) * (last.value - first.value) / (last.key - first.key);
+        };
+        auto kept = QSharedPointer<QCPGraphDataContainer>::create(*g->data());
+        g->setData({span.lower, span.upper}, {at(span.lower), at(span.upper)}, true);
+        undo_.push_back([g, kept] { g->setData(kept); });
+    }
+}
+
+void FigureDress::FitTicks()
+{
+    for (QCPAxis* axis : AxesOf(plot_)) {
+        if (!ShowsTickLabels(axis))
+            continue;
+        const QSharedPointer<QCPAxisTicker> ticker = axis->ticker();
+        const auto fixed = ticker.dynamicCast<QCPAxisTickerFixed>();
+        const double step = fixed ? fixed->tickStep() : 0;
+        const int count = ticker->tickCount();
+        for (int tries = 0; tries < 12 && LabelsTouch(axis); ++tries) {
+            if (fixed)
+                fixed->setTickStep(fixed->tickStep() * 2);
+            else if (ticker->tickCount() > 2)
+                ticker->setTickCount(ticker->tickCount() - 1);
+            else
+                break;
+            Relayout();
+        }
+        undo_.push_back([ticker, fixed, step, count] {
+            if (fixed)
+                fixed->setTickStep(step);
+            ticker->setTickCount(count);
+        });
+    }
+    QCPAxisRect* rect = plot_->axisRect();
+    if (!rect)
+        return;
+    // The bottom axis's labels clear of the left axis's at their corner.
+    double overlap = 0;
+    for (const auto& [x, xBox] : TickLabelBoxes(rect->axis(QCPAxis::atBottom)))
+        for (const auto& [y, yBox] : TickLabelBoxes(rect->axis(QCPAxis::atLeft)))
+            if (xBox.intersects(yBox))
+                overlap = std::max(overlap, yBox.bottom() - xBox.top() + 1);
+    if (overlap > 0) {
+        QCPAxis* bottom = rect->axis(QCPAxis::atBottom);
+        const int padding = bottom->tickLabelPadding();
+        bottom->setTickLabelPadding(padding + static_cast<int>(std::ceil(overlap)));
+        undo_.push_back([bottom, padding] { bottom->setTickLabelPadding(padding); });
+        Relayout();
+    }
+    // A tick label at the plot's edge may reach past the page: the margin on that side grows.
+    const QMargins before = rect->minimumMargins();
+    QMargins more;
+    const QRectF page(QPointF(0, 0), QSizeF(logical_));
+    for (QCPAxis* axis : rect->axes())
+        for (const auto& [text, box] : TickLabelBoxes(axis)) {
+            more.setRight(std::max(more.right(), static_cast<int>(std::ceil(box.right() - page.right() + 2))));
+            more.setLeft(std::max(more.left(), static_cast<int>(std::ceil(page.left() - box.left() + 2))));
+            more.setTop(std::max(more.top(), static_cast<int>(std::ceil(page.top() - box.top() + 2))));
+            more.setBottom(std::max(more.bottom(), static_cast<int>(std::ceil(box.bottom() - page.bottom() + 2))));
+        }
+    if (more.isNull())
+        return;
+    const QMargins now = rect->margins();
+    rect->setMinimumMargins(QMargins(
+        std::max(before.left(), now.left() + more.left()), std::max(before.top(), now.top() + more.top()),
+        std::max(before.right(), now.right() + more.right()), std::max(before.bottom(), now.bottom() + more.bottom())));
+    undo_.push_back([rect, before] { rect->setMinimumMargins(before); });
+    Relayout();
+}
+
+bool FigureDress::PlaceLegend()
+{
+    std::vector<QCPAbstractPlottable*> shown, removed;
+    for (int i = 0; i < plot_->plottableCount(); ++i)
+        if (QCPAbstractPlottable* p = plot_->plottable(i); p->visible() && !p->name().isEmpty() && HasData(p))
+            shown.push_back(p);
+    QCPAxisRect* rect = plot_->axisRect();
+    QCPLegend* legend = plot_->legend;
+    // A window that shows a legend of its own (the station map's classes) keeps its entries.
+    const bool own = legend->visible() && legend->itemCount() > 0;
+    if ((!own && shown.size() < 2) || !rect || legend->layout() != rect->insetLayout())
+        return false;
+    if (!own) {
+        for (int i = 0; i < plot_->plottableCount(); ++i)
+            if (plot_->plottable(i)->removeFromLegend())
+                removed.push_back(plot_->plottable(i));
+        for (QCPAbstractPlottable* p : shown)
+            p->addToLegend();
+    }
+    const bool visible = legend->visible();
+    legend->setVisible(true);
+    QCPLayoutInset* inset = rect->insetLayout();
+    const auto indexOfLegend = [inset, legend] { return static_cast<int>(inset->elements(false).indexOf(legend)); };
+    const Qt::Alignment alignment = inset->insetAlignment(indexOfLegend());
+    undo_.push_back([legend, inset, alignment, visible, own, removed, indexOfLegend] {
+        if (legend->layout() != inset) {
+            auto* beside = qobject_cast<QCPLayoutGrid*>(legend->layout());
+            beside->take(legend);
+            beside->simplify();
+            inset->addElement(legend, alignment);
+        } else {
+            inset->setInsetAlignment(indexOfLegend(), alignment);
+        }
+        legend->setVisible(visible);
+        if (own)
+            return;
+        legend->clearItems();
+        for (QCPAbstractPlottable* p : removed)
+            p->addToLegend();
+    });
+    const std::vector<QPointF> points = Boxes().points;
+    const auto covers = [&] {
+        const QRectF box = QRectF(legend->outerRect()).adjusted(-2, -2, 2, 2);
+        return std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return box.contains(p); });
+    };
+    for (const Qt::Alignment corner : {Qt::AlignTop | Qt::AlignRight, Qt::AlignTop | Qt::AlignLeft,
+                                       Qt::AlignBottom | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft}) {
+        inset->setInsetAlignment(indexOfLegend(), corner);
+        Relayout();
+        if (!covers())
+            return false;
+    }
+    // Every corner covers data: the legend goes beside the plot on its right when it
+    // leaves the plot most of the width, else below it, its entries side by side.
+    auto* grid = qobject_cast<QCPLayoutGrid*>(rect->layout());
+    if (!grid)
+        return false;
+    inset->take(legend);
+    const bool right = legend->minimumOuterSizeHint().width() <= 0.3 * logical_.width();
+    const QCPLayoutGrid::FillOrder order = legend->fillOrder();
+    const int wrap = legend->wrap();
+    if (!right) { // as many entries a row as the widest lets the page hold
+        const QFontMetricsF metrics(legend->font());
+        double widest = 1;
+        for (int i = 0; i < legend->itemCount(); ++i)
+            if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+                const QMargins m = item->margins();
+                widest =
+                    std::max(widest, metrics.horizontalAdvance(item->plottable()->name()) + legend->iconSize().width() +
+                                         legend->iconTextPadding() + m.left() + m.right() + legend->columnSpacing());
+            }
+        const QMargins m = legend->margins();
+        legend->setWrap(std::max(1, static_cast<int>((0.95 * logical_.width() - m.left() - m.right()) / widest)));
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true); // the entries laid out again by the wrap
+        const int rowSpacing = legend->rowSpacing();
+        legend->setRowSpacing(0);
+        legend->setMargins(QMargins(4, 2, 4, 2));
+        undo_.push_back([legend, m, rowSpacing] { legend->setMargins(m), legend->setRowSpacing(rowSpacing); });
+    }
+    const QSize most = legend->maximumSize();
+    undo_.push_back([legend, most, order, wrap] {
+        legend->setMaximumSize(most);
+        legend->setWrap(wrap);
+        legend->setFillOrder(order, true);
+    });
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->hasElement(row, column) && grid->element(row, column) == rect) {
+                if (right) {
+                    grid->insertColumn(column + 1);
+                    grid->addElement(row, column + 1, legend);
+                    grid->setColumnStretchFactor(column + 1, 0.01);
+                } else {
+                    grid->insertRow(row + 1);
+                    grid->addElement(row + 1, column, legend);
+                    grid->setRowStretchFactor(row + 1, 0.01);
+                }
+                legend->setMaximumSize(legend->minimumOuterSizeHint());
+                return true;
+            }
+    return true;
+}
+
+FigureBoxes FigureDress::Boxes() const
+{
+    FigureBoxes boxes{.page = QRectF(QPointF(0, 0), QSizeF(logical_))};
+    if (caption_)
+        boxes.texts.emplace_back(caption_->text(), caption_->rect());
+    for (QCPAxis* axis : AxesOf(plot_)) {
+        for (auto& box : TickLabelBoxes(axis))
+            boxes.texts.push_back(std::move(box));
+        if (auto label = LabelBox(axis))
+            boxes.texts.push_back(std::move(*label));
+    }
+    if (plot_->legend->visible() && plot_->legend->itemCount() > 0) {
+        boxes.legend = plot_->legend->outerRect();
+        boxes.texts.emplace_back("legend", *boxes.legend);
+    }
+    for (int i = 0; i < plot_->graphCount(); ++i) {
+        const QCPGraph* g = plot_->graph(i);
+        if (!g->visible() || !IsScatter(g))
+            continue;
+        for (const QCPGraphData& d : *g->data())
+            if (g->keyAxis()->range().contains(d.key) && g->valueAxis()->range().contains(d.value))
+                boxes.points.emplace_back(g->keyAxis()->coordToPixel(d.key), g->valueAxis()->coordToPixel(d.value));
+    }
+    return boxes;
+}

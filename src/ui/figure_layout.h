@@ -1,0 +1,61 @@
+// fof2db — GPL-3.0-or-later
+// A chart dressed as a figure at its size on paper, for as long as the dress
+// lives: one typeface (DejaVu Sans) at the chart's point sizes; the window's
+// title lines (the report line, the quality) taken off and the caption put above
+// the plot instead, wrapped to at most three lines and shortened as it must
+// (filters first, then the station's name, then an ellipsis); tick steps grown
+// until no two labels touch; a fitted line drawn over the data's x range only;
+// and a legend, where more than one series holds data, in a corner that covers
+// no data point, or outside the plot on the right when every corner does.
+#pragma once
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCPAbstractPlottable;
+class QCPAxis;
+class QCPGraph;
+class QCPLayoutElement;
+class QCPTextElement;
+class QCustomPlot;
+
+// Every box the figure's layout holds, in its logical pixels.
+struct FigureBoxes {
+    QRectF page;
+    std::vector<std::pair<QString, QRectF>> texts; // the caption's lines, axis titles, tick labels, the legend's
+    std::optional<QRectF> legend;
+    std::vector<QPointF> points; // the data points in sight
+};
+
+// Marks a graph as a fitted straight line, which a figure draws over the data's x range.
+void MarkFittedLine(QCPGraph* graph);
+
+class FigureDress {
+public:
+    FigureDress(QCustomPlot* plot, QSize logical, bool captionShown);
+    ~FigureDress();
+    FigureDress(const FigureDress&) = delete;
+    FigureDress& operator=(const FigureDress&) = delete;
+
+    QString Title() const { return title_; } // the fullest caption, for the file's title
+    FigureBoxes Boxes() const;
+
+private:
+    void Relayout() const;
+    void Typeface();
+    void Caption(bool shown);
+    void FitTicks();
+    void SpanLines();
+    bool PlaceLegend(); // true when it went outside the plot
+
+    QCustomPlot* plot_;
+    QSize logical_;
+    QRect viewport_;
+    QString title_;
+    std::vector<std::function<void()>> undo_; // run last to first
+    QCPTextElement* caption_ = nullptr;
+};

@@ -1,0 +1,30 @@
+// fof2db — GPL-3.0-or-later
+#include "scenes.h"
+
+#include "Unit1.h"
+
+SceneShown PlayScene(TForm1& form, const std::string& scene)
+{
+    if (scene == "month" || scene == "analysis")
+        form.N1->trigger();
+    if (scene == "band") {
+        form.CheckLati->setChecked(true);
+        form.N4->trigger();
+    }
+    if (scene == "analysis") {
+        form.AnalysisAction->trigger();
+        TAnalysisWindow* analysis = form.AnalysisWindow();
+        return {analysis, analysis ? analysis->Scatter : nullptr};
+    }
+    if (scene == "map") {
+        form.StationMapAction->trigger();
+        TStationMap* map = form.StationMap();
+        return {map, map ? map->Plot : nullptr};
+    }
+    if (scene == "table") {
+        form.MapRegressionTable(); // a figure writes only itself
+        TMapWindow* table = form.MapWindow();
+        return {table, table ? table->Plot() : nullptr};
+    }
+    return {&form, form.Chart2};
+}

@@ -1,0 +1,21 @@
+// fof2db — GPL-3.0-or-later
+// The scenes of a screenshot or a figure from the command line: the window's own
+// commands run in turn, as a user would give them.
+#pragma once
+#include <string>
+
+class QCustomPlot;
+class QWidget;
+class TForm1;
+
+// What a scene shows once its commands have run (its month and hour chosen
+// before): the window, and the chart a figure of it is of; null where a command
+// failed. "month" (the fit of the station's month and hour), "band" (of the
+// latitude band), "analysis", "map" (the station map), "table" (the regression
+// table's map); any other the main window's fit chart as it stands (the
+// distribution of stations after start-up).
+struct SceneShown {
+    QWidget* window;
+    QCustomPlot* plot;
+};
+SceneShown PlayScene(TForm1& form, const std::string& scene);

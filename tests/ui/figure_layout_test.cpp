@@ -1,0 +1,71 @@
+// fof2db — GPL-3.0-or-later
+// Every scene's figure laid out at a journal's single column and its double one:
+// no text leaves the page, no two texts overlap, no legend covers a data point.
+// The boxes are the layout's own (FigureDress::Boxes), not read from pixels.
+#include "ui/figure_layout.h"
+#include "ui/scenes.h"
+
+#include "support/fixture.h"
+#include "window_support.h"
+
+#include <QRectF>
+#include <gtest/gtest.h>
+
+using namespace fof2::test;
+
+namespace {
+
+// A size on paper in the figure's logical pixels (96 per inch, as the chart draws).
+QSize LogicalOf(double widthMm, double heightMm)
+{
+    return {static_cast<int>(std::lround(widthMm / 25.4 * 96)), static_cast<int>(std::lround(heightMm / 25.4 * 96))};
+}
+
+std::string Named(const QString& text, const QRectF& box)
+{
+    return QString("«%1» at %2,%3 %4×%5")
+        .arg(text)
+        .arg(box.x(), 0, 'f', 1)
+        .arg(box.y(), 0, 'f', 1)
+        .arg(box.width(), 0, 'f', 1)
+        .arg(box.height(), 0, 'f', 1)
+        .toStdString();
+}
+
+} // namespace
+
+TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
+{
+    const CopiedDatabase db;
+    const InDirectory in(db.WorkDir());
+    for (const char* scene : {"month", "band", "analysis", "map", "table", "distribution"})
+        for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
+            Window w;
+            w->ListBox2->SetItemIndex(2);
+            w->ListBox3->SetItemIndex(12);
+            QCustomPlot* plot = PlayScene(*w.form, scene).plot;
+            ASSERT_NE(plot, nullptr) << scene;
+            w->RedrawCharts();
+            const FigureDress dress(plot, logical, true);
+            const FigureBoxes boxes = dress.Boxes();
+            const std::string where = std::string(scene) + " at " + std::to_string(logical.width()) + " px";
+            ASSERT_FALSE(boxes.texts.empty()) << where;
+            const QRectF page = boxes.page.adjusted(-0.5, -0.5, 0.5, 0.5);
+            for (const auto& [text, box] : boxes.texts)
+                EXPECT_TRUE(page.contains(box)) << where << ": " << Named(text, box) << " leaves the page";
+            for (size_t i = 0; i < boxes.texts.size(); ++i)
+                for (size_t j = i + 1; j < boxes.texts.size(); ++j) {
+                    const auto& [a, boxA] = boxes.texts[i];
+                    const auto& [b, boxB] = boxes.texts[j];
+                    EXPECT_FALSE(boxA.adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxB.adjusted(0.5, 0.5, -0.5, -0.5)))
+                        << where << ": " << Named(a, boxA) << " overlaps " << Named(b, boxB);
+                }
+            if (boxes.legend) {
+                for (const QPointF& p : boxes.points)
+                    EXPECT_FALSE(boxes.legend->contains(p))
+                        << where << ": the legend covers a point " << p.x() << "," << p.y() << " legend "
+                        << Named("", *boxes.legend) << " rect " << Named("", plot->axisRect()->rect());
+            }
+            EXPECT_TRUE(w.errors.isEmpty()) << where << ": " << w.errors.join("\n").toStdString();
+        }
+}
