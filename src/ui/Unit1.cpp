@@ -717,6 +717,10 @@ TStationMap::Trends TForm1::StationTrendsNow()
     request.keepSources = false;
     TStationMap::Trends trends{.trends = fof2::TrendsOfStations(*store_, request, 11, false, progress_),
                                .unit = QuantityUnit(selection.quantity)};
+    trends.caption.place = tr("Тренды станций");
+    trends.caption.what = WhatIsFitted(selection.month, selection.localHour, selection.quantity, selection.proxy);
+    trends.caption.filters = FiltersOf(request);
+    trends.caption.n = static_cast<int>(trends.trends.stations.size());
     if (selection.station >= 0) // each station's month was read in turn: the chosen one is loaded again
         fof2::LoadStationQuietly(*store_, selection.station, fof2::kNoEcho);
     return trends;

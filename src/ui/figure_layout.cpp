@@ -235,46 +235,35 @@ void FigureDress::Caption(bool shown)
     if (variants.isEmpty())
         variants << plot_->window()->windowTitle();
     title_ = variants.front();
-    if (!shown || title_.isEmpty())
-        return;
-    const QFont font(kFamily, static_cast<int>(kCaptionPoints));
-    const QFontMetricsF metrics(font);
-    const double width = logical_.width() - 8.0;
-    QStringList lines;
-    for (const QString& variant : variants)
-        if (lines = Wrapped(variant, metrics, width); lines.size() <= kCaptionLines)
-            break;
-    if (lines.size() > kCaptionLines) { // the shortest is still too long: cut its last line short
-        const QString rest = QStringList(lines.mid(kCaptionLines - 1)).join(" ");
-        lines = lines.mid(0, kCaptionLines - 1);
-        lines << rest;
-    }
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, width);
-    // The caption spans the page: what the layout held moves into a grid of its own below it.
+    // What the layout held moves into a grid of its own, so that the caption above
+    // it and a legend below it span the page.
     auto* body = new QCPLayoutGrid;
     std::vector<std::pair<QCPLayoutElement*, std::pair<int, int>>> moved;
     for (int row = 0; row < grid->rowCount(); ++row)
         for (int column = 0; column < grid->columnCount(); ++column)
             if (grid->hasElement(row, column))
                 moved.push_back({grid->element(row, column), {row, column}});
-    const int columns = grid->columnCount();
     std::vector<double> stretch;
-    for (int column = 0; column < columns; ++column)
+    stretch.reserve(static_cast<size_t>(grid->columnCount()));
+    for (int column = 0; column < grid->columnCount(); ++column)
         stretch.push_back(grid->columnStretchFactors().value(column, 1));
     for (const auto& [element, at] : moved) {
         grid->take(element);
         body->addElement(at.first, at.second, element);
     }
-    for (int column = 0; column < columns; ++column)
-        body->setColumnStretchFactor(column, stretch[static_cast<size_t>(column)]);
+    for (size_t column = 0; column < stretch.size(); ++column)
+        body->setColumnStretchFactor(static_cast<int>(column), stretch[column]);
     grid->simplify();
-    caption_ = new QCPTextElement(plot_, lines.join("\n"), font);
-    caption_->setTextColor(Qt::black);
-    grid->addElement(0, 0, caption_);
-    grid->addElement(1, 0, body);
+    const QStringList lines = shown ? CaptionLines(variants) : QStringList();
+    if (!lines.isEmpty() && !title_.isEmpty()) {
+        caption_ = new QCPTextElement(plot_, lines.join("\n"), QFont(kFamily, static_cast<int>(kCaptionPoints)));
+        caption_->setTextColor(Qt::black);
+        grid->addElement(0, 0, caption_);
+    }
+    grid->addElement(grid->rowCount(), 0, body);
     undo_.push_back([this, grid, body, moved, stretch] {
-        grid->take(caption_);
+        if (caption_)
+            grid->take(caption_);
         grid->take(body);
         delete caption_;
         caption_ = nullptr;
@@ -287,6 +276,24 @@ void FigureDress::Caption(bool shown)
             grid->setColumnStretchFactor(static_cast<int>(column), stretch[column]);
         delete body;
     });
+}
+
+QStringList FigureDress::CaptionLines(const QStringList& variants) const
+{
+    const QFontMetricsF metrics(QFont(kFamily, static_cast<int>(kCaptionPoints)));
+    const double width = logical_.width() - 8.0;
+    QStringList lines;
+    for (const QString& variant : variants)
+        if (lines = Wrapped(variant, metrics, width); lines.size() <= kCaptionLines)
+            break;
+    if (lines.size() > kCaptionLines) { // the shortest is still too long: cut its last line short
+        const QString rest = QStringList(lines.mid(kCaptionLines - 1)).join(" ");
+        lines = lines.mid(0, kCaptionLines - 1);
+        lines << rest;
+    }
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines;
 }
 
 void FigureDress::SpanLines()
@@ -420,9 +427,11 @@ bool FigureDress::PlaceLegend()
             p->addToLegend();
     });
     const std::vector<QPointF> points = Boxes().points;
+    // A corner will not do when the legend covers a point there, or is wider or taller than the plot.
     const auto covers = [&] {
         const QRectF box = QRectF(legend->outerRect()).adjusted(-2, -2, 2, 2);
-        return std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return box.contains(p); });
+        return !QRectF(rect->rect()).contains(QRectF(legend->outerRect())) ||
+               std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return box.contains(p); });
     };
     for (const Qt::Alignment corner : {Qt::AlignTop | Qt::AlignRight, Qt::AlignTop | Qt::AlignLeft,
                                        Qt::AlignBottom | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft}) {
@@ -471,12 +480,15 @@ bool FigureDress::PlaceLegend()
                     grid->insertColumn(column + 1);
                     grid->addElement(row, column + 1, legend);
                     grid->setColumnStretchFactor(column + 1, 0.01);
-                } else {
-                    grid->insertRow(row + 1);
-                    grid->addElement(row + 1, column, legend);
-                    grid->setRowStretchFactor(row + 1, 0.01);
+                } else { // below everything, across the page
+                    QCPLayoutGrid* page = plot_->plotLayout();
+                    const int last = page->rowCount();
+                    page->addElement(last, 0, legend);
+                    page->setRowStretchFactor(last, 0.01);
                 }
-                legend->setMaximumSize(legend->minimumOuterSizeHint());
+                Relayout(); // the entries measured in their new places
+                const QSize hint = legend->minimumOuterSizeHint();
+                legend->setMaximumSize(right ? hint : QSize(logical_.width(), hint.height()));
                 return true;
             }
     return true;

@@ -48,6 +48,7 @@ private:
     void Relayout() const;
     void Typeface();
     void Caption(bool shown);
+    QStringList CaptionLines(const QStringList& variants) const; // wrapped and shortened to fit
     void FitTicks();
     void SpanLines();
     bool PlaceLegend(); // true when it went outside the plot

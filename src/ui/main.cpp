@@ -38,7 +38,8 @@ namespace {
 const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm|WxHpx|single|…]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|trendmap|table|distribution [--size "
+    "WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
@@ -49,7 +50,8 @@ const fof2::HelpText kUsage = {
     "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
     "  --figure FILE      рисунок сцены (PNG, PDF, SVG, JPEG или TIFF по расширению) без окна на экране, и выйти:\n"
-    "                     график регрессии (month, band), окна анализа (analysis), карта станций (map),\n"
+    "                     график регрессии (month, band), окна анализа (analysis), карта станций (map) или\n"
+    "                     трендов станций за месяц и час (trendmap),\n"
     "                     карта таблицы регрессии (table) или распределение станций по широте (distribution);\n"
     "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), или колонка журнала:\n"
     "                     single (84 мм), one-and-half (129 мм), double (174 мм), высота — по пропорциям\n"
@@ -57,14 +59,16 @@ const fof2::HelpText kUsage = {
     "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12),\n"
     "                     --step, --band — шаг и полоса широт (band, distribution); сцена принимает только\n"
     "                     то, что рисует: month, analysis — станцию, месяц и час; band — месяц, час, шаг и\n"
-    "                     полосу; map, table — станцию; distribution — шаг. Рисунок без регрессии — ошибка\n"
+    "                     полосу; map, table — станцию; trendmap — месяц и час; distribution — шаг. Рисунок без\n"
+    "                     регрессии — ошибка\n"
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n",
     "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "              [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|table|distribution [--size WxHmm|WxHpx|single|…]\n"
+    "       fof2db --figure FILE --scene month|band|analysis|map|trendmap|table|distribution [--size "
+    "WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
     "WORKDIR is the working folder with coord.txt and f107.bin (default: the current one, or, when it holds no\n"
@@ -79,7 +83,8 @@ const fof2::HelpText kUsage = {
     "screen, then "
     "exit:\n"
     "                     the regression chart (month, band), the analysis window's (analysis), the station map "
-    "(map),\n"
+    "(map) or\n"
+    "                     its stations' trends for the month and hour (trendmap),\n"
     "                     the map of the regression table (table) or the stations per latitude band (distribution);\n"
     "                     --size 160x100mm or 1200x800px (default: the chart's size), or a journal's column:\n"
     "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the\n"
@@ -88,7 +93,8 @@ const fof2::HelpText kUsage = {
     "12),\n"
     "                     --step, --band: the latitude step and band (band, distribution); a scene takes only what\n"
     "                     it draws: month, analysis the station, month and hour; band the month, hour, step and\n"
-    "                     band; map, table the station; distribution the step. A fit's figure without a fit fails\n"
+    "                     band; map, table the station; trendmap the month and hour; distribution the step. A fit's\n"
+    "                     figure without a fit fails\n"
     "  --first-paint      run the start-up and exit as soon as the window is drawn (to time the start;\n"
     "                     status 1 when the start-up met errors)\n"
     "  --help             this help\n"
@@ -192,6 +198,7 @@ const std::set<std::string>& OptionsOfScene(const std::string& scene)
         {"band", {"--month", "--hour", "--step", "--band"}},
         {"analysis", {"--station", "--month", "--hour"}},
         {"map", {"--station"}},
+        {"trendmap", {"--month", "--hour"}},
         {"table", {"--station"}},
         {"distribution", {"--step"}},
     };
@@ -214,7 +221,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     size->captionLine = r.caption;
     if (failed) // the start-up told why
         return 1;
-    if (r.scene != "distribution" && r.scene != "band") {
+    if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
         const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
         if (!station) {
             std::fprintf(stderr, "fof2db: в каталоге нет станции с кодом «%s»\n", r.station.c_str());
@@ -279,8 +286,8 @@ int main(int argc, char** argv)
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
                 language = LanguageNamed(argv[++i]);
             else if (word == "--scene" && i + 1 < argc && scene.empty() &&
-                     std::set<std::string>{"month", "band", "analysis", "map", "table", "distribution"}.count(
-                         argv[i + 1]))
+                     std::set<std::string>{"month", "band", "analysis", "map", "trendmap", "table", "distribution"}
+                         .count(argv[i + 1]))
                 scene = argv[++i];
             else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())
                 figure.file = QString::fromStdString(std::filesystem::absolute(argv[++i]).string());

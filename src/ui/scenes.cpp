@@ -16,9 +16,11 @@ SceneShown PlayScene(TForm1& form, const std::string& scene)
         TAnalysisWindow* analysis = form.AnalysisWindow();
         return {analysis, analysis ? analysis->Scatter : nullptr};
     }
-    if (scene == "map") {
+    if (scene == "map" || scene == "trendmap") {
         form.StationMapAction->trigger();
         TStationMap* map = form.StationMap();
+        if (map && scene == "trendmap")
+            map->View->setCurrentIndex(1); // every station's trend for the month and hour
         return {map, map ? map->Plot : nullptr};
     }
     if (scene == "table") {

@@ -14,7 +14,20 @@
 
 namespace {
 
-constexpr double kPickRadius = 8; // pixels
+constexpr double kPickRadius = 8;    // pixels
+const QColor kHollow(110, 110, 110); // the ring of a trend whose robust interval holds 0
+
+// A diverging scale light at zero (ColorBrewer's RdBu): blue falling, red rising.
+QCPColorGradient LightAtZero()
+{
+    QCPColorGradient gradient;
+    gradient.setColorStops({{0.0, QColor(33, 102, 172)},
+                            {0.25, QColor(103, 169, 207)},
+                            {0.5, QColor(247, 247, 247)},
+                            {0.75, QColor(239, 138, 98)},
+                            {1.0, QColor(178, 24, 43)}});
+    return gradient;
+}
 
 // Classes of a station's number of years: the upper bound of each, and its colour.
 struct YearClass {
@@ -63,10 +76,10 @@ TStationMap::TStationMap(QWidget* parent, Choose choose, TrendsNow trendsNow, co
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
         axis->setTicker(ticker);
     }
-    const QPixmap earth = QFileInfo(earthImage).isFile() ? QPixmap(earthImage) : QPixmap();
-    hasEarth_ = !earth.isNull();
+    earth_ = QFileInfo(earthImage).isFile() ? QPixmap(earthImage) : QPixmap();
+    hasEarth_ = !earth_.isNull();
     if (hasEarth_) {
-        Plot->axisRect()->setBackground(earth, true, Qt::IgnoreAspectRatio);
+        Plot->axisRect()->setBackground(earth_, true, Qt::IgnoreAspectRatio);
         for (QCPAxis* axis : {Plot->xAxis, Plot->yAxis})
             axis->grid()->setPen(QPen(QColor(255, 255, 255, 60), 0, Qt::DotLine));
     } else {
@@ -80,7 +93,18 @@ TStationMap::TStationMap(QWidget* parent, Choose choose, TrendsNow trendsNow, co
         classes_.push_back(graph);
     }
     TrendScale = new QCPColorScale(Plot);
-    TrendScale->setGradient(QCPColorGradient(QCPColorGradient::gpPolar)); // blue, white at zero, red
+    TrendScale->setGradient(LightAtZero());
+    // The trend view's legend: what a filled and a hollow marker say, never a station each.
+    for (const bool holds : {false, true}) {
+        QCPGraph* key = Plot->addGraph();
+        key->setLineStyle(QCPGraph::lsNone);
+        key->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, holds ? QPen(kHollow, 1.2) : QPen(Qt::black),
+                                             holds ? QBrush(Qt::NoBrush) : QBrush(QColor(178, 24, 43)), 9));
+        key->setName(holds ? tr("устойчивый 95 % интервал содержит 0") : tr("устойчивый 95 % интервал без 0"));
+        key->setVisible(false);
+        key->removeFromLegend();
+        trendKey_.push_back(key);
+    }
     TrendScale->setVisible(false);
     Plot->legend->setVisible(true);
     Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
@@ -124,15 +148,24 @@ void TStationMap::SetStations(const fof2::Store& store)
 void TStationMap::ShowView()
 {
     const bool trend = View->currentIndex() == 1;
-    for (QCPGraph* graph : classes_)
+    for (QCPGraph* graph : classes_) {
         graph->setVisible(!trend);
+        trend ? graph->removeFromLegend() : graph->addToLegend();
+    }
+    for (QCPGraph* key : trendKey_) {
+        key->setVisible(trend);
+        trend ? key->addToLegend() : key->removeFromLegend();
+    }
+    // Trends are coloured light at zero: over a light ground, not the dark Earth.
+    if (hasEarth_)
+        Plot->axisRect()->setBackground(trend ? QPixmap() : earth_, true, Qt::IgnoreAspectRatio);
+    Plot->axisRect()->setBackground(trend ? QBrush(QColor(236, 236, 236)) : QBrush(Qt::white));
     for (QCPGraph* graph : trendGraphs_)
         Plot->removeGraph(graph);
     trendGraphs_.clear();
     if (TrendScale->visible())
         Plot->plotLayout()->take(TrendScale), Plot->plotLayout()->simplify();
     TrendScale->setVisible(false);
-    Plot->legend->setVisible(!trend);
     Note->clear();
     if (trend)
         DrawTrends(trendsNow_());
@@ -153,14 +186,21 @@ void TStationMap::DrawTrends(const Trends& trends)
         const QColor colour = TrendScale->gradient().color(t.perDecade, range);
         const bool holdsZero = t.ci95Robust.low <= 0 && 0 <= t.ci95Robust.high;
         QCPGraph* graph = Plot->addGraph();
+        graph->setName({});
+        graph->removeFromLegend();
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, holdsZero ? QPen(colour, 2) : QPen(Qt::black),
-                                               holdsZero ? QBrush(Qt::NoBrush) : QBrush(colour), 9));
+        // The marker grows with the station's years: a longer record, a surer trend.
+        const double size = 6 + std::min(8.0, t.years / 6.0);
+        // A trend whose interval holds 0 is a grey ring: near zero its colour would vanish on the light ground.
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
+                                               holdsZero ? QPen(kHollow, 1.2) : QPen(Qt::black),
+                                               holdsZero ? QBrush(Qt::NoBrush) : QBrush(colour), size));
         graph->addData(stations_[static_cast<size_t>(t.station)].lon, stations_[static_cast<size_t>(t.station)].lat);
         trendGraphs_.push_back(graph);
     }
     TrendScale->setDataRange(range);
     TrendScale->axis()->setLabel(tr("тренд, %1 за десятилетие").arg(trends.unit));
+    SetFigureCaption(Plot, trends.caption);
     TrendScale->setVisible(true);
     Plot->plotLayout()->addElement(0, 1, TrendScale);
     Note->setText(

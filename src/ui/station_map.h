@@ -5,6 +5,8 @@
 // Hovering names a station, a click selects it, and the latitude bands of the
 // step can be laid over the map.
 #pragma once
+#include "figure_caption.h"
+
 #include "analysis/latitude.h"
 #include "analysis/station_trends.h"
 #include "store/store.h"
@@ -28,6 +30,7 @@ public:
     struct Trends {
         fof2::StationTrends trends;
         QString unit;
+        FigureCaptionParts caption; // what the trends are of, for a figure of the map
     };
     using TrendsNow = std::function<Trends()>;
     TStationMap(QWidget* parent, Choose choose, TrendsNow trendsNow = {}, const QString& earthImage = kEarthImage);
@@ -65,4 +68,6 @@ private:
     int selectedBand_ = -1;
     std::vector<QCPAbstractItem*> bandItems_;
     bool hasEarth_ = false;
+    QPixmap earth_;
+    std::vector<QCPGraph*> trendKey_; // the legend's two symbols of the trend view
 };

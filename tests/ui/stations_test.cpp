@@ -130,7 +130,13 @@ TEST(StationMap, TheTrendViewColoursEachStationAboutZeroAndHollowsTheUncertain)
     const QCPScatterStyle uncertain = map.Plot->graph(yearGraphs + 1)->scatterStyle();
     EXPECT_NE(up.brush().style(), Qt::NoBrush);        // its interval excludes 0: filled
     EXPECT_EQ(uncertain.brush().style(), Qt::NoBrush); // holds 0: hollow
-    EXPECT_EQ(up.brush().color(), QColor(QCPColorGradient(QCPColorGradient::gpPolar).color(0.2, {-0.2, 0.2})));
+    // The scale is light at zero (RdBu): the largest rise is its deep red, zero nearly white.
+    EXPECT_EQ(up.brush().color(), QColor(178, 24, 43));
+    EXPECT_GT(QColor(map.TrendScale->gradient().color(0, {-0.2, 0.2})).lightness(), 240);
+    EXPECT_EQ(uncertain.pen().color(), QColor(110, 110, 110)); // a grey ring, whatever its trend
+    // The legend tells the two symbols, never a station each.
+    ASSERT_EQ(map.Plot->legend->itemCount(), 2);
+    EXPECT_EQ(map.Plot->legend->itemWithPlottable(map.Plot->graph(yearGraphs)), nullptr);
     EXPECT_TRUE(map.TrendScale->visible());
     EXPECT_EQ(map.TrendScale->dataRange(), QCPRange(-0.2, 0.2)); // centred on zero
     EXPECT_EQ(map.TrendScale->axis()->label(), "тренд, МГц за десятилетие");

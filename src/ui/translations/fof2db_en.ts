@@ -748,67 +748,72 @@
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="847"/>
+        <location filename="../Unit1.cpp" line="720"/>
+        <source>Тренды станций</source>
+        <translation>Station trends</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="851"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="849"/>
+        <location filename="../Unit1.cpp" line="853"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="878"/>
+        <location filename="../Unit1.cpp" line="882"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="900"/>
+        <location filename="../Unit1.cpp" line="904"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="927"/>
+        <location filename="../Unit1.cpp" line="931"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="956"/>
+        <location filename="../Unit1.cpp" line="960"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="976"/>
+        <location filename="../Unit1.cpp" line="980"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="991"/>
+        <location filename="../Unit1.cpp" line="995"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="993"/>
+        <location filename="../Unit1.cpp" line="997"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="994"/>
+        <location filename="../Unit1.cpp" line="998"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="995"/>
+        <location filename="../Unit1.cpp" line="999"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1012"/>
+        <location filename="../Unit1.cpp" line="1016"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1091"/>
+        <location filename="../Unit1.cpp" line="1095"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1146,87 +1151,97 @@ Import into station %2 all the same?</translation>
 <context>
     <name>TStationMap</name>
     <message>
-        <location filename="../station_map.cpp" line="26"/>
+        <location filename="../station_map.cpp" line="39"/>
         <source>нет данных</source>
         <translation>no data</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="27"/>
+        <location filename="../station_map.cpp" line="40"/>
         <source>1–10 лет</source>
         <translation>1–10 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="28"/>
+        <location filename="../station_map.cpp" line="41"/>
         <source>11–20 лет</source>
         <translation>11–20 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="29"/>
+        <location filename="../station_map.cpp" line="42"/>
         <source>21–35 лет</source>
         <translation>21–35 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="30"/>
+        <location filename="../station_map.cpp" line="43"/>
         <source>более 35 лет</source>
         <translation>more than 35 years</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="40"/>
+        <location filename="../station_map.cpp" line="53"/>
         <source>Карта станций</source>
         <translation>Station map</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="43"/>
+        <location filename="../station_map.cpp" line="56"/>
         <source>Полосы широт</source>
         <translation>Latitude bands</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="48"/>
+        <location filename="../station_map.cpp" line="61"/>
         <source>Годы данных</source>
         <translation>Years of data</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="48"/>
+        <location filename="../station_map.cpp" line="61"/>
         <source>Тренд</source>
         <translation>Trend</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="58"/>
+        <location filename="../station_map.cpp" line="71"/>
         <source>Долгота, °</source>
         <translation>Longitude, °</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="59"/>
+        <location filename="../station_map.cpp" line="72"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="73"/>
+        <location filename="../station_map.cpp" line="86"/>
         <source>Нет изображения Земли %1 (пакет xplanet-images): показана только сетка</source>
         <translation>No image of the Earth %1 (package xplanet-images): the grid only is shown</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="109"/>
+        <location filename="../station_map.cpp" line="103"/>
+        <source>устойчивый 95 % интервал содержит 0</source>
+        <translation>robust 95 % interval holds 0</translation>
+    </message>
+    <message>
+        <location filename="../station_map.cpp" line="103"/>
+        <source>устойчивый 95 % интервал без 0</source>
+        <translation>robust 95 % interval excludes 0</translation>
+    </message>
+    <message>
+        <location filename="../station_map.cpp" line="133"/>
         <source>, годы %1–%2 (%3)</source>
         <translation>, years %1–%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="111"/>
+        <location filename="../station_map.cpp" line="135"/>
         <source>, список лет не прочитан</source>
         <translation>, year list not read</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="148"/>
+        <location filename="../station_map.cpp" line="181"/>
         <source>Ни у одной станции нет тренда за этот месяц и час (нужно не меньше 11 лет с парами)</source>
         <translation>No station has a trend for this month and hour (at least 11 years with pairs are needed)</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="163"/>
+        <location filename="../station_map.cpp" line="202"/>
         <source>тренд, %1 за десятилетие</source>
         <translation>trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="167"/>
+        <location filename="../station_map.cpp" line="207"/>
         <source>Станций с трендом %1; полые — устойчивый 95 % интервал содержит 0</source>
         <translation>Stations with a trend: %1; hollow: the robust 95 % interval holds 0</translation>
     </message>
