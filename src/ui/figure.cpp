@@ -208,7 +208,8 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
     std::vector<std::unique_ptr<VectorMarkers>> markers;
     for (QCustomPlot* panel : panels) {
         dresses.push_back(std::make_unique<FigureDress>(
-            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.captionLine));
+            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.captionLine,
+            vector));
         if (vector)
             markers.push_back(std::make_unique<VectorMarkers>(panel));
     }

@@ -143,9 +143,11 @@ QStringList Wrapped(const QString& text, const QFontMetricsF& metrics, double wi
 
 void MarkFittedLine(QCPGraph* graph) { graph->setProperty("fof2FittedLine", true); }
 
-FigureDress::FigureDress(QCustomPlot* plot, QSize logical, bool captionShown)
+FigureDress::FigureDress(QCustomPlot* plot, QSize logical, bool captionShown, bool vector)
     : plot_(plot), logical_(logical), viewport_(plot->viewport())
 {
+    if (vector)
+        VectorColours();
     Typeface();
     Caption(captionShown);
     SpanLines();
@@ -492,6 +494,99 @@ bool FigureDress::PlaceLegend()
                 return true;
             }
     return true;
+}
+
+void FigureDress::VectorColours()
+{
+    std::vector<QCPAbstractItem*> made;
+    for (int i = 0; i < plot_->plottableCount(); ++i) {
+        auto* map = qobject_cast<QCPColorMap*>(plot_->plottable(i));
+        if (!map || !map->visible())
+            continue;
+        QCPColorMapData* data = map->data();
+        const double halfKey = data->keySize() > 1 ? data->keyRange().size() / (data->keySize() - 1) / 2 : 0.5;
+        const double halfValue = data->valueSize() > 1 ? data->valueRange().size() / (data->valueSize() - 1) / 2 : 0.5;
+        for (int k = 0; k < data->keySize(); ++k)
+            for (int v = 0; v < data->valueSize(); ++v) {
+                const double value = data->cell(k, v);
+                if (!std::isfinite(value))
+                    continue; // a cell without a value stays blank
+                double key = 0, at = 0;
+                data->cellToCoord(k, v, &key, &at);
+                auto* cell = new QCPItemRect(plot_);
+                cell->setClipAxisRect(map->keyAxis()->axisRect());
+                for (QCPItemPosition* corner : {cell->topLeft, cell->bottomRight})
+                    corner->setAxes(map->keyAxis(), map->valueAxis());
+                cell->topLeft->setCoords(key - halfKey, at + halfValue);
+                cell->bottomRight->setCoords(key + halfKey, at - halfValue);
+                const QColor colour =
+                    map->gradient().color(value, map->dataRange(), map->dataScaleType() == QCPAxis::stLogarithmic);
+                cell->setPen(QPen(colour, 0.5)); // the cells close up without hairline gaps
+                cell->setBrush(colour);
+                made.push_back(cell);
+            }
+        map->setVisible(false);
+        undo_.push_back([map] { map->setVisible(true); });
+    }
+    // A colour bar is drawn as an image: in its place stands an axis rect of the
+    // same axis, its steps filled rectangles.
+    for (QCPLayoutElement* element : plot_->plotLayout()->elements(true)) {
+        auto* scale = qobject_cast<QCPColorScale*>(element);
+        auto* grid = scale ? qobject_cast<QCPLayoutGrid*>(scale->layout()) : nullptr;
+        if (!grid || !scale->visible() || scale->type() != QCPAxis::atRight)
+            continue;
+        int row = 0, column = 0;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->hasElement(r, c) && grid->element(r, c) == scale)
+                    row = r, column = c;
+        auto* bar = new QCPAxisRect(plot_, false);
+        QCPAxis* axis = bar->addAxis(QCPAxis::atRight);
+        bar->addAxis(QCPAxis::atBottom)->setVisible(false);
+        axis->setRange(scale->dataRange());
+        axis->setLabel(scale->axis()->label());
+        axis->setTicker(scale->axis()->ticker());
+        axis->setLabelFont(scale->axis()->labelFont());
+        axis->setTickLabelFont(scale->axis()->tickLabelFont());
+        const int width = scale->barWidth();
+        bar->setMinimumSize(width, 0);
+        bar->setMaximumSize(width, QWIDGETSIZE_MAX);
+        bar->setMinimumMargins(scale->margins());
+        bar->setMarginGroup(QCP::msTop | QCP::msBottom, scale->marginGroup(QCP::msTop));
+        grid->take(scale);
+        scale->setVisible(false);
+        grid->addElement(row, column, bar);
+        const QCPRange range = scale->dataRange();
+        constexpr int kSteps = 64;
+        for (int step = 0; step < kSteps; ++step) {
+            const double low = range.lower + range.size() * step / kSteps;
+            const double high = range.lower + range.size() * (step + 1) / kSteps;
+            auto* rect = new QCPItemRect(plot_);
+            rect->setClipAxisRect(bar);
+            for (QCPItemPosition* corner : {rect->topLeft, rect->bottomRight}) {
+                corner->setAxisRect(bar);
+                corner->setAxes(bar->axis(QCPAxis::atBottom), axis);
+                corner->setTypeX(QCPItemPosition::ptAxisRectRatio);
+                corner->setTypeY(QCPItemPosition::ptPlotCoords);
+            }
+            rect->topLeft->setCoords(0, high);
+            rect->bottomRight->setCoords(1, low);
+            const QColor colour = scale->gradient().color((low + high) / 2, range, false);
+            rect->setPen(QPen(colour, 0.5));
+            rect->setBrush(colour);
+            made.push_back(rect);
+        }
+        undo_.push_back([grid, scale, bar, row, column] {
+            grid->take(bar);
+            delete bar; // its steps are removed before
+            grid->addElement(row, column, scale);
+            scale->setVisible(true);
+        });
+    }
+    undo_.push_back([this, made] {
+        for (QCPAbstractItem* item : made)
+            plot_->removeItem(item);
+    });
 }
 
 FigureBoxes FigureDress::Boxes() const

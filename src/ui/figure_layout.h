@@ -6,7 +6,8 @@
 // (filters first, then the station's name, then an ellipsis); tick steps grown
 // until no two labels touch; a fitted line drawn over the data's x range only;
 // and a legend, where more than one series holds data, in a corner that covers
-// no data point, or outside the plot on the right when every corner does.
+// no data point, or outside the plot on the right when every corner does. In a
+// vector file a colour map is drawn as its filled cells and a colour bar as steps.
 #pragma once
 #include <QRectF>
 #include <QSize>
@@ -36,7 +37,8 @@ void MarkFittedLine(QCPGraph* graph);
 
 class FigureDress {
 public:
-    FigureDress(QCustomPlot* plot, QSize logical, bool captionShown);
+    // vector: a PDF or SVG, whose colour maps and colour bars become rectangles.
+    FigureDress(QCustomPlot* plot, QSize logical, bool captionShown, bool vector = false);
     ~FigureDress();
     FigureDress(const FigureDress&) = delete;
     FigureDress& operator=(const FigureDress&) = delete;
@@ -52,6 +54,7 @@ private:
     void FitTicks();
     void SpanLines();
     bool PlaceLegend(); // true when it went outside the plot
+    void VectorColours();
 
     QCustomPlot* plot_;
     QSize logical_;

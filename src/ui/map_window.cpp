@@ -145,7 +145,7 @@ void TMapWindow::Fill()
     const int shown = valueChoice_->currentIndex();
     // The colour bar names the value and its unit: the quantity's per flux unit, or per decade.
     const QString unit = QuantityUnit(origin_.quantity);
-    const QString labels[] = {tr("Наклон, %1/с.е.п.").arg(unit), "r", tr("Тренд, %1/10 лет").arg(unit),
+    const QString labels[] = {tr("Наклон, %1/с.е.п.").arg(unit), "r", tr("Тренд, %1 за десятилетие").arg(unit),
                               tr("Ошибка наклона, %1/с.е.п.").arg(unit)};
     scale_->axis()->setLabel(labels[shown]);
     // The scale spans the values of the cells with a fit (the map's own rescaling

@@ -623,7 +623,7 @@ TEST(MapColours, CellsAreDrawnOnTheScaleOfTheirValues)
     const QCPRange range = map->Scale()->dataRange();
     EXPECT_EQ(range.lower, -range.upper);
     EXPECT_EQ(map->Scale()->gradient().color(0, range), DivergingGradient().color(0.5, {0, 1}));
-    EXPECT_EQ(map->Scale()->axis()->label(), "Тренд, МГц/10 лет");
+    EXPECT_EQ(map->Scale()->axis()->label(), "Тренд, МГц за десятилетие");
     const auto* title = qobject_cast<QCPTextElement*>(map->Plot()->plotLayout()->element(0, 0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "ST187: foF2 по F10.7");

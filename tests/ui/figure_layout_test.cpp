@@ -2,6 +2,7 @@
 // Every scene's figure laid out at a journal's single column and its double one:
 // no text leaves the page, no two texts overlap, no legend covers a data point.
 // The boxes are the layout's own (FigureDress::Boxes), not read from pixels.
+#include "ui/figure.h"
 #include "ui/figure_layout.h"
 #include "ui/scenes.h"
 
@@ -9,6 +10,7 @@
 #include "window_support.h"
 
 #include <QRectF>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace fof2::test;
@@ -68,4 +70,27 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
             }
             EXPECT_TRUE(w.errors.isEmpty()) << where << ": " << w.errors.join("\n").toStdString();
         }
+}
+
+// A vector figure draws the table's cells and colour bar as rectangles for the
+// file only: the window's chart is as it was afterwards.
+TEST(FigureLayout, AVectorFigureLeavesTheChartAsItWas)
+{
+    const CopiedDatabase db;
+    const InDirectory in(db.WorkDir());
+    Window w;
+    QCustomPlot* plot = PlayScene(*w.form, "table").plot;
+    ASSERT_NE(plot, nullptr);
+    const int rects = plot->axisRectCount(), items = plot->itemCount(), elements = plot->plotLayout()->elementCount();
+    SaveFigure(plot, "table.svg", {.width = 600, .height = 400, .captionLine = true});
+    EXPECT_THAT(ReadFile("table.svg"), testing::Not(testing::HasSubstr("<image")));
+    EXPECT_EQ(plot->axisRectCount(), rects);
+    EXPECT_EQ(plot->itemCount(), items);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), elements);
+    ASSERT_GT(plot->plottableCount(), 0);
+    EXPECT_TRUE(plot->plottable(0)->visible()); // the colour map
+    for (QCPLayoutElement* element : plot->plotLayout()->elements(true)) {
+        const auto* scale = qobject_cast<QCPColorScale*>(element);
+        EXPECT_TRUE(!scale || scale->visible());
+    }
 }

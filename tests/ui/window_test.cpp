@@ -467,6 +467,9 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     EXPECT_THAT(svg, testing::Not(testing::HasSubstr("font-family=\"Sans Serif\"")));
     EXPECT_THAT(svg, testing::Not(testing::HasSubstr("Arial")));
     EXPECT_THAT(ReadFile(pdf), testing::HasSubstr("DejaVuSans"));
+    // Vectors where they can be: the table's 288 cells and its colour bar are rectangles, not images.
+    EXPECT_THAT(svg, testing::Not(testing::HasSubstr("<image")));
+    EXPECT_THAT(ReadFile(pdf), testing::Not(testing::HasSubstr("/Subtype /Image")));
     std::filesystem::remove_all(folder);
 }
 

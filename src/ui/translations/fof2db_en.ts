@@ -1079,17 +1079,17 @@ Import into station %2 all the same?</translation>
     <message>
         <location filename="../map_window.cpp" line="148"/>
         <source>Наклон, %1/с.е.п.</source>
-        <translation>Slope, %1/s.f.u.</translation>
+        <translation>Slope, %1 per sfu</translation>
     </message>
     <message>
         <location filename="../map_window.cpp" line="148"/>
-        <source>Тренд, %1/10 лет</source>
-        <translation>Trend, %1/decade</translation>
+        <source>Тренд, %1 за десятилетие</source>
+        <translation>Trend, %1 per decade</translation>
     </message>
     <message>
         <location filename="../map_window.cpp" line="149"/>
         <source>Ошибка наклона, %1/с.е.п.</source>
-        <translation>Slope error, %1/s.f.u.</translation>
+        <translation>Slope error, %1 per sfu</translation>
     </message>
 </context>
 <context>
