@@ -243,13 +243,14 @@ void TForm1::CreateControls()
     ListBox4 = NewList(Panel3, {8, 56, 73, 161}, {});
 
     // "fof2" and "Ne" where they always were; the departures from the model below them.
-    RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne", "dfof2", "rfof2"}, 2);
-    RadioGroup1->setGeometry(592, 4, 129, 33);
+    // The four quantities in one row: two rows of them do not fit the group's height in every font.
+    RadioGroup1 = new TRadioGroup(this, {"fof2", "Ne", "dfof2", "rfof2"}, 4);
+    RadioGroup1->setGeometry(592, 4, 250, 33);
     RadioGroup1->SetItemIndex(0);
     RadioGroup1->Button(2)->setToolTip(tr("foF2 минус модель (карты URSI) того же дня, МГц"));
     RadioGroup1->Button(3)->setToolTip(tr("foF2, делённое на модель (карты URSI), минус 1, в процентах"));
     ComboBox2 = new QComboBox(this);
-    ComboBox2->setGeometry(728, 10, 80, 22);
+    ComboBox2->setGeometry(850, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
         ComboBox2->addItem(proxy.label);
     ComboBox2->setToolTip(tr("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
@@ -891,7 +892,7 @@ void TForm1::ViewStation()
         ApplyYearRange(view.minYear, view.maxYear);
 }
 
-void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
+void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection, bool told)
 {
     if (fit.outcome == fof2::FitResult::Outcome::TooFewPairs && !tableRunning_) // before the pairs go to the chart
         MemoAdd(fof2::WhyNotMade(fit));
@@ -913,7 +914,8 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection)
         return;
     for (const fof2::PlotPoint& p : fit.line)
         line.AddXY(p.x, p.y, kRed);
-    MemoAdd(QString::fromStdString(fit.report));
+    if (told)
+        MemoAdd(QString::fromStdString(fit.report));
     Chart2->SetTitle(QString::fromStdString(fit.report));
     Chart2->SetSubtitle(QString::fromStdString(fof2::QualityLine(fit)));
 }
@@ -944,6 +946,12 @@ void TForm1::SaveRegressionTable(bool writeFiles)
                    : fof2::RegressionTableOf(*store_, s, fof2::FitRequestOf(selection), showCell, progress_);
     if (writeFiles && table.CellsWithoutFit() > 0)
         MemoAdd(table.Note(fof2::ShownPath(table.file)));
+    // The fit chart comes back to the cell the lists select, not the last one the table made;
+    // its report line was told with the table's.
+    if (selection.OneMonthAndHour()) {
+        fof2::FitResult chosen = fof2::Regress(*store_, fof2::FitRequestOf(selection));
+        ShowFit(chosen, selection, false);
+    }
     if (!mapWindow_)
         mapWindow_ = new TMapWindow(this, [this](const TMapWindow::Origin& origin, int month, int hour) {
             Guarded([&, this] { ViewMapCell(origin, month, hour); });

@@ -184,7 +184,7 @@ private:
     void ClearModelOverlay();
     void ViewMapCell(const TMapWindow::Origin& origin, int month, int hour); // a cell of the map, as its table was made
     // Scatter (its pairs are taken), line and report on Chart2 and Memo1.
-    void ShowFit(fof2::FitResult& fit, const fof2::Selection& selection);
+    void ShowFit(fof2::FitResult& fit, const fof2::Selection& selection, bool told = true); // told: its report to Memo1
     fof2::Quantity SelectedQuantity() const;
     fof2::Proxy SelectedProxy() const;
     // Station, month, hour (the member below), the "Все" boxes, quantity and index;

@@ -497,6 +497,10 @@ TEST_F(Commands, RegressionTableAndExportFiles)
     EXPECT_EQ(lines.size(), 288u);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_THAT(LastMemoLine(*w.form), StartsWith(code + " M11 LT23 fof2="));
+    // The fit chart is back on the cell the lists select, and Memo1 told nothing more.
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 0);
+    EXPECT_EQ(w->ListBox3->ItemIndex(), 0);
+    EXPECT_THAT(w->Chart2->Title().toStdString(), StartsWith(code + " M00 LT00 fof2="));
 
     // The map of the table: a cell's colour is its slope, and a click views that fit.
     TMapWindow* map = w->MapWindow();

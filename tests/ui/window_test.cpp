@@ -130,7 +130,7 @@ TEST(Window, Layout)
         {w->CheckAllTime, w->Panel2, {8, 200, 65, 17}},     {w->Panel3, w->GroupBox1, {176, 24, 89, 225}},
         {w->CheckLati, w->Panel3, {8, 8, 65, 17}},          {w->Label4, w->Panel3, {8, 32, 20, 13}},
         {w->ComboBox1, w->Panel3, {40, 26, 41, 21}},        {w->ListBox4, w->Panel3, {8, 56, 73, 161}},
-        {w->RadioGroup1, w.form.get(), {592, 4, 129, 33}},  {w->Chart1, w.form.get(), {320, 264, 681, 209}},
+        {w->RadioGroup1, w.form.get(), {592, 4, 250, 33}},  {w->Chart1, w.form.get(), {320, 264, 681, 209}},
         {w->Chart2, w.form.get(), {597, 40, 404, 225}},     {w->Chart3, w.form.get(), {317, 472, 676, 153}},
         {w->ProgressBar1, w.form.get(), {8, 600, 305, 17}}, {w->Button3, w.form.get(), {168, 560, 75, 25}},
     };
