@@ -95,6 +95,10 @@ TEST_F(ModelView, TheModelsDayStandsBesideTheObservedMedians)
     EXPECT_GT(m->Plot->graph(1)->data()->size(), 0);
     m->MapsChoice->setCurrentIndex(1);
     EXPECT_THAT(m->Plot->graph(0)->name().toStdString(), StartsWith("модель CCIR"));
+    // The legend stands beside the plot, over none of its curves.
+    m->Plot->replot();
+    EXPECT_FALSE(m->Plot->axisRect()->rect().intersects(m->Plot->legend->outerRect()));
+    EXPECT_GT(m->Plot->legend->outerRect().left(), m->Plot->axisRect()->rect().right());
 }
 
 TEST_F(ModelView, TheAnalysisWindowTakesTheDepartureAsItsY)
