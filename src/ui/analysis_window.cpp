@@ -221,6 +221,7 @@ void TAnalysisWindow::Show()
             Graph(Scatter, QPen(QColor(0, 140, 0), 2), false, tr("парабола"))
                 ->setData(Values(line.at), Values(fof2::QuadraticCurve(*result_.quadratic, line)), true);
         const fof2::LineUncertainty& u = result_.uncertainty;
+        numbers += tr("± — одна стандартная ошибка, [ ] — 95 % доверительный интервал") + "\n";
         numbers +=
             fof2::Format("n = %zu\nr = %.4f\nsd = %.6g\n%s = %.6g ± %.3g [%.6g; %.6g]\n%s = %.6g ± %.3g [%.6g; %.6g]\n",
                          result_.pairs.size(), result_.r, result_.residualSd, tr("наклон").toUtf8().constData(),

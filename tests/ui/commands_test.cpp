@@ -297,6 +297,7 @@ TEST_F(Commands, AnalysisWindowFollowsTheFitWithItsOptions)
     EXPECT_TRUE(a->isVisible());
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(), StartsWith(code + " M02 LT12 fof2="));
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("наклон = "));
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("± — одна стандартная ошибка")); // said once
     EXPECT_EQ(a->Scatter->xAxis->label(), "F10.7, с.е.п.");
     EXPECT_EQ(a->Scatter->yAxis->label(), "foF2, МГц");
     const int graphs = a->Scatter->graphCount();

@@ -228,17 +228,22 @@
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="245"/>
+        <location filename="../analysis_window.cpp" line="224"/>
+        <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
+        <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="272"/>
+        <location filename="../analysis_window.cpp" line="273"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="288"/>
+        <location filename="../analysis_window.cpp" line="289"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
@@ -263,17 +268,17 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="245"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="255"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
@@ -295,18 +300,18 @@
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="227"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="228"/>
+        <location filename="../analysis_window.cpp" line="229"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="221"/>
-        <location filename="../analysis_window.cpp" line="235"/>
+        <location filename="../analysis_window.cpp" line="236"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -341,35 +346,35 @@
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="242"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="112"/>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="248"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="248"/>
+        <location filename="../analysis_window.cpp" line="249"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="255"/>
+        <location filename="../analysis_window.cpp" line="256"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="262"/>
+        <location filename="../analysis_window.cpp" line="263"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -410,67 +415,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="254"/>
+        <location filename="../figure.cpp" line="255"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="256"/>
+        <location filename="../figure.cpp" line="257"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="261"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="261"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="272"/>
+        <location filename="../figure.cpp" line="273"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="317"/>
+        <location filename="../figure.cpp" line="318"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="318"/>
+        <location filename="../figure.cpp" line="319"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="319"/>
+        <location filename="../figure.cpp" line="320"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="320"/>
+        <location filename="../figure.cpp" line="321"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="321"/>
+        <location filename="../figure.cpp" line="322"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="322"/>
+        <location filename="../figure.cpp" line="323"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="345"/>
+        <location filename="../figure.cpp" line="346"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="394"/>
+        <location filename="../figure.cpp" line="395"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -514,306 +519,306 @@
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="249"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="255"/>
+        <location filename="../Unit1.cpp" line="256"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="262"/>
+        <location filename="../Unit1.cpp" line="263"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="263"/>
+        <location filename="../Unit1.cpp" line="264"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="267"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274"/>
+        <location filename="../Unit1.cpp" line="275"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274"/>
+        <location filename="../Unit1.cpp" line="275"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="276"/>
+        <location filename="../Unit1.cpp" line="277"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="277"/>
+        <location filename="../Unit1.cpp" line="278"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="284"/>
+        <location filename="../Unit1.cpp" line="285"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="288"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="291"/>
+        <location filename="../Unit1.cpp" line="292"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="293"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
+        <location filename="../Unit1.cpp" line="295"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="296"/>
+        <location filename="../Unit1.cpp" line="297"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="299"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="300"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="304"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="306"/>
+        <location filename="../Unit1.cpp" line="307"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="307"/>
+        <location filename="../Unit1.cpp" line="308"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="308"/>
+        <location filename="../Unit1.cpp" line="309"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="311"/>
+        <location filename="../Unit1.cpp" line="312"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="316"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="335"/>
+        <location filename="../Unit1.cpp" line="336"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="336"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="339"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="342"/>
+        <location filename="../Unit1.cpp" line="343"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="344"/>
+        <location filename="../Unit1.cpp" line="345"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="356"/>
+        <location filename="../Unit1.cpp" line="357"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="365"/>
+        <location filename="../Unit1.cpp" line="366"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="416"/>
+        <location filename="../Unit1.cpp" line="417"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="422"/>
+        <location filename="../Unit1.cpp" line="423"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="440"/>
+        <location filename="../Unit1.cpp" line="441"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="441"/>
+        <location filename="../Unit1.cpp" line="442"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="453"/>
+        <location filename="../Unit1.cpp" line="454"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="455"/>
+        <location filename="../Unit1.cpp" line="456"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="455"/>
+        <location filename="../Unit1.cpp" line="456"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="533"/>
+        <location filename="../Unit1.cpp" line="534"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="561"/>
+        <location filename="../Unit1.cpp" line="562"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="592"/>
+        <location filename="../Unit1.cpp" line="593"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="608"/>
+        <location filename="../Unit1.cpp" line="609"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="638"/>
+        <location filename="../Unit1.cpp" line="639"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="720"/>
+        <location filename="../Unit1.cpp" line="721"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="851"/>
+        <location filename="../Unit1.cpp" line="852"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="853"/>
+        <location filename="../Unit1.cpp" line="854"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="882"/>
+        <location filename="../Unit1.cpp" line="883"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="904"/>
+        <location filename="../Unit1.cpp" line="905"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="931"/>
+        <location filename="../Unit1.cpp" line="933"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="960"/>
+        <location filename="../Unit1.cpp" line="968"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="980"/>
+        <location filename="../Unit1.cpp" line="988"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="995"/>
+        <location filename="../Unit1.cpp" line="1003"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="997"/>
+        <location filename="../Unit1.cpp" line="1005"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="998"/>
+        <location filename="../Unit1.cpp" line="1006"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="999"/>
+        <location filename="../Unit1.cpp" line="1007"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1016"/>
+        <location filename="../Unit1.cpp" line="1024"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1095"/>
+        <location filename="../Unit1.cpp" line="1103"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1100,32 +1105,32 @@ Import into station %2 all the same?</translation>
         <translation>Model</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="25"/>
+        <location filename="../model_window.cpp" line="33"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="30"/>
+        <location filename="../model_window.cpp" line="38"/>
         <source>год</source>
         <translation>year</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="32"/>
+        <location filename="../model_window.cpp" line="40"/>
         <source>карты</source>
         <translation>maps</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="65"/>
+        <location filename="../model_window.cpp" line="73"/>
         <source>модель %1, IG12 = %2</source>
         <translation>model %1, IG12 = %2</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="70"/>
+        <location filename="../model_window.cpp" line="78"/>
         <source>медианы наблюдений %1</source>
         <translation>observed medians %1</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="71"/>
+        <location filename="../model_window.cpp" line="79"/>
         <source>Модель: %1, месяц %2, %3</source>
         <translation>Model: %1, month %2, %3</translation>
     </message>
