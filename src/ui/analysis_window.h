@@ -49,7 +49,7 @@ public:
     const fof2::FitResult& Result() const { return result_; }
 
     void SaveNumbers(const QString& file) const; // JSON, or CSV by the extension
-    // Both charts: NAME_fit.EXT and NAME_trend.EXT, PNG, PDF or SVG, at one size.
+    // Both charts, the fit above its residuals, on one page of the file named (PNG, PDF, SVG …).
     void SaveFigures(const QString& file, FigureSize size = {}) const;
 
 private:

@@ -189,12 +189,12 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
     for (const QCustomPlot* panel : panels)
         panelsHeight += panel->height();
     const int width = size.width > 0 ? size.width : plot->width();
-    // A width alone (a journal's column) keeps the chart's own proportions.
-    const int height =
-        size.height > 0 ? size.height
-        : size.width > 0
-            ? std::max(1, static_cast<int>(std::lround(static_cast<double>(size.width) * panelsHeight / plot->width())))
-            : panelsHeight;
+    // A width alone (a journal's column) keeps the chart's own proportions, but no
+    // flatter than 5:3, which leaves a strip too low for its caption, axes and legend.
+    const double aspect = std::max(0.6, static_cast<double>(panelsHeight) / plot->width());
+    const int height = size.height > 0  ? size.height
+                       : size.width > 0 ? static_cast<int>(std::lround(size.width * aspect))
+                                        : panelsHeight;
     const double dpi = size.dpi > 0 ? size.dpi : kScreenDpi;
     // The figure's size in screen pixels, at which the chart lays itself out.
     const QSize logical(std::max(1, static_cast<int>(std::lround(width * kScreenDpi / dpi))),

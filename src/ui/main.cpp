@@ -15,6 +15,7 @@
 #include "store/catalogue.h"
 #include "store/file_io.h"
 #include "store/help_text.h"
+#include "store/store.h"
 #include "store/text_scan.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,7 +40,7 @@ namespace {
 const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|trendmap|table|distribution [--size "
+    "       fof2db --figure FILE --scene month|band|analysis|residuals|map|trendmap|table|distribution [--size "
     "WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
@@ -60,14 +62,17 @@ const fof2::HelpText kUsage = {
     "                     --step, --band — шаг и полоса широт (band, distribution); сцена принимает только\n"
     "                     то, что рисует: month, analysis — станцию, месяц и час; band — месяц, час, шаг и\n"
     "                     полосу; map, table — станцию; trendmap — месяц и час; distribution — шаг. Рисунок без\n"
-    "                     регрессии — ошибка\n"
+    "                     регрессии — ошибка. --quantity fof2|ne|dfof2|rfof2 и --proxy f107|f107a|p — величина\n"
+    "                     и индекс (month, band, analysis, residuals, table, trendmap); окну анализа (analysis и\n"
+    "                     его остатки с трендом, residuals) — --years Y1:Y2, --max-ap A, --min-ap A, --median,\n"
+    "                     --model linear|quadratic, --trend\n"
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n",
     "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "              [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|map|trendmap|table|distribution [--size "
+    "       fof2db --figure FILE --scene month|band|analysis|residuals|map|trendmap|table|distribution [--size "
     "WxHmm|WxHpx|single|…]\n"
     "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
     "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
@@ -94,7 +99,10 @@ const fof2::HelpText kUsage = {
     "                     --step, --band: the latitude step and band (band, distribution); a scene takes only what\n"
     "                     it draws: month, analysis the station, month and hour; band the month, hour, step and\n"
     "                     band; map, table the station; trendmap the month and hour; distribution the step. A fit's\n"
-    "                     figure without a fit fails\n"
+    "                     figure without a fit fails. --quantity fof2|ne|dfof2|rfof2 and --proxy f107|f107a|p: the\n"
+    "                     quantity and index (month, band, analysis, residuals, table, trendmap); for the analysis\n"
+    "                     window (analysis, and its residuals with the trend, residuals): --years Y1:Y2, --max-ap A,\n"
+    "                     --min-ap A, --median, --model linear|quadratic, --trend\n"
     "  --first-paint      run the start-up and exit as soon as the window is drawn (to time the start;\n"
     "                     status 1 when the start-up met errors)\n"
     "  --help             this help\n"
@@ -178,6 +186,18 @@ int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRea
     fof2::WriteFileAtomically(file.toStdString(), png);
     EndAtOnce(failed ? 1 : 0);
 }
+// The place of a word among the names, or none.
+std::optional<int> IndexOf(std::initializer_list<const char*> names, const std::string& word)
+{
+    int index = 0;
+    for (const char* name : names) {
+        if (word == name)
+            return index;
+        ++index;
+    }
+    return std::nullopt;
+}
+
 struct FigureRequest {
     QString file;
     std::string scene;
@@ -186,20 +206,48 @@ struct FigureRequest {
     bool caption = true;
     std::string station = "RO556";
     int month = 3, hour = 12;
-    std::optional<int> step, band;   // of the band and distribution scenes; else the window's own
+    std::optional<int> step, band;      // of the band and distribution scenes; else the window's own
+    std::optional<int> quantity, proxy; // RadioGroup1's and ComboBox2's items
+    // The analysis window's options (analysis, residuals).
+    std::optional<std::pair<int, int>> years;
+    std::optional<int> maxAp, minAp;
+    bool median = false, quadratic = false, trend = false;
     std::set<std::string> selection; // the selection's options given: --station, --month, …
 };
+
+// The analysis window's options of a figure request, as a user would set them.
+void SetAnalysisOptions(TAnalysisWindow& a, const FigureRequest& r)
+{
+    if (r.years) {
+        a.FirstYear->setValue(r.years->first);
+        a.LastYear->setValue(r.years->second);
+        a.YearsGiven->setChecked(true);
+    }
+    for (const auto& [limit, box, given] :
+         {std::tuple{r.maxAp, a.MaxAp, a.MaxApGiven}, {r.minAp, a.MinAp, a.MinApGiven}})
+        if (limit) {
+            box->setValue(*limit);
+            given->setChecked(true);
+        }
+    a.Median->setChecked(r.median);
+    a.ModelChoice->setCurrentIndex(r.quadratic ? 1 : 0);
+    a.Trend->setChecked(r.trend);
+}
 
 // The selection's options each scene draws with; another one given is a usage error.
 const std::set<std::string>& OptionsOfScene(const std::string& scene)
 {
+    static const std::set<std::string> kAnalysisOptions = {"--station", "--month", "--hour",   "--quantity",
+                                                           "--proxy",   "--years", "--max-ap", "--min-ap",
+                                                           "--median",  "--model", "--trend"};
     static const std::map<std::string, std::set<std::string>> kOptions = {
-        {"month", {"--station", "--month", "--hour"}},
-        {"band", {"--month", "--hour", "--step", "--band"}},
-        {"analysis", {"--station", "--month", "--hour"}},
+        {"month", {"--station", "--month", "--hour", "--quantity", "--proxy"}},
+        {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy"}},
+        {"analysis", kAnalysisOptions},
+        {"residuals", kAnalysisOptions},
         {"map", {"--station"}},
-        {"trendmap", {"--month", "--hour"}},
-        {"table", {"--station"}},
+        {"trendmap", {"--month", "--hour", "--quantity", "--proxy"}},
+        {"table", {"--station", "--quantity", "--proxy"}},
         {"distribution", {"--step"}},
     };
     return kOptions.at(scene);
@@ -231,6 +279,10 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     }
     form.ListBox2->SetItemIndex(r.month - 1);
     form.ListBox3->SetItemIndex(r.hour);
+    if (r.quantity)
+        form.RadioGroup1->SetItemIndex(*r.quantity);
+    if (r.proxy)
+        form.ComboBox2->setCurrentIndex(*r.proxy);
     if ((r.step || r.band) && !form.SelectBand(r.step.value_or(form.ComboBox1->currentText().toInt()),
                                                r.band.value_or(form.ListBox4->ItemIndex()))) {
         std::fprintf(stderr, "fof2db: --band: при шаге %d° есть полосы с 0 по %d\n",
@@ -240,6 +292,9 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     QCustomPlot* plot = PlayScene(form, r.scene).plot;
     if (!plot || failed)
         return 1;
+    if (TAnalysisWindow* analysis = form.AnalysisWindow();
+        analysis && (r.scene == "analysis" || r.scene == "residuals"))
+        SetAnalysisOptions(*analysis, r);
     if ((r.scene == "month" || r.scene == "band") && !form.Chart2ShowsFit()) {
         std::fprintf(stderr, "fof2db: сцена %s не нарисована: регрессия не построена (%s)\n", r.scene.c_str(),
                      form.Memo1->toPlainText().section('\n', -1).toUtf8().constData());
@@ -286,7 +341,8 @@ int main(int argc, char** argv)
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
                 language = LanguageNamed(argv[++i]);
             else if (word == "--scene" && i + 1 < argc && scene.empty() &&
-                     std::set<std::string>{"month", "band", "analysis", "map", "trendmap", "table", "distribution"}
+                     std::set<std::string>{"month", "band", "analysis", "residuals", "map", "trendmap", "table",
+                                           "distribution"}
                          .count(argv[i + 1]))
                 scene = argv[++i];
             else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())
@@ -305,6 +361,30 @@ int main(int argc, char** argv)
                 badNumber |= (figure.band = number(i, 0, 179)) < 0;
             else if (word == "--station" && i + 1 < argc && figure.selection.insert(word).second)
                 figure.station = argv[++i];
+            else if (word == "--quantity" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= !(figure.quantity = IndexOf({"fof2", "ne", "dfof2", "rfof2"}, argv[++i]));
+            else if (word == "--proxy" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= !(figure.proxy = IndexOf({"f107", "f107a", "p"}, argv[++i]));
+            else if (word == "--model" && i + 1 < argc && figure.selection.insert(word).second) {
+                const std::optional<int> model = IndexOf({"linear", "quadratic"}, argv[++i]);
+                badNumber |= !model, figure.quadratic = model == 1;
+            } else if (word == "--years" && i + 1 < argc && figure.selection.insert(word).second) {
+                const std::string span = argv[++i];
+                const size_t colon = span.find(':');
+                const auto first = fof2::ParseWhole<int>(span.substr(0, colon)),
+                           last = colon == std::string::npos ? std::nullopt
+                                                             : fof2::ParseWhole<int>(span.substr(colon + 1));
+                if (first && last && *first >= fof2::kFluxFirstYear && *first <= *last &&
+                    *last < fof2::kFluxFirstYear + fof2::kFluxYears)
+                    figure.years = std::pair{*first, *last};
+                else
+                    badNumber = true;
+            } else if (word == "--max-ap" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= (figure.maxAp = number(i, 0, 400)) < 0;
+            else if (word == "--min-ap" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= (figure.minAp = number(i, 0, 400)) < 0;
+            else if ((word == "--median" || word == "--trend") && figure.selection.insert(word).second)
+                (word == "--median" ? figure.median : figure.trend) = true;
             else if (word == "--no-caption")
                 figureOptionGiven = true, figure.caption = false;
             else if (word == "--screenshot" && i + 1 < argc && screenshot.isEmpty())
@@ -328,10 +408,12 @@ int main(int argc, char** argv)
         // The figure's own options do nothing without a figure, and a scene takes only the selection it draws.
         if (!figureAsked && (figureOptionGiven || !figure.selection.empty())) {
             std::fprintf(stderr, "fof2db: %s\n",
-                         UsageText("--size, --dpi, --no-caption, --station, --month, --hour, --step и --band "
-                                   "задают рисунок: они даются только с --figure",
-                                   "--size, --dpi, --no-caption, --station, --month, --hour, --step and --band "
-                                   "describe a figure: they are given with --figure only"));
+                         UsageText("--size, --dpi, --no-caption, выбор (--station, --month, --hour, --step, --band, "
+                                   "--quantity, --proxy) и параметры анализа задают рисунок: они даются только с "
+                                   "--figure",
+                                   "--size, --dpi, --no-caption, the choice (--station, --month, --hour, --step, "
+                                   "--band, --quantity, --proxy) and the analysis options describe a figure: they "
+                                   "are given with --figure only"));
             return 2;
         }
         for (const std::string& option : figure.selection)

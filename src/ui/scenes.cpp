@@ -5,16 +5,18 @@
 
 SceneShown PlayScene(TForm1& form, const std::string& scene)
 {
-    if (scene == "month" || scene == "analysis")
+    if (scene == "month" || scene == "analysis" || scene == "residuals")
         form.N1->trigger();
     if (scene == "band") {
         form.CheckLati->setChecked(true);
         form.N4->trigger();
     }
-    if (scene == "analysis") {
+    if (scene == "analysis" || scene == "residuals") {
         form.AnalysisAction->trigger();
         TAnalysisWindow* analysis = form.AnalysisWindow();
-        return {analysis, analysis ? analysis->Scatter : nullptr};
+        if (!analysis)
+            return {nullptr, nullptr};
+        return {analysis, scene == "analysis" ? analysis->Scatter : analysis->Residuals};
     }
     if (scene == "map" || scene == "trendmap") {
         form.StationMapAction->trigger();

@@ -40,7 +40,7 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
 {
     const CopiedDatabase db;
     const InDirectory in(db.WorkDir());
-    for (const char* scene : {"month", "band", "analysis", "map", "trendmap", "table", "distribution"})
+    for (const char* scene : {"month", "band", "analysis", "residuals", "map", "trendmap", "table", "distribution"})
         for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
             Window w;
             w->ListBox2->SetItemIndex(2);

@@ -414,7 +414,8 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
 {
     const auto folder = fof2::test::MakeTemporaryFolder("fof2db-figure");
     const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg",
-               band = folder / "band.svg", column = folder / "column.png";
+               band = folder / "band.svg", column = folder / "column.png", residuals = folder / "residuals.svg",
+               other = folder / "other.png";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -438,6 +439,15 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", png.string(), "--scene", "month", "--month", "3", "--month", "4"}, 2},
         {{"--dpi", "300", "--no-caption"}, 2}, // a figure's options without a figure
         {{"--station", "RO556"}, 2},
+        // The quantity, the index and the analysis window's options, each where a scene takes it.
+        {{"--figure", residuals.string(), "--scene", "residuals", "--years", "1958:1980", "--trend", "--median"}, 0},
+        {{"--figure", other.string(), "--scene", "analysis", "--quantity", "dfof2", "--model", "quadratic"}, 0},
+        {{"--figure", other.string(), "--scene", "month", "--proxy", "f107a"}, 0},
+        {{"--figure", other.string(), "--scene", "month", "--years", "1960:1970"}, 2},
+        {{"--figure", other.string(), "--scene", "analysis", "--years", "1990:1980"}, 2},
+        {{"--figure", other.string(), "--scene", "analysis", "--quantity", "fof3"}, 2},
+        {{"--figure", other.string(), "--scene", "map", "--proxy", "p"}, 2},
+        {{"--quantity", "ne"}, 2},
     };
     const CopiedDatabase db;
     for (const Case& c : cases) {
@@ -450,6 +460,8 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     EXPECT_THAT(ReadFile(band), testing::HasSubstr("<title>полоса широт 50 : 60°, март, LT 12, foF2 по F10.7, n"));
     EXPECT_THAT(ReadFile(band), testing::Not(testing::HasSubstr("M02")));
     EXPECT_EQ(QImage(QString::fromStdString(column.string())).width(), 992); // 84 mm at 300 dpi
+    EXPECT_THAT(ReadFile(residuals), testing::HasSubstr("<title>RO556 "));
+    EXPECT_THAT(ReadFile(residuals), testing::HasSubstr("годы 1958–1980, медианы по годам"));
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);
