@@ -832,10 +832,52 @@ void TForm1::CheckLatiClick() { UntickOthersWhenTicked(CheckLati, {CheckAllMon, 
 
 void TForm1::Button3Click() { MemoClear(); }
 
-void TForm1::N1Click() { ViewStation(); }
+void TForm1::N1Click()
+{
+    shown_ = 1;
+    ViewStation();
+}
 void TForm1::N2Click() { SaveStationData(); }
 void TForm1::N3Click() { SaveRegressionTable(); }
-void TForm1::N4Click() { RegressLatitudeBand(); }
+void TForm1::N4Click()
+{
+    shown_ = 4;
+    RegressLatitudeBand();
+}
+
+TForm1::Carried TForm1::Carry() const
+{
+    return {.station = ListBox1->ItemIndex(),
+            .month = ListBox2->ItemIndex(),
+            .hour = ListBox3->ItemIndex(),
+            .allMonths = CheckAllMon->isChecked(),
+            .allHours = CheckAllTime->isChecked(),
+            .lati = CheckLati->isChecked(),
+            .quantity = RadioGroup1->ItemIndex(),
+            .proxy = ComboBox2->currentIndex(),
+            .step = BandStep(),
+            .band = ListBox4->ItemIndex(),
+            .shown = shown_};
+}
+
+void TForm1::Resume(const Carried& c)
+{
+    if (!store_ || c.station < 0 || c.station >= store_->StationCount)
+        return; // another database, or none: nothing to carry over
+    SelectStationAsClicked(c.station);
+    ListBox2->SetItemIndex(c.month);
+    ListBox3->SetItemIndex(c.hour);
+    CheckAllMon->setChecked(c.allMonths);
+    CheckAllTime->setChecked(c.allHours);
+    CheckLati->setChecked(c.lati);
+    RadioGroup1->SetItemIndex(std::max(0, c.quantity));
+    ComboBox2->setCurrentIndex(std::max(0, c.proxy));
+    SelectBand(c.step, std::max(0, c.band));
+    if (c.shown == 1)
+        N1->trigger();
+    else if (c.shown == 4)
+        N4->trigger();
+}
 void TForm1::N5Click() { ShowLatitudeDistribution(BandStep()); }
 
 // RadioGroup1's items: 0 "fof2", 1 "Ne", 2 "dfof2", 3 "rfof2", as the quantities are listed.

@@ -75,6 +75,16 @@ public:
     static QString LastFolder();              // the working folder last opened, if any
     void SaveLog(const QString& file);        // "Сохранить журнал…": Memo1's text
     void SelectStationAsClicked(int station); // as a click on ListBox1 would
+    // What a change of language carries to the window made anew: the selection,
+    // the quantity and index, the band, and the fit last shown (month or band).
+    struct Carried {
+        int station = -1, month = 0, hour = 0;
+        bool allMonths = false, allHours = false, lati = false;
+        int quantity = 0, proxy = 0, step = 5, band = 0;
+        int shown = 0; // 1 the month's view (N1), 4 the band's fit (N4), 0 none
+    };
+    Carried Carry() const;
+    void Resume(const Carried& carried); // as a user would choose it all again
     // As typing the step and clicking a band would; false for a band the step has not.
     bool SelectBand(int step, int band);
     void MapRegressionTable() { SaveRegressionTable(false); } // the table's map, no file written
@@ -156,6 +166,7 @@ private:
     void CheckLatiClick();
     void Button3Click();
     void N1Click();
+    int shown_ = 0; // the last of N1 and N4 run, for Carry
     void N2Click();
     void N3Click();
     void N4Click();

@@ -463,12 +463,20 @@ int main(int argc, char** argv)
         }
         if (firstPaint)
             return FirstPaint(std::move(opening));
-        for (;;) { // a new window after a change of language, in the same working folder
+        // A new window after a change of language, in the same working folder, of the
+        // old one's size, selection and fit.
+        std::optional<std::pair<QByteArray, TForm1::Carried>> carried;
+        for (;;) {
             TMainFrame frame(std::exchange(opening, {}), FOF2DB_VERSION); // the next one reads its own
+            if (carried) {
+                frame.restoreGeometry(carried->first);
+                frame.Form()->Resume(carried->second);
+            }
             frame.show();
             const int status = app.exec();
             if (status != kRestartInNewLanguage)
                 return status;
+            carried = std::pair{frame.saveGeometry(), frame.Form()->Carry()};
         }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "fof2db: недостаточно памяти\n");

@@ -110,6 +110,35 @@ TEST_F(Languages, EnglishShowsNoCyrillicAndRussianIsBackWithout)
     EXPECT_EQ(w->PopupMenu1->actions().first()->text(), "Просмотр");
 }
 
+// The window made anew in the other language gets the old one's selection and fit.
+TEST_F(Languages, ASwitchCarriesTheSelectionAndTheFitOver)
+{
+    TForm1::Carried carried;
+    QString title;
+    {
+        Window w;
+        ClickItem(w->ListBox1, 150);
+        w->ListBox2->SetItemIndex(4);
+        w->ListBox3->SetItemIndex(10);
+        w->RadioGroup1->Button(1)->click();
+        w->ComboBox2->setCurrentIndex(1);
+        w->N1->trigger();
+        title = w->Chart2->Title();
+        carried = w->Carry();
+    }
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    Window w;
+    w->Resume(carried);
+    EXPECT_EQ(w->ListBox1->ItemIndex(), 150);
+    EXPECT_EQ(w->ListBox2->ItemIndex(), 4);
+    EXPECT_EQ(w->ListBox3->ItemIndex(), 10);
+    EXPECT_EQ(w->RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(w->ComboBox2->currentIndex(), 1);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(w->Chart2->Title(), title); // the same fit, drawn again
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+}
+
 TEST(LanguageChoice, CommandLineWinsAndTheMenuChoiceIsRemembered)
 {
     EXPECT_EQ(LanguageNamed("en"), Language::English);
