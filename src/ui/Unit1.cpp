@@ -919,7 +919,12 @@ void TForm1::ViewStation()
     const bool plotted = !view.values.empty();
     chart1Values_ = {std::move(view.values), std::move(view.sources)};
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
-    SetFigureCaption(Chart1, FigureCaption(selection, static_cast<int>(chart1Values_.points.size())));
+    // The time chart is the quantity over the years, not against the index.
+    FigureCaptionParts series = FigureCaption(selection, static_cast<int>(chart1Values_.points.size()));
+    series.what =
+        WhatIsShown(selection.allMonths ? std::nullopt : std::optional(selection.month),
+                    selection.allHours ? std::nullopt : std::optional(selection.localHour), selection.quantity);
+    SetFigureCaption(Chart1, series);
     if (plotted && selection.OneMonthAndHour() && ModelOverlayAction->isChecked()) {
         if (Chart1->SeriesCount() == 1) // the model's line is a series of its own, made when first asked for
             Chart1->AddSeries(TChartSeries::Kind::Line, QColor(0, 140, 0), 2, tr("модель URSI"));

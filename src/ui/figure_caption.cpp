@@ -38,13 +38,19 @@ QString MonthName(int month)
     return month >= 0 && month < 12 ? QCoreApplication::translate("FigureCaption", kNames[month]) : QString();
 }
 
-QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity, fof2::Proxy proxy)
+QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity)
 {
-    return QCoreApplication::translate("FigureCaption", "%1, %2, %3 по %4")
+    return QCoreApplication::translate("FigureCaption", "%1, %2, %3")
         .arg(month ? MonthName(*month) : QCoreApplication::translate("FigureCaption", "все месяцы"),
              localHour ? QCoreApplication::translate("FigureCaption", "LT %1").arg(*localHour)
                        : QCoreApplication::translate("FigureCaption", "все часы"),
-             QuantitySymbol(quantity), fof2::InfoOf(proxy).label);
+             QuantitySymbol(quantity));
+}
+
+QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity, fof2::Proxy proxy)
+{
+    return QCoreApplication::translate("FigureCaption", "%1 по %2")
+        .arg(WhatIsShown(month, localHour, quantity), fof2::InfoOf(proxy).label);
 }
 
 QString Coordinates(double latitude, double longitude)

@@ -29,6 +29,8 @@ QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof
                      fof2::Proxy proxy);
 // "47.2° N, 39.7° E", the longitude taken to −180…180.
 QString Coordinates(double latitude, double longitude);
+// "март, LT 12, foF2": what a time chart shows.
+QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity);
 // The filters and options of a request that change what is fitted, in words.
 QStringList FiltersOf(const fof2::FitRequest& request);
 

@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "window_support.h"
 
+#include "ui/figure_caption.h"
 #include "ui/float_text.h"
 
 #include "support/fixture.h"
@@ -665,4 +666,17 @@ TEST(CommandsOnOddData, ZeroDenominatorAndNoStation)
     ASSERT_EQ(w.errors.size(), 3);
     for (const QString& e : w.errors)
         EXPECT_THAT(e.toStdString(), HasSubstr("не загружены"));
+}
+
+// The time chart's figure is of the quantity over the years, not against the index.
+TEST_F(Commands, TheTimeChartsCaptionSaysWhatItShows)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->N1->trigger();
+    const QStringList captions = CaptionVariantsOf(w->Chart1);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_THAT(captions.front().toStdString(), HasSubstr("март, LT 12, foF2, n"));
+    EXPECT_THAT(captions.front().toStdString(), Not(HasSubstr("F10.7")));
+    EXPECT_THAT(CaptionVariantsOf(w->Chart2).front().toStdString(), HasSubstr("март, LT 12, foF2 по F10.7, n"));
 }

@@ -83,8 +83,8 @@
     </message>
     <message>
         <location filename="../figure_caption.cpp" line="43"/>
-        <source>%1, %2, %3 по %4</source>
-        <translation>%1, %2, %3 against %4</translation>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
     </message>
     <message>
         <location filename="../figure_caption.cpp" line="44"/>
@@ -102,57 +102,62 @@
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="53"/>
+        <location filename="../figure_caption.cpp" line="52"/>
+        <source>%1 по %2</source>
+        <translation>%1 against %2</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="59"/>
         <source>%1° %2, %3° %4</source>
         <translation>%1° %2, %3° %4</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="55"/>
+        <location filename="../figure_caption.cpp" line="61"/>
         <source>ю. ш.</source>
         <translation>S</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="56"/>
+        <location filename="../figure_caption.cpp" line="62"/>
         <source>с. ш.</source>
         <translation>N</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="58"/>
+        <location filename="../figure_caption.cpp" line="64"/>
         <source>з. д.</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="59"/>
+        <location filename="../figure_caption.cpp" line="65"/>
         <source>в. д.</source>
         <translation>E</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="67"/>
+        <location filename="../figure_caption.cpp" line="73"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="69"/>
+        <location filename="../figure_caption.cpp" line="75"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="71"/>
+        <location filename="../figure_caption.cpp" line="77"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="73"/>
+        <location filename="../figure_caption.cpp" line="79"/>
         <source>Ap накануне ≤ %1</source>
         <translation>Ap of the day before ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="75"/>
+        <location filename="../figure_caption.cpp" line="81"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="77"/>
+        <location filename="../figure_caption.cpp" line="83"/>
         <source>без дней вспышек</source>
         <translation>without burst days</translation>
     </message>
@@ -758,67 +763,67 @@
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="852"/>
+        <location filename="../Unit1.cpp" line="894"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="854"/>
+        <location filename="../Unit1.cpp" line="896"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="883"/>
+        <location filename="../Unit1.cpp" line="930"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="905"/>
+        <location filename="../Unit1.cpp" line="952"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="933"/>
+        <location filename="../Unit1.cpp" line="980"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="968"/>
+        <location filename="../Unit1.cpp" line="1015"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="988"/>
+        <location filename="../Unit1.cpp" line="1035"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1003"/>
+        <location filename="../Unit1.cpp" line="1050"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1005"/>
+        <location filename="../Unit1.cpp" line="1052"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1006"/>
+        <location filename="../Unit1.cpp" line="1053"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1007"/>
+        <location filename="../Unit1.cpp" line="1054"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1024"/>
+        <location filename="../Unit1.cpp" line="1071"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1103"/>
+        <location filename="../Unit1.cpp" line="1150"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
