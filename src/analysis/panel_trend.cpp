@@ -4,6 +4,7 @@
 #include "cluster_robust.h"
 #include "fit_curves.h"
 #include "fit_steps.h"
+#include "trend_inference.h"
 
 #include <cmath>
 #include <set>
@@ -62,11 +63,7 @@ std::variant<PanelTrend, Message> PanelTrendOf(const std::vector<FitResult>& sta
     if (!(panel.seHac > 0) || !std::isfinite(panel.seHac))
         return Message("панельный тренд не вычислен: его стандартная ошибка равна нулю или не определена");
     panel.ci95Hac = Around(panel.perDecade, T975(panel.years - 1) * panel.seHac);
-    const auto [first, last] = std::minmax_element(year.begin(), year.end());
-    if (*last - *first + 1 < 22)
-        panel.warnings.push_back("span shorter than two solar cycles (22 years)");
-    if (panel.years < 12)
-        panel.warnings.push_back("fewer than 12 years: little power");
+    AddRecordWarnings(year, panel.warnings);
     return panel;
 }
 

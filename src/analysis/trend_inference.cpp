@@ -116,10 +116,7 @@ std::optional<Refusal> Judge(const WithinFit& f, const TrendDesign& d, const Fit
     }
     trend.nEff = n * (trend.se / trend.seRobust) * (trend.se / trend.seRobust);
     trend.rhoYear = YearlyAutocorrelation(d, f.e);
-    if (*std::max_element(d.year.begin(), d.year.end()) - *std::min_element(d.year.begin(), d.year.end()) + 1 < 22)
-        trend.warnings.push_back("span shorter than two solar cycles (22 years)");
-    if (trend.years < 12)
-        trend.warnings.push_back("fewer than 12 years: little power");
+    AddRecordWarnings(d.year, trend.warnings);
     if (!wild.bounded)
         return Refusal{Message("тренд не вычислен: интервал дикого бутстрепа не ограничен (лет с парами слишком мало)"),
                        "unbounded_interval"};
@@ -259,6 +256,15 @@ int SolarCycleOf(int year, int month)
         if (year * 12 + month >= s.year * 12 + s.month - 1)
             return s.cycle;
     return 18;
+}
+
+void AddRecordWarnings(const std::vector<int>& years, std::vector<std::string>& warnings)
+{
+    const auto [first, last] = std::minmax_element(years.begin(), years.end());
+    if (*last - *first + 1 < 22)
+        warnings.push_back("span shorter than two solar cycles (22 years)");
+    if (DistinctCount(years) < 12)
+        warnings.push_back("fewer than 12 years: little power");
 }
 
 LjungBox LjungBoxOf(const std::vector<double>& series, int lags)

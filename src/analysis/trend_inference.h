@@ -33,6 +33,10 @@ int SolarCycleOf(int year, int month);
 // autocorrelation of the demeaned series, p from χ² with that many degrees of freedom.
 LjungBox LjungBoxOf(const std::vector<double>& series, int lags);
 
+// What a record's years say of any trend from it: a span (last − first + 1) under
+// 22 years is shorter than two solar cycles, and fewer than 12 years have little power.
+void AddRecordWarnings(const std::vector<int>& years, std::vector<std::string>& warnings);
+
 // The least years a judged trend is made from.
 inline constexpr int kLeastTrendYears = 6;
 // Draws of the wild bootstrap.

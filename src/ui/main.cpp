@@ -11,6 +11,8 @@
 #include "png_file.h"
 #include "scenes.h"
 
+#include "analysis/proxies.h"
+#include "analysis/quantities.h"
 #include "store/error.h"
 #include "store/catalogue.h"
 #include "store/file_io.h"
@@ -186,15 +188,13 @@ int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRea
     fof2::WriteFileAtomically(file.toStdString(), png);
     EndAtOnce(failed ? 1 : 0);
 }
-// The place of a word among the names, or none.
-std::optional<int> IndexOf(std::initializer_list<const char*> names, const std::string& word)
+// The place of an option's word in the core's table of quantities or indices (the
+// order of RadioGroup1's and ComboBox2's items), or none.
+template <class Table> std::optional<int> OptionIndex(const Table& table, const std::string& word)
 {
-    int index = 0;
-    for (const char* name : names) {
-        if (word == name)
-            return index;
-        ++index;
-    }
+    for (size_t i = 0; i < std::size(table); ++i)
+        if (word == table[i].option)
+            return static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -362,12 +362,12 @@ int main(int argc, char** argv)
             else if (word == "--station" && i + 1 < argc && figure.selection.insert(word).second)
                 figure.station = argv[++i];
             else if (word == "--quantity" && i + 1 < argc && figure.selection.insert(word).second)
-                badNumber |= !(figure.quantity = IndexOf({"fof2", "ne", "dfof2", "rfof2"}, argv[++i]));
+                badNumber |= !(figure.quantity = OptionIndex(fof2::kQuantities, argv[++i]));
             else if (word == "--proxy" && i + 1 < argc && figure.selection.insert(word).second)
-                badNumber |= !(figure.proxy = IndexOf({"f107", "f107a", "p"}, argv[++i]));
+                badNumber |= !(figure.proxy = OptionIndex(fof2::kProxies, argv[++i]));
             else if (word == "--model" && i + 1 < argc && figure.selection.insert(word).second) {
-                const std::optional<int> model = IndexOf({"linear", "quadratic"}, argv[++i]);
-                badNumber |= !model, figure.quadratic = model == 1;
+                const std::string model = argv[++i];
+                badNumber |= model != "linear" && model != "quadratic", figure.quadratic = model == "quadratic";
             } else if (word == "--years" && i + 1 < argc && figure.selection.insert(word).second) {
                 const std::string span = argv[++i];
                 const size_t colon = span.find(':');
