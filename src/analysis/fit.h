@@ -218,9 +218,10 @@ struct FitResult {
     std::optional<Message> quadraticError; // asked for, and x takes fewer than three values
     std::optional<TrendFit> trend;         // when asked for and the pairs can carry it
     std::optional<Message> trendError;     // when asked for and they cannot
-    std::string trendErrorCode;            // "too_few_years", "degenerate_design", "zero_se" or "unbounded_interval"
-    std::optional<Bootstrap> bootstrap;    // when asked for
-    std::vector<double> times;             // tᵢ of each pair (the mean of its year's, for a median)
+    std::string
+        trendErrorCode; // "too_few_years", "degenerate_design", "zero_se", "unbounded_interval" or "too_many_lags"
+    std::optional<Bootstrap> bootstrap; // when asked for
+    std::vector<double> times;          // tᵢ of each pair (the mean of its year's, for a median)
 };
 
 // The fit of one station that reads only the request's month of its cube, as

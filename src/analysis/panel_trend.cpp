@@ -59,6 +59,8 @@ std::variant<PanelTrend, Message> PanelTrendOf(const std::vector<FitResult>& sta
     panel.se = 10 * sd / std::sqrt(stt);
     panel.ci95 = Around(panel.perDecade, T975(panel.n - coefficients) * panel.se);
     panel.hacLags = lags.value_or(DriscollKraayLags(panel.years));
+    if (std::optional<Message> why = WhyNotTheseLags(panel.hacLags, panel.years))
+        return *why;
     panel.seHac = 10 * DriscollKraaySe(influence, e, year, panel.hacLags, coefficients);
     if (!(panel.seHac > 0) || !std::isfinite(panel.seHac))
         return Message("панельный тренд не вычислен: его стандартная ошибка равна нулю или не определена");

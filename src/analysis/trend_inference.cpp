@@ -103,6 +103,8 @@ std::optional<Refusal> Judge(const WithinFit& f, const TrendDesign& d, const Fit
     const WildInterval wild = WildBootstrap(f, years, kWildDraws, request.seed);
     trend.ci95Wild = {10 * wild.low, 10 * wild.high};
     trend.hacLags = request.hacLags.value_or(DriscollKraayLags(trend.years));
+    if (std::optional<Message> why = WhyNotTheseLags(trend.hacLags, trend.years))
+        return Refusal{*why, "too_many_lags"};
     trend.seHac = 10 * DriscollKraaySe(f.influence, f.e, d.year, trend.hacLags, f.Coefficients());
     trend.ci95Hac = Around(trend.perDecade, T975(trend.years - 1) * trend.seHac);
     if (trend.byCycle) {
@@ -256,6 +258,15 @@ int SolarCycleOf(int year, int month)
         if (year * 12 + month >= s.year * 12 + s.month - 1)
             return s.cycle;
     return 18;
+}
+
+std::optional<Message> WhyNotTheseLags(int lags, int years)
+{
+    if (lags < years)
+        return std::nullopt;
+    return Message("тренд не вычислен: лагов Дрисколла–Краая %1, а лет с парами %2; лагов должно быть меньше, "
+                   "чем лет, иначе сумма оценок по годам, равная нулю, сводит ошибку к нулю",
+                   {lags, years});
 }
 
 void AddRecordWarnings(const std::vector<int>& years, std::vector<std::string>& warnings)

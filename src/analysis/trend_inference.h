@@ -33,6 +33,11 @@ int SolarCycleOf(int year, int month);
 // autocorrelation of the demeaned series, p from χ² with that many degrees of freedom.
 LjungBox LjungBoxOf(const std::vector<double>& series, int lags);
 
+// Why Driscoll–Kraay cannot take that many lags: with as many lags as years or
+// more every pair of years weighs almost alike, and since the scores sum to zero
+// the se collapses towards nothing.
+std::optional<Message> WhyNotTheseLags(int lags, int years);
+
 // What a record's years say of any trend from it: a span (last − first + 1) under
 // 22 years is shorter than two solar cycles, and fewer than 12 years have little power.
 void AddRecordWarnings(const std::vector<int>& years, std::vector<std::string>& warnings);

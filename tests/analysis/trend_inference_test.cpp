@@ -217,6 +217,18 @@ TEST(TrendIntervals, SolarCyclesStartWhereTheSidcSays)
         EXPECT_EQ(SolarCycleOf(c.year, c.month), c.cycle) << c.year << "-" << c.month + 1;
 }
 
+// As many Driscoll–Kraay lags as years would make its se collapse: the trend is refused, not narrowed.
+TEST(TrendIntervals, NoMoreLagsThanYears)
+{
+    for (const int lags : {11, 12, 100000}) {
+        FitResult fit = DenseFixture(1);
+        fit.stationStarts.clear();
+        AddTrend(fit, {.trend = true, .hacLags = lags});
+        EXPECT_EQ(fit.trend.has_value(), lags < 12) << lags; // 12 years
+        EXPECT_EQ(fit.trendErrorCode, lags < 12 ? "" : "too_many_lags") << lags;
+    }
+}
+
 // The wild interval is the seed's: the same seed gives the same interval, another another.
 TEST(TrendIntervals, TheWildBootstrapFollowsTheSeed)
 {
