@@ -103,6 +103,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     MaxAp = spin(0, 400, 15);
     MinApGiven = new QCheckBox("Ap ≥", this);
     MinAp = spin(0, 400, 30);
+    MaxApPrevGiven = new QCheckBox(tr("Ap накануне ≤"), this);
+    MaxApPrev = spin(0, 400, 15);
     ModelChoice = new QComboBox(this);
     ModelChoice->addItems({tr("линейная"), tr("квадратичная")});
     YChoice = new QComboBox(this);
@@ -111,8 +113,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     Median = new QCheckBox(tr("медиана по годам"), this);
     Trend = new QCheckBox(tr("тренд"), this);
     auto* options = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
-                                                      MinAp, ModelChoice, YChoice, Median, Trend})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven, MinAp,
+                                         MaxApPrevGiven, MaxApPrev, ModelChoice, YChoice, Median, Trend})
         options->addWidget(w);
     options->addStretch();
     auto* saveNumbers = new QPushButton(tr("Сохранить числа…"), this);
@@ -138,9 +141,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     layout->addLayout(options);
     layout->addLayout(body, 1);
 
-    for (QCheckBox* box : {YearsGiven, MaxApGiven, MinApGiven, Median, Trend})
+    for (QCheckBox* box : {YearsGiven, MaxApGiven, MinApGiven, MaxApPrevGiven, Median, Trend})
         connect(box, &QCheckBox::toggled, this, &TAnalysisWindow::Recompute);
-    for (QSpinBox* box : {FirstYear, LastYear, MaxAp, MinAp})
+    for (QSpinBox* box : {FirstYear, LastYear, MaxAp, MinAp, MaxApPrev})
         connect(box, &QSpinBox::editingFinished, this, &TAnalysisWindow::Recompute);
     for (QComboBox* box : {ModelChoice, YChoice})
         connect(box, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::Recompute);
@@ -177,6 +180,8 @@ fof2::FitRequest TAnalysisWindow::Request() const
         request.filters.maxAp = static_cast<float>(MaxAp->value());
     if (MinApGiven->isChecked())
         request.filters.minAp = static_cast<float>(MinAp->value());
+    if (MaxApPrevGiven->isChecked())
+        request.filters.maxApPrev = static_cast<float>(MaxApPrev->value());
     request.model = ModelChoice->currentIndex() == 1 ? fof2::Model::Quadratic : fof2::Model::Linear;
     if (YChoice->currentIndex() > 0)
         request.quantity = YChoice->currentIndex() == 1 ? fof2::Quantity::DFoF2 : fof2::Quantity::RFoF2;

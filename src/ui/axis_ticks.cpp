@@ -28,7 +28,8 @@ QVector<double> TimeTicker::createTickVector(double tickStep, const QCPRange& ra
 
 // The date ticks: the starts of every k-th month (calendar positions, when months
 // are wide enough) or of every k-th day, with k the smallest that keeps their
-// number within kMostDateTicks.
+// number within kMostDateTicks, or fewer where the tick count asked is lower (a
+// narrow figure's).
 QVector<double> TimeTicker::DateTicks(const QCPRange& range) const
 {
     const bool calendar = mode_ == fof2::Position::Calendar;
@@ -36,12 +37,13 @@ QVector<double> TimeTicker::DateTicks(const QCPRange& range) const
     const bool months = calendar && visibleDays / 30.4 > 2;
     const double visibleUnits = months ? visibleDays / 30.4 : visibleDays;
     // Months by divisors of a year, days by steps that fit a month.
-    static constexpr std::array kMonthSteps{1, 2, 3, 6};
+    static constexpr std::array kMonthSteps{1, 2, 3, 6, 12};
     static constexpr std::array kDaySteps{1, 2, 5, 10, 15};
     const auto steps = months ? std::span<const int>(kMonthSteps) : std::span<const int>(kDaySteps);
+    const int most = std::min(kMostDateTicks, 2 * tickCount() - 2); // the default count of 5 gives kMostDateTicks
     int every = steps.back();
     for (int k : steps)
-        if (k * kMostDateTicks >= visibleUnits) {
+        if (k * most >= visibleUnits) {
             every = k;
             break;
         }

@@ -350,6 +350,49 @@ void TChart::SetTimePositions(fof2::Position mode, int month)
     Changed();
 }
 
+std::function<void()> TChart::AsDatedPoints()
+{
+    if (!timeAxis_)
+        return [] {};
+    struct Kept {
+        QCPGraph* graph;
+        QSharedPointer<QCPGraphDataContainer> data;
+        QCPGraph::LineStyle line;
+        QCPScatterStyle scatter;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(static_cast<size_t>(graphCount()));
+    for (int i = 0; i < graphCount(); ++i) {
+        QCPGraph* g = graph(i);
+        kept.push_back({g, g->data(), g->lineStyle(), g->scatterStyle()});
+        if (positions_ == fof2::Position::MonthStretched) {
+            auto calendar = QSharedPointer<QCPGraphDataContainer>::create(*g->data());
+            for (QCPGraphData& d : *calendar)
+                d.key = fof2::CalendarOfStretched(d.key, stretchedMonth_, false);
+            g->setData(calendar);
+        }
+        const QColor colour = g->pen().color();
+        g->setLineStyle(QCPGraph::lsNone);
+        g->setScatterStyle(i == 0 ? QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 3)
+                                  : QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(colour, 1.5), Qt::NoBrush, 6));
+    }
+    const fof2::Position positions = positions_;
+    const QCPRange range = xAxis->range();
+    const QSignalBlocker quiet(xAxis); // a linked chart keeps its dates
+    xAxis->setRange(CalendarRange(range));
+    SetTimePositions(fof2::Position::Calendar, stretchedMonth_);
+    return [this, kept, positions, range] {
+        for (const Kept& k : kept) {
+            k.graph->setData(k.data);
+            k.graph->setLineStyle(k.line);
+            k.graph->setScatterStyle(k.scatter);
+        }
+        const QSignalBlocker still(xAxis);
+        xAxis->setRange(range);
+        SetTimePositions(positions, stretchedMonth_);
+    };
+}
+
 void TChart::RestoreView()
 {
     if (!autoBottomAxis_)

@@ -106,6 +106,10 @@ public:
     // same dates, whichever positions each one plots.
     void LinkTimeAxis(TChart* other);
     void SetTimePositions(fof2::Position mode, int month); // how the time axis labels its ticks
+    // A time chart's figure: every series as points at their calendar dates (a
+    // month stretched over a year is put back in its place), the first as discs,
+    // the others as diamonds. It returns what restores the chart.
+    std::function<void()> AsDatedPoints();
     using PointText = std::function<QString(double x, double y)>;
     void SetPointText(PointText text) { pointText_ = std::move(text); }
     void RestoreView();

@@ -208,8 +208,7 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
     std::vector<std::unique_ptr<VectorMarkers>> markers;
     for (QCustomPlot* panel : panels) {
         dresses.push_back(std::make_unique<FigureDress>(
-            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.captionLine,
-            vector));
+            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.look, vector));
         if (vector)
             markers.push_back(std::make_unique<VectorMarkers>(panel));
     }
@@ -371,7 +370,9 @@ FigureSize TFigureDialog::Size() const
 {
     const double toPixels = unit_->currentIndex() == 1 ? dpi_->value() / kMmPerInch : 1.0;
     return {static_cast<int>(std::lround(width_->value() * toPixels)),
-            static_cast<int>(std::lround(height_->value() * toPixels)), dpi_->value(), !noCaption_->isChecked()};
+            static_cast<int>(std::lround(height_->value() * toPixels)),
+            dpi_->value(),
+            {.caption = !noCaption_->isChecked()}};
 }
 
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)

@@ -3,6 +3,7 @@
 // its axis titles and, where it has more than one series with data, a legend.
 #pragma once
 #include "figure_caption.h"
+#include "figure_layout.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,7 +20,7 @@ class QSpinBox;
 struct FigureSize {
     int width = 0, height = 0; // pixels; 0 keeps the chart's own size
     int dpi = 96;              // the resolution written into PNG and SVG
-    bool captionLine = false;  // the caption drawn above the chart, for a figure that describes itself
+    FigureLook look;           // the caption and report lines drawn with it, and its words' size
 };
 
 // "160x100mm" or "1200x800px" at a resolution, or a journal's column by name,

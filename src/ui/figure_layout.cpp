@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "figure_layout.h"
 
+#include "chart.h"
 #include "figure_caption.h"
 
 #include <QFontMetricsF>
@@ -15,9 +16,12 @@ constexpr double kCaptionPoints = 8;
 constexpr int kCaptionLines = 3;
 constexpr double kLabelGap = 3; // pixels between two tick labels at the least
 
-QFont InFamily(QFont font)
+// The font in the figure's typeface, at a size in points when one is given.
+QFont InFamily(QFont font, double points = 0)
 {
     font.setFamily(kFamily);
+    if (points > 0)
+        font.setPointSizeF(points);
     return font;
 }
 
@@ -143,13 +147,18 @@ QStringList Wrapped(const QString& text, const QFontMetricsF& metrics, double wi
 
 void MarkFittedLine(QCPGraph* graph) { graph->setProperty("fof2FittedLine", true); }
 
-FigureDress::FigureDress(QCustomPlot* plot, QSize logical, bool captionShown, bool vector)
-    : plot_(plot), logical_(logical), viewport_(plot->viewport())
+FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector)
+    : plot_(plot),
+      logical_(logical),
+      viewport_(plot->viewport()),
+      captionPoints_(look.points > 0 ? look.points : kCaptionPoints)
 {
+    if (auto* chart = qobject_cast<TChart*>(plot))
+        undo_.push_back(chart->AsDatedPoints());
     if (vector)
         VectorColours();
-    Typeface();
-    Caption(captionShown);
+    Typeface(look.points);
+    Caption(look);
     SpanLines();
     Relayout();
     FitTicks();
@@ -174,24 +183,24 @@ void FigureDress::Relayout() const
         plot_->plotLayout()->update(phase);
 }
 
-void FigureDress::Typeface()
+void FigureDress::Typeface(double points)
 {
     for (QCPAxis* axis : AxesOf(plot_)) {
         const QFont label = axis->labelFont(), ticks = axis->tickLabelFont();
-        axis->setLabelFont(InFamily(label));
-        axis->setTickLabelFont(InFamily(ticks));
+        axis->setLabelFont(InFamily(label, points));
+        axis->setTickLabelFont(InFamily(ticks, points));
         undo_.push_back([axis, label, ticks] { axis->setLabelFont(label), axis->setTickLabelFont(ticks); });
     }
     for (QCPLayoutElement* element : plot_->plotLayout()->elements(true))
         if (auto* text = qobject_cast<QCPTextElement*>(element)) {
             const QFont font = text->font();
-            text->setFont(InFamily(font));
+            text->setFont(InFamily(font, points));
             undo_.push_back([text, font] { text->setFont(font); });
         }
     // The legend's words at the caption's size at most, its symbols to match.
     const QFont legend = plot_->legend->font();
     QFont small = InFamily(legend);
-    small.setPointSizeF(std::min(legend.pointSizeF() > 0 ? legend.pointSizeF() : kCaptionPoints, kCaptionPoints));
+    small.setPointSizeF(std::min(legend.pointSizeF() > 0 ? legend.pointSizeF() : captionPoints_, captionPoints_));
     const QSize icon = plot_->legend->iconSize();
     plot_->legend->setFont(small);
     plot_->legend->setIconSize(icon * std::min(1.0, small.pointSizeF() / std::max(1.0, legend.pointSizeF())));
@@ -199,12 +208,12 @@ void FigureDress::Typeface()
     for (int i = 0; i < plot_->itemCount(); ++i)
         if (auto* text = qobject_cast<QCPItemText*>(plot_->item(i))) {
             const QFont font = text->font();
-            text->setFont(InFamily(font));
+            text->setFont(InFamily(font, points));
             undo_.push_back([text, font] { text->setFont(font); });
         }
 }
 
-void FigureDress::Caption(bool shown)
+void FigureDress::Caption(const FigureLook& look)
 {
     QCPLayoutGrid* grid = plot_->plotLayout();
     QStringList variants = CaptionVariantsOf(plot_);
@@ -219,7 +228,10 @@ void FigureDress::Caption(bool shown)
                 titles.push_back({text, {row, column}});
             }
     std::vector<bool> visible;
+    QStringList report; // the title lines the window shows
     for (const auto& [text, at] : titles) {
+        if (text->visible() && !text->text().isEmpty())
+            report << text->text().split('\n');
         visible.push_back(text->visible());
         grid->take(text);
         text->setVisible(false); // out of the layout, a layerable would still be drawn where it was
@@ -256,19 +268,31 @@ void FigureDress::Caption(bool shown)
     for (size_t column = 0; column < stretch.size(); ++column)
         body->setColumnStretchFactor(static_cast<int>(column), stretch[column]);
     grid->simplify();
-    const QStringList lines = shown ? CaptionLines(variants) : QStringList();
+    const QFont font = InFamily(QFont(), captionPoints_);
+    const QStringList lines = look.caption ? CaptionLines(variants) : QStringList();
     if (!lines.isEmpty() && !title_.isEmpty()) {
-        caption_ = new QCPTextElement(plot_, lines.join("\n"), QFont(kFamily, static_cast<int>(kCaptionPoints)));
+        caption_ = new QCPTextElement(plot_, lines.join("\n"), font);
         caption_->setTextColor(Qt::black);
         grid->addElement(0, 0, caption_);
     }
     grid->addElement(grid->rowCount(), 0, body);
+    if (look.stats && !report.isEmpty()) { // every line kept, wrapped to the page
+        const QFontMetricsF metrics(font);
+        QStringList wrapped;
+        for (const QString& line : report)
+            for (const QString& part : Wrapped(line, metrics, logical_.width() - 8.0))
+                wrapped << metrics.elidedText(part, Qt::ElideRight, logical_.width() - 8.0);
+        stats_ = new QCPTextElement(plot_, wrapped.join("\n"), font);
+        stats_->setTextColor(Qt::black);
+        grid->addElement(grid->rowCount(), 0, stats_);
+    }
     undo_.push_back([this, grid, body, moved, stretch] {
-        if (caption_)
-            grid->take(caption_);
+        for (QCPTextElement** text : {&caption_, &stats_})
+            if (*text) {
+                grid->take(*text);
+                delete std::exchange(*text, nullptr);
+            }
         grid->take(body);
-        delete caption_;
-        caption_ = nullptr;
         grid->simplify();
         for (const auto& [element, at] : moved) {
             body->take(element);
@@ -282,7 +306,7 @@ void FigureDress::Caption(bool shown)
 
 QStringList FigureDress::CaptionLines(const QStringList& variants) const
 {
-    const QFontMetricsF metrics(QFont(kFamily, static_cast<int>(kCaptionPoints)));
+    const QFontMetricsF metrics(InFamily(QFont(), captionPoints_));
     const double width = logical_.width() - 8.0;
     QStringList lines;
     for (const QString& variant : variants)
@@ -398,7 +422,22 @@ bool FigureDress::PlaceLegend()
     QCPLegend* legend = plot_->legend;
     // A window that shows a legend of its own (the station map's classes) keeps its entries.
     const bool own = legend->visible() && legend->itemCount() > 0;
-    if ((!own && shown.size() < 2) || !rect || legend->layout() != rect->insetLayout())
+    if (!own && shown.size() < 2)
+        return false;
+    // A legend the window keeps beside its plot (the model's) is placed like any other.
+    if (auto* home = qobject_cast<QCPLayoutGrid*>(legend->layout()); home && rect) {
+        for (int row = 0; row < home->rowCount(); ++row)
+            for (int column = 0; column < home->columnCount(); ++column)
+                if (home->hasElement(row, column) && home->element(row, column) == legend) {
+                    home->take(legend);
+                    rect->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+                    undo_.push_back([legend, home, row, column] {
+                        legend->layout()->take(legend);
+                        home->addElement(row, column, legend);
+                    });
+                }
+    }
+    if (!rect || legend->layout() != rect->insetLayout())
         return false;
     if (!own) {
         for (int i = 0; i < plot_->plottableCount(); ++i)
@@ -592,8 +631,9 @@ void FigureDress::VectorColours()
 FigureBoxes FigureDress::Boxes() const
 {
     FigureBoxes boxes{.page = QRectF(QPointF(0, 0), QSizeF(logical_))};
-    if (caption_)
-        boxes.texts.emplace_back(caption_->text(), caption_->rect());
+    for (const QCPTextElement* text : {caption_, stats_})
+        if (text)
+            boxes.texts.emplace_back(text->text(), text->rect());
     for (QCPAxis* axis : AxesOf(plot_)) {
         for (auto& box : TickLabelBoxes(axis))
             boxes.texts.push_back(std::move(box));

@@ -1,13 +1,15 @@
 // fof2db — GPL-3.0-or-later
 // A chart dressed as a figure at its size on paper, for as long as the dress
-// lives: one typeface (DejaVu Sans) at the chart's point sizes; the window's
-// title lines (the report line, the quality) taken off and the caption put above
-// the plot instead, wrapped to at most three lines and shortened as it must
-// (filters first, then the station's name, then an ellipsis); tick steps grown
-// until no two labels touch; a fitted line drawn over the data's x range only;
-// and a legend, where more than one series holds data, in a corner that covers
-// no data point, or outside the plot on the right when every corner does. In a
-// vector file a colour map is drawn as its filled cells and a colour bar as steps.
+// lives: one typeface (DejaVu Sans) at the chart's point sizes or one asked for;
+// a time chart's points at their calendar dates (TChart::AsDatedPoints); the
+// window's title lines (the report line, the quality) taken off, or put below
+// the plot when asked for, and the caption put above the plot instead, wrapped
+// to at most three lines and shortened as it must (filters first, then the
+// station's name, then an ellipsis); tick steps grown until no two labels touch;
+// a fitted line drawn over the data's x range only; and a legend, where more
+// than one series holds data, in a corner that covers no data point, or outside
+// the plot on the right when every corner does. In a vector file a colour map is
+// drawn as its filled cells and a colour bar as steps.
 #pragma once
 #include <QRectF>
 #include <QSize>
@@ -35,10 +37,17 @@ struct FigureBoxes {
 // Marks a graph as a fitted straight line, which a figure draws over the data's x range.
 void MarkFittedLine(QCPGraph* graph);
 
+// What a figure shows beside its plot, and at what size its words are.
+struct FigureLook {
+    bool caption = false; // the caption above the plot
+    bool stats = false;   // the window's report lines below it
+    double points = 0;    // every text at this size in points; 0 keeps the chart's sizes
+};
+
 class FigureDress {
 public:
     // vector: a PDF or SVG, whose colour maps and colour bars become rectangles.
-    FigureDress(QCustomPlot* plot, QSize logical, bool captionShown, bool vector = false);
+    FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector = false);
     ~FigureDress();
     FigureDress(const FigureDress&) = delete;
     FigureDress& operator=(const FigureDress&) = delete;
@@ -48,8 +57,8 @@ public:
 
 private:
     void Relayout() const;
-    void Typeface();
-    void Caption(bool shown);
+    void Typeface(double points);
+    void Caption(const FigureLook& look);
     QStringList CaptionLines(const QStringList& variants) const; // wrapped and shortened to fit
     void FitTicks();
     void SpanLines();
@@ -62,4 +71,6 @@ private:
     QString title_;
     std::vector<std::function<void()>> undo_; // run last to first
     QCPTextElement* caption_ = nullptr;
+    QCPTextElement* stats_ = nullptr;
+    double captionPoints_;
 };

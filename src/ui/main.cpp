@@ -42,69 +42,78 @@ namespace {
 const fof2::HelpText kUsage = {
     "Использование: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "                      [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|residuals|map|trendmap|table|distribution [--size "
-    "WxHmm|WxHpx|single|…]\n"
-    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
+    "       fof2db --figure FILE --scene SCENE [--size WxHmm|WxHpx|single|one-and-half|double[:Hmm]] [--dpi N]\n"
+    "              [--font-size P] [--no-caption] [--stats] [ВЫБОР] [ПАРАМЕТРЫ АНАЛИЗА] [WORKDIR]\n"
     "Окно базы данных fof2: часовые значения foF2 станций и поток F10.7.\n"
     "WORKDIR — рабочая папка с coord.txt и f107.bin (по умолчанию текущая, а если в ней нет базы —\n"
     "открытая в прошлый раз); данные станций лежат в WORKDIR/../../base58/<код>/.\n"
-    "  --lang ru|en       язык окна на этот запуск и этой справки (по умолчанию русский или выбранный в меню;\n"
-    "                     справка — на английском при LANG=en*)\n"
+    "  --lang ru|en       язык окна, рисунка и этой справки на этот запуск (по умолчанию русский или выбранный\n"
+    "                     в меню; справка — на английском при LANG=en*)\n"
     "  --screenshot FILE  выполнить запуск, сохранить окно в PNG и выйти (код 1, если запуск прошёл с ошибками)\n"
     "  --scene NAME       перед снимком: просмотр марта в 12 ч (month), регрессия по полосе широт (band),\n"
     "                     окно анализа (analysis) или карта станций (map); снимок — того окна, что открыто\n"
-    "  --figure FILE      рисунок сцены (PNG, PDF, SVG, JPEG или TIFF по расширению) без окна на экране, и выйти:\n"
-    "                     график регрессии (month, band), окна анализа (analysis), карта станций (map) или\n"
-    "                     трендов станций за месяц и час (trendmap),\n"
-    "                     карта таблицы регрессии (table) или распределение станций по широте (distribution);\n"
+    "  --figure FILE      рисунок сцены (PNG, PDF, SVG, JPEG или TIFF по расширению) без окна на экране, и выйти.\n"
+    "                     Сцены и их выбор:\n"
+    "                       month         регрессия станции за месяц и час: --station, --month, --hour\n"
+    "                       timeseries    значения станции по годам, точками в их даты: --station, --month, --hour\n"
+    "                       band          регрессия по полосе широт: --month, --hour, --step, --band\n"
+    "                       analysis      окно анализа; residuals — его остатки с трендом: --station, --month,\n"
+    "                                     --hour и параметры анализа\n"
+    "                       map           карта станций: --station\n"
+    "                       trendmap      тренды станций за месяц и час: --month, --hour\n"
+    "                       table         карта таблицы регрессии: --station\n"
+    "                       distribution  число станций по полосам широт: --step\n"
+    "                       model         модель за сутки рядом с медианами: --station, --month, --maps ursi|ccir\n"
+    "                     --quantity fof2|ne|dfof2|rfof2 и --proxy f107|f107a|p — величина и индекс (month, band,\n"
+    "                     analysis, residuals, table, trendmap). Параметры анализа (analysis, residuals):\n"
+    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
+    "                     --model linear|quadratic, --trend. Параметр, которого сцена не рисует, — ошибка;\n"
+    "                     рисунок регрессии без регрессии — ошибка. По умолчанию RO556, март, 12 ч.\n"
     "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), или колонка журнала:\n"
     "                     single (84 мм), one-and-half (129 мм), double (174 мм), высота — по пропорциям\n"
-    "                     графика или после двоеточия (single:60mm); --dpi N (96),\n"
-    "                     --no-caption без строки подписи; --station, --month, --hour — выбор (RO556, 3, 12),\n"
-    "                     --step, --band — шаг и полоса широт (band, distribution); сцена принимает только\n"
-    "                     то, что рисует: month, analysis — станцию, месяц и час; band — месяц, час, шаг и\n"
-    "                     полосу; map, table — станцию; trendmap — месяц и час; distribution — шаг. Рисунок без\n"
-    "                     регрессии — ошибка. --quantity fof2|ne|dfof2|rfof2 и --proxy f107|f107a|p — величина\n"
-    "                     и индекс (month, band, analysis, residuals, table, trendmap); окну анализа (analysis и\n"
-    "                     его остатки с трендом, residuals) — --years Y1:Y2, --max-ap A, --min-ap A, --median,\n"
-    "                     --model linear|quadratic, --trend\n"
+    "                     графика или после двоеточия (single:60mm); --dpi N (96); --font-size P — все надписи\n"
+    "                     в P пунктов (4–24); --no-caption без строки подписи; --stats — строки отчёта окна\n"
+    "                     под графиком (month, band)\n"
     "  --first-paint      выполнить запуск и выйти, как только окно нарисовано (замер времени запуска;\n"
     "                     код 1, если запуск прошёл с ошибками)\n"
     "  --help             эта справка\n"
     "  --version          версия\n",
     "Usage: fof2db [--lang ru|en] [--screenshot FILE [--scene month|band|analysis|map] | --first-paint]\n"
     "              [WORKDIR]\n"
-    "       fof2db --figure FILE --scene month|band|analysis|residuals|map|trendmap|table|distribution [--size "
-    "WxHmm|WxHpx|single|…]\n"
-    "              [--dpi N] [--no-caption] [--station CODE] [--month M] [--hour H] [--step S] [--band B] [WORKDIR]\n"
+    "       fof2db --figure FILE --scene SCENE [--size WxHmm|WxHpx|single|one-and-half|double[:Hmm]] [--dpi N]\n"
+    "              [--font-size P] [--no-caption] [--stats] [CHOICE] [ANALYSIS OPTIONS] [WORKDIR]\n"
     "The window of the fof2 database: hourly foF2 of the stations and the flux F10.7.\n"
     "WORKDIR is the working folder with coord.txt and f107.bin (default: the current one, or, when it holds no\n"
     "database, the one opened last); the stations' data lie in WORKDIR/../../base58/<code>/.\n"
-    "  --lang ru|en       the window's language for this start, and this help's (default: Russian or the\n"
-    "                     menu's choice; the help is English for LANG=en*)\n"
+    "  --lang ru|en       the language of the window, the figure and this help for this start (default: Russian\n"
+    "                     or the menu's choice; the help is English for LANG=en*)\n"
     "  --screenshot FILE  run the start-up, save the window as a PNG and exit (status 1 when the start-up met errors)\n"
     "  --scene NAME       before the picture: view March at 12 h (month), fit the latitude band (band),\n"
-    "                     open the analysis window (analysis) or the station map (map); the picture is of the open "
-    "window\n"
-    "  --figure FILE      the scene's figure (PNG, PDF, SVG, JPEG or TIFF by the suffix) without a window on the "
-    "screen, then "
-    "exit:\n"
-    "                     the regression chart (month, band), the analysis window's (analysis), the station map "
-    "(map) or\n"
-    "                     its stations' trends for the month and hour (trendmap),\n"
-    "                     the map of the regression table (table) or the stations per latitude band (distribution);\n"
+    "                     open the analysis window (analysis) or the station map (map); the picture is of the open\n"
+    "                     window\n"
+    "  --figure FILE      the scene's figure (PNG, PDF, SVG, JPEG or TIFF by the suffix) without a window on the\n"
+    "                     screen, then exit. The scenes and their choice:\n"
+    "                       month         a station's fit for the month and hour: --station, --month, --hour\n"
+    "                       timeseries    the station's values over the years, as points at their dates:\n"
+    "                                     --station, --month, --hour\n"
+    "                       band          the fit of a latitude band: --month, --hour, --step, --band\n"
+    "                       analysis      the analysis window; residuals its residuals with the trend: --station,\n"
+    "                                     --month, --hour and the analysis options\n"
+    "                       map           the station map: --station\n"
+    "                       trendmap      the stations' trends for the month and hour: --month, --hour\n"
+    "                       table         the map of the regression table: --station\n"
+    "                       distribution  the stations per latitude band: --step\n"
+    "                       model         the model's day beside the medians: --station, --month, --maps ursi|ccir\n"
+    "                     --quantity fof2|ne|dfof2|rfof2 and --proxy f107|f107a|p: the quantity and index (month,\n"
+    "                     band, analysis, residuals, table, trendmap). The analysis options (analysis, residuals):\n"
+    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
+    "                     --model linear|quadratic, --trend. An option the scene does not draw is an error, and so\n"
+    "                     is a fit's figure without a fit. Default: RO556, March, 12 h.\n"
     "                     --size 160x100mm or 1200x800px (default: the chart's size), or a journal's column:\n"
-    "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the\n"
-    "                     chart's proportions or after a colon (single:60mm); --dpi N (96),\n"
-    "                     --no-caption without the caption line; --station, --month, --hour: the choice (RO556, 3, "
-    "12),\n"
-    "                     --step, --band: the latitude step and band (band, distribution); a scene takes only what\n"
-    "                     it draws: month, analysis the station, month and hour; band the month, hour, step and\n"
-    "                     band; map, table the station; trendmap the month and hour; distribution the step. A fit's\n"
-    "                     figure without a fit fails. --quantity fof2|ne|dfof2|rfof2 and --proxy f107|f107a|p: the\n"
-    "                     quantity and index (month, band, analysis, residuals, table, trendmap); for the analysis\n"
-    "                     window (analysis, and its residuals with the trend, residuals): --years Y1:Y2, --max-ap A,\n"
-    "                     --min-ap A, --median, --model linear|quadratic, --trend\n"
+    "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the chart's\n"
+    "                     proportions or after a colon (single:60mm); --dpi N (96); --font-size P: every text at\n"
+    "                     P points (4–24); --no-caption without the caption line; --stats: the window's report\n"
+    "                     lines below the plot (month, band)\n"
     "  --first-paint      run the start-up and exit as soon as the window is drawn (to time the start;\n"
     "                     status 1 when the start-up met errors)\n"
     "  --help             this help\n"
@@ -203,15 +212,17 @@ struct FigureRequest {
     std::string scene;
     QString size;
     int dpi = 96;
-    bool caption = true;
+    bool caption = true, stats = false;
+    double fontPoints = 0; // 0: the chart's own sizes
     std::string station = "RO556";
     int month = 3, hour = 12;
     std::optional<int> step, band;      // of the band and distribution scenes; else the window's own
     std::optional<int> quantity, proxy; // RadioGroup1's and ComboBox2's items
     // The analysis window's options (analysis, residuals).
     std::optional<std::pair<int, int>> years;
-    std::optional<int> maxAp, minAp;
+    std::optional<int> maxAp, minAp, maxApPrev;
     bool median = false, quadratic = false, trend = false;
+    std::optional<int> maps;         // of the model scene: MapsChoice's item
     std::set<std::string> selection; // the selection's options given: --station, --month, …
 };
 
@@ -223,8 +234,9 @@ void SetAnalysisOptions(TAnalysisWindow& a, const FigureRequest& r)
         a.LastYear->setValue(r.years->second);
         a.YearsGiven->setChecked(true);
     }
-    for (const auto& [limit, box, given] :
-         {std::tuple{r.maxAp, a.MaxAp, a.MaxApGiven}, {r.minAp, a.MinAp, a.MinApGiven}})
+    for (const auto& [limit, box, given] : {std::tuple{r.maxAp, a.MaxAp, a.MaxApGiven},
+                                            {r.minAp, a.MinAp, a.MinApGiven},
+                                            {r.maxApPrev, a.MaxApPrev, a.MaxApPrevGiven}})
         if (limit) {
             box->setValue(*limit);
             given->setChecked(true);
@@ -237,18 +249,20 @@ void SetAnalysisOptions(TAnalysisWindow& a, const FigureRequest& r)
 // The selection's options each scene draws with; another one given is a usage error.
 const std::set<std::string>& OptionsOfScene(const std::string& scene)
 {
-    static const std::set<std::string> kAnalysisOptions = {"--station", "--month", "--hour",   "--quantity",
-                                                           "--proxy",   "--years", "--max-ap", "--min-ap",
-                                                           "--median",  "--model", "--trend"};
+    static const std::set<std::string> kAnalysisOptions = {"--station",     "--month",  "--hour",   "--quantity",
+                                                           "--proxy",       "--years",  "--max-ap", "--min-ap",
+                                                           "--max-ap-prev", "--median", "--model",  "--trend"};
     static const std::map<std::string, std::set<std::string>> kOptions = {
-        {"month", {"--station", "--month", "--hour", "--quantity", "--proxy"}},
-        {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy"}},
+        {"month", {"--station", "--month", "--hour", "--quantity", "--proxy", "--stats"}},
+        {"timeseries", {"--station", "--month", "--hour"}},
+        {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy", "--stats"}},
         {"analysis", kAnalysisOptions},
         {"residuals", kAnalysisOptions},
         {"map", {"--station"}},
         {"trendmap", {"--month", "--hour", "--quantity", "--proxy"}},
         {"table", {"--station", "--quantity", "--proxy"}},
         {"distribution", {"--step"}},
+        {"model", {"--station", "--month", "--maps"}},
     };
     return kOptions.at(scene);
 }
@@ -266,7 +280,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
                      r.size.toUtf8().constData());
         return 2;
     }
-    size->captionLine = r.caption;
+    size->look = {.caption = r.caption, .stats = r.stats, .points = r.fontPoints};
     if (failed) // the start-up told why
         return 1;
     if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
@@ -295,9 +309,19 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     if (TAnalysisWindow* analysis = form.AnalysisWindow();
         analysis && (r.scene == "analysis" || r.scene == "residuals"))
         SetAnalysisOptions(*analysis, r);
+    if (TModelWindow* model = form.ModelWindow(); model && r.maps && r.scene == "model")
+        model->MapsChoice->setCurrentIndex(*r.maps);
     if ((r.scene == "month" || r.scene == "band") && !form.Chart2ShowsFit()) {
         std::fprintf(stderr, "fof2db: сцена %s не нарисована: регрессия не построена (%s)\n", r.scene.c_str(),
                      form.Memo1->toPlainText().section('\n', -1).toUtf8().constData());
+        return 1;
+    }
+    if (r.scene == "timeseries" && form.Chart1->Series(0).Count() == 0) {
+        std::fprintf(stderr, "fof2db: %s\n",
+                     QCoreApplication::translate("Figure", "сцена timeseries не нарисована: у станции нет значений "
+                                                           "за этот месяц и час")
+                         .toUtf8()
+                         .constData());
         return 1;
     }
     form.RedrawCharts();
@@ -341,8 +365,8 @@ int main(int argc, char** argv)
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
                 language = LanguageNamed(argv[++i]);
             else if (word == "--scene" && i + 1 < argc && scene.empty() &&
-                     std::set<std::string>{"month", "band", "analysis", "residuals", "map", "trendmap", "table",
-                                           "distribution"}
+                     std::set<std::string>{"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap",
+                                           "table", "distribution", "model"}
                          .count(argv[i + 1]))
                 scene = argv[++i];
             else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())
@@ -383,6 +407,15 @@ int main(int argc, char** argv)
                 badNumber |= (figure.maxAp = number(i, 0, 400)) < 0;
             else if (word == "--min-ap" && i + 1 < argc && figure.selection.insert(word).second)
                 badNumber |= (figure.minAp = number(i, 0, 400)) < 0;
+            else if (word == "--max-ap-prev" && i + 1 < argc && figure.selection.insert(word).second)
+                badNumber |= (figure.maxApPrev = number(i, 0, 400)) < 0;
+            else if (word == "--maps" && i + 1 < argc && figure.selection.insert(word).second) {
+                const std::string maps = argv[++i];
+                badNumber |= maps != "ursi" && maps != "ccir", figure.maps = maps == "ccir" ? 1 : 0;
+            } else if (word == "--font-size" && i + 1 < argc && !figure.fontPoints)
+                figureOptionGiven = true, badNumber |= (figure.fontPoints = number(i, 4, 24)) < 0;
+            else if (word == "--stats" && figure.selection.insert(word).second)
+                figure.stats = true;
             else if ((word == "--median" || word == "--trend") && figure.selection.insert(word).second)
                 (word == "--median" ? figure.median : figure.trend) = true;
             else if (word == "--no-caption")
@@ -408,12 +441,12 @@ int main(int argc, char** argv)
         // The figure's own options do nothing without a figure, and a scene takes only the selection it draws.
         if (!figureAsked && (figureOptionGiven || !figure.selection.empty())) {
             std::fprintf(stderr, "fof2db: %s\n",
-                         UsageText("--size, --dpi, --no-caption, выбор (--station, --month, --hour, --step, --band, "
-                                   "--quantity, --proxy) и параметры анализа задают рисунок: они даются только с "
-                                   "--figure",
-                                   "--size, --dpi, --no-caption, the choice (--station, --month, --hour, --step, "
-                                   "--band, --quantity, --proxy) and the analysis options describe a figure: they "
-                                   "are given with --figure only"));
+                         UsageText("--size, --dpi, --font-size, --no-caption, --stats, выбор (--station, --month, "
+                                   "--hour, --step, --band, --quantity, --proxy, --maps) и параметры анализа задают "
+                                   "рисунок: они даются только с --figure",
+                                   "--size, --dpi, --font-size, --no-caption, --stats, the choice (--station, "
+                                   "--month, --hour, --step, --band, --quantity, --proxy, --maps) and the analysis "
+                                   "options describe a figure: they are given with --figure only"));
             return 2;
         }
         for (const std::string& option : figure.selection)

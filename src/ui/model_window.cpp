@@ -77,6 +77,12 @@ void TModelWindow::Recompute()
         points->setData(observedHours, observed, true);
         points->setName(tr("медианы наблюдений %1").arg(day.year));
         setWindowTitle(tr("Модель: %1, месяц %2, %3").arg(station_).arg(day.month + 1).arg(day.year));
+        SetFigureCaption(
+            Plot, FigureCaptionParts{.place = station_,
+                                     .what = tr("%1 %2, foF2 по местному времени: модель %3 и медианы наблюдений")
+                                                 .arg(MonthName(day.month))
+                                                 .arg(day.year)
+                                                 .arg(QString(fof2::MapsName(maps)).toUpper())});
         Plot->yAxis->rescale();
         const QCPRange y = Plot->yAxis->range();
         Plot->yAxis->setRange(0, y.upper + 0.1 * y.size() + 0.5);

@@ -5,7 +5,7 @@
 
 SceneShown PlayScene(TForm1& form, const std::string& scene)
 {
-    if (scene == "month" || scene == "analysis" || scene == "residuals")
+    if (scene == "month" || scene == "timeseries" || scene == "analysis" || scene == "residuals" || scene == "model")
         form.N1->trigger();
     if (scene == "band") {
         form.CheckLati->setChecked(true);
@@ -24,6 +24,13 @@ SceneShown PlayScene(TForm1& form, const std::string& scene)
         if (map && scene == "trendmap")
             map->View->setCurrentIndex(1); // every station's trend for the month and hour
         return {map, map ? map->Plot : nullptr};
+    }
+    if (scene == "timeseries")
+        return {&form, form.Chart1};
+    if (scene == "model") {
+        form.ModelAction->trigger();
+        TModelWindow* model = form.ModelWindow();
+        return {model, model ? model->Plot : nullptr};
     }
     if (scene == "table") {
         form.MapRegressionTable(); // a figure writes only itself

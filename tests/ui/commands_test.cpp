@@ -2,6 +2,7 @@
 #include "window_support.h"
 
 #include "ui/figure_caption.h"
+#include "ui/figure_layout.h"
 #include "ui/float_text.h"
 
 #include "support/fixture.h"
@@ -679,4 +680,37 @@ TEST_F(Commands, TheTimeChartsCaptionSaysWhatItShows)
     EXPECT_THAT(captions.front().toStdString(), HasSubstr("март, LT 12, foF2, n"));
     EXPECT_THAT(captions.front().toStdString(), Not(HasSubstr("F10.7")));
     EXPECT_THAT(CaptionVariantsOf(w->Chart2).front().toStdString(), HasSubstr("март, LT 12, foF2 по F10.7, n"));
+}
+
+// Its figure draws each value as a point at its calendar date, in March of its
+// year, not the window's month stretched over the year as a line; the window
+// gets its own positions back.
+TEST_F(Commands, TheTimeChartsFigureHasPointsAtTheirDates)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->N1->trigger();
+    w->RedrawCharts();
+    QCPGraph* values = w->Chart1->graph(0);
+    ASSERT_GT(values->data()->size(), 0);
+    const auto keys = [values] {
+        std::vector<double> k;
+        for (const QCPGraphData& d : *values->data())
+            k.push_back(d.key);
+        return k;
+    };
+    const std::vector<double> stretched = keys();
+    const QCPGraph::LineStyle line = values->lineStyle();
+    {
+        const FigureDress dress(w->Chart1, QSize(317, 227), {.caption = true});
+        EXPECT_EQ(values->lineStyle(), QCPGraph::lsNone);
+        for (const double x : keys()) {
+            const double inYear = x - std::floor(x);
+            EXPECT_GE(inYear, 2.0 / 12) << x;
+            EXPECT_LT(inYear, 3.0 / 12) << x;
+        }
+        EXPECT_GE(w->Chart1->xAxis->range().lower, std::floor(stretched.front()) + 2.0 / 12 - 1e-9);
+    }
+    EXPECT_EQ(keys(), stretched);
+    EXPECT_EQ(values->lineStyle(), line);
 }

@@ -40,7 +40,8 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
 {
     const CopiedDatabase db;
     const InDirectory in(db.WorkDir());
-    for (const char* scene : {"month", "band", "analysis", "residuals", "map", "trendmap", "table", "distribution"})
+    for (const char* scene :
+         {"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap", "table", "distribution", "model"})
         for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
             Window w;
             w->ListBox2->SetItemIndex(2);
@@ -48,7 +49,7 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
             QCustomPlot* plot = PlayScene(*w.form, scene).plot;
             ASSERT_NE(plot, nullptr) << scene;
             w->RedrawCharts();
-            const FigureDress dress(plot, logical, true);
+            const FigureDress dress(plot, logical, {.caption = true, .stats = true});
             const FigureBoxes boxes = dress.Boxes();
             const std::string where = std::string(scene) + " at " + std::to_string(logical.width()) + " px";
             ASSERT_FALSE(boxes.texts.empty()) << where;
@@ -82,7 +83,7 @@ TEST(FigureLayout, AVectorFigureLeavesTheChartAsItWas)
     QCustomPlot* plot = PlayScene(*w.form, "table").plot;
     ASSERT_NE(plot, nullptr);
     const int rects = plot->axisRectCount(), items = plot->itemCount(), elements = plot->plotLayout()->elementCount();
-    SaveFigure(plot, "table.svg", {.width = 600, .height = 400, .captionLine = true});
+    SaveFigure(plot, "table.svg", {.width = 600, .height = 400, .look = {.caption = true}});
     EXPECT_THAT(ReadFile("table.svg"), testing::Not(testing::HasSubstr("<image")));
     EXPECT_EQ(plot->axisRectCount(), rects);
     EXPECT_EQ(plot->itemCount(), items);

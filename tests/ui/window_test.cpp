@@ -415,7 +415,8 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     const auto folder = fof2::test::MakeTemporaryFolder("fof2db-figure");
     const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg",
                band = folder / "band.svg", column = folder / "column.png", residuals = folder / "residuals.svg",
-               other = folder / "other.png";
+               other = folder / "other.png", series = folder / "series.svg", model = folder / "model.svg",
+               stats = folder / "stats.svg", prev = folder / "prev.svg", english = folder / "english.svg";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -448,12 +449,25 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", other.string(), "--scene", "analysis", "--quantity", "fof3"}, 2},
         {{"--figure", other.string(), "--scene", "map", "--proxy", "p"}, 2},
         {{"--quantity", "ne"}, 2},
+        // The time series, the model's day, the report lines below the plot and the words' size.
+        {{"--figure", series.string(), "--scene", "timeseries", "--size", "single", "--font-size", "7"}, 0},
+        {{"--figure", model.string(), "--scene", "model", "--maps", "ccir"}, 0},
+        {{"--figure", other.string(), "--scene", "model", "--maps", "iri"}, 2},
+        {{"--figure", other.string(), "--scene", "model", "--hour", "3"}, 2},
+        {{"--figure", stats.string(), "--scene", "month", "--stats"}, 0},
+        {{"--figure", prev.string(), "--scene", "analysis", "--max-ap-prev", "20"}, 0},
+        {{"--figure", other.string(), "--scene", "analysis", "--stats"}, 2},
+        {{"--figure", other.string(), "--scene", "timeseries", "--stats"}, 2},
+        {{"--figure", other.string(), "--scene", "month", "--font-size", "30"}, 2},
+        {{"--figure", other.string(), "--scene", "month", "--max-ap-prev", "20"}, 2},
+        {{"--lang", "en", "--figure", english.string(), "--scene", "timeseries"}, 0},
     };
     const CopiedDatabase db;
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back(db.WorkDir().string());
-        EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status) << args[0] << " " << args[1] << " " << args[3];
+        EXPECT_EQ(RunProcess(FOF2DB_GUI, args).status, c.status)
+            << args[0] << " " << args[1] << " " << args[3] << (args.size() > 5 ? " " + args[4] : "");
     }
     EXPECT_FALSE(std::filesystem::exists(db.StationDir("RO556") / "RO556fof2_reg.txt")); // a figure writes only itself
     // The caption names the month, never the report line's zero-based M02.
@@ -462,6 +476,14 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     EXPECT_EQ(QImage(QString::fromStdString(column.string())).width(), 992); // 84 mm at 300 dpi
     EXPECT_THAT(ReadFile(residuals), testing::HasSubstr("<title>RO556 "));
     EXPECT_THAT(ReadFile(residuals), testing::HasSubstr("годы 1958–1980, медианы по годам"));
+    EXPECT_THAT(ReadFile(series),
+                testing::HasSubstr("<title>RO556 Roro, 55.5° с. ш., 37.3° в. д., март, LT 12, foF2, n"));
+    EXPECT_THAT(ReadFile(series), testing::HasSubstr("font-size=\"9.33333\"")); // 7 pt at 96 px an inch
+    EXPECT_THAT(ReadFile(model), testing::HasSubstr("<title>RO556, март "));
+    EXPECT_THAT(ReadFile(model), testing::HasSubstr("модель CCIR"));
+    EXPECT_THAT(ReadFile(prev), testing::HasSubstr("Ap накануне ≤ 20"));
+    EXPECT_THAT(ReadFile(stats), testing::HasSubstr("RO556 M02 LT12 fof2=")); // the report line, asked for below
+    EXPECT_THAT(ReadFile(english), testing::HasSubstr("<title>RO556 Roro, 55.5° N, 37.3° E, March, LT 12, foF2, n"));
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);

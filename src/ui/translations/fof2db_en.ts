@@ -15,6 +15,14 @@
     </message>
 </context>
 <context>
+    <name>Figure</name>
+    <message>
+        <location filename="../main.cpp" line="321"/>
+        <source>сцена timeseries не нарисована: у станции нет значений за этот месяц и час</source>
+        <translation>the timeseries scene is not drawn: the station has no values for this month and hour</translation>
+    </message>
+</context>
+<context>
     <name>FigureCaption</name>
     <message>
         <location filename="../figure_caption.cpp" line="18"/>
@@ -198,125 +206,130 @@
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="107"/>
+        <location filename="../analysis_window.cpp" line="106"/>
+        <source>Ap накануне ≤</source>
+        <translation>previous day's Ap ≤</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="107"/>
+        <location filename="../analysis_window.cpp" line="109"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="111"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="111"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="111"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="110"/>
+        <location filename="../analysis_window.cpp" line="112"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="111"/>
+        <location filename="../analysis_window.cpp" line="113"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="229"/>
         <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
         <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="251"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="273"/>
+        <location filename="../analysis_window.cpp" line="278"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="289"/>
+        <location filename="../analysis_window.cpp" line="294"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="118"/>
+        <location filename="../analysis_window.cpp" line="121"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="119"/>
+        <location filename="../analysis_window.cpp" line="122"/>
         <source>Сохранить рисунки…</source>
         <translation>Save figures…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="125"/>
+        <location filename="../analysis_window.cpp" line="128"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="149"/>
+        <location filename="../analysis_window.cpp" line="152"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="251"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="259"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="255"/>
+        <location filename="../analysis_window.cpp" line="260"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="206"/>
+        <location filename="../analysis_window.cpp" line="211"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="208"/>
+        <location filename="../analysis_window.cpp" line="213"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="215"/>
+        <location filename="../analysis_window.cpp" line="220"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="227"/>
+        <location filename="../analysis_window.cpp" line="232"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="229"/>
+        <location filename="../analysis_window.cpp" line="234"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="221"/>
-        <location filename="../analysis_window.cpp" line="236"/>
+        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -336,50 +349,50 @@
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="212"/>
+        <location filename="../analysis_window.cpp" line="217"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="219"/>
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="219"/>
+        <location filename="../analysis_window.cpp" line="224"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="242"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="252"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="112"/>
-        <location filename="../analysis_window.cpp" line="248"/>
+        <location filename="../analysis_window.cpp" line="114"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="249"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="256"/>
+        <location filename="../analysis_window.cpp" line="261"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="263"/>
+        <location filename="../analysis_window.cpp" line="268"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -400,19 +413,19 @@
         <translation>The axis maximum cannot be below its minimum</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="400"/>
+        <location filename="../chart.cpp" line="443"/>
         <source># ряд %1	%2	%3
 </source>
         <translation># series %1	%2	%3
 </translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="411"/>
+        <location filename="../chart.cpp" line="454"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../chart.cpp" line="415"/>
+        <location filename="../chart.cpp" line="458"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
     </message>
@@ -420,67 +433,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="255"/>
+        <location filename="../figure.cpp" line="254"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="257"/>
+        <location filename="../figure.cpp" line="256"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="261"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="261"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="273"/>
+        <location filename="../figure.cpp" line="272"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="318"/>
+        <location filename="../figure.cpp" line="317"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="319"/>
+        <location filename="../figure.cpp" line="318"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="320"/>
+        <location filename="../figure.cpp" line="319"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="321"/>
+        <location filename="../figure.cpp" line="320"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="322"/>
+        <location filename="../figure.cpp" line="321"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="323"/>
+        <location filename="../figure.cpp" line="322"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="346"/>
+        <location filename="../figure.cpp" line="345"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="395"/>
+        <location filename="../figure.cpp" line="396"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -1138,6 +1151,11 @@ Import into station %2 all the same?</translation>
         <location filename="../model_window.cpp" line="79"/>
         <source>Модель: %1, месяц %2, %3</source>
         <translation>Model: %1, month %2, %3</translation>
+    </message>
+    <message>
+        <location filename="../model_window.cpp" line="82"/>
+        <source>%1 %2, foF2 по местному времени: модель %3 и медианы наблюдений</source>
+        <translation>%1 %2, foF2 by local time: the %3 model and the observed medians</translation>
     </message>
 </context>
 <context>
