@@ -180,6 +180,8 @@ void CheckFigure(const QString& suffix, QSizeF mm, int width, int height)
 
 } // namespace
 
+void SetFigureAspect(QCustomPlot* plot, double aspect) { plot->setProperty("figureAspect", aspect); }
+
 void SaveFigure(QCustomPlot* plot, const QString& file, FigureSize size) { SaveFigure(std::vector{plot}, file, size); }
 
 void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, FigureSize size)
@@ -191,7 +193,10 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
     const int width = size.width > 0 ? size.width : plot->width();
     // A width alone (a journal's column) keeps the chart's own proportions, but no
     // flatter than 5:3, which leaves a strip too low for its caption, axes and legend.
-    const double aspect = std::max(0.6, static_cast<double>(panelsHeight) / plot->width());
+    const QVariant own = plot->property("figureAspect");
+    const double aspect = panels.size() == 1 && own.isValid()
+                              ? own.toDouble()
+                              : std::max(0.6, static_cast<double>(panelsHeight) / plot->width());
     const int height = size.height > 0  ? size.height
                        : size.width > 0 ? static_cast<int>(std::lround(size.width * aspect))
                                         : panelsHeight;
@@ -208,7 +213,8 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
     std::vector<std::unique_ptr<VectorMarkers>> markers;
     for (QCustomPlot* panel : panels) {
         dresses.push_back(std::make_unique<FigureDress>(
-            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.look, vector));
+            panel, QSize(logical.width(), logical.height() / static_cast<int>(panels.size())), size.look, vector,
+            dpi / kScreenDpi));
         if (vector)
             markers.push_back(std::make_unique<VectorMarkers>(panel));
     }

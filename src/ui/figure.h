@@ -29,6 +29,10 @@ struct FigureSize {
 // figure's pixels; nullopt when it is none of these.
 std::optional<FigureSize> ParseFigureSize(const QString& text, int dpi);
 
+// The height-to-width ratio a figure of the plot takes when only its width is
+// given (a journal's column), in place of the chart's own.
+void SetFigureAspect(QCustomPlot* plot, double aspect);
+
 // A file name chosen in a save dialog: a bare name gets the extension of the format.
 QString WithSuffix(const QString& file, const QString& suffix);
 

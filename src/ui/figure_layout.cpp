@@ -143,11 +143,37 @@ QStringList Wrapped(const QString& text, const QFontMetricsF& metrics, double wi
     return lines;
 }
 
+// An axis rect's background image drawn over the rect at a resolution: the rect
+// itself scales its image to the screen's pixels, which a PDF would embed.
+class BackgroundImage : public QCPLayerable {
+public:
+    BackgroundImage(QCPAxisRect* rect, QPixmap image, double scale)
+        : QCPLayerable(rect->parentPlot(), "background"), rect_(rect), image_(std::move(image)), scale_(scale)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override { }
+    void draw(QCPPainter* painter) override
+    {
+        const QRectF target(rect_->rect());
+        const QSize pixels = (target.size() * scale_).toSize().boundedTo(image_.size());
+        if (drawn_.size() != pixels)
+            drawn_ = image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter->drawPixmap(target, drawn_, QRectF(drawn_.rect()));
+    }
+
+private:
+    QCPAxisRect* rect_;
+    QPixmap image_, drawn_;
+    double scale_;
+};
+
 } // namespace
 
 void MarkFittedLine(QCPGraph* graph) { graph->setProperty("fof2FittedLine", true); }
 
-FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector)
+FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector, double scale)
     : plot_(plot),
       logical_(logical),
       viewport_(plot->viewport()),
@@ -157,6 +183,7 @@ FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool
         undo_.push_back(chart->AsDatedPoints());
     if (vector)
         VectorColours();
+    Background(look.background, scale);
     Typeface(look.points);
     Caption(look);
     SpanLines();
@@ -533,6 +560,26 @@ bool FigureDress::PlaceLegend()
                 return true;
             }
     return true;
+}
+
+void FigureDress::Background(bool shown, double scale)
+{
+    QCPAxisRect* rect = plot_->axisRect();
+    if (!rect || (shown && rect->background().isNull()))
+        return;
+    const QPixmap image = rect->background();
+    const QBrush brush = rect->backgroundBrush();
+    const bool scaled = rect->backgroundScaled();
+    const Qt::AspectRatioMode mode = rect->backgroundScaledMode();
+    rect->setBackground(QPixmap());
+    BackgroundImage* drawn = shown ? new BackgroundImage(rect, image, scale) : nullptr;
+    if (!shown)
+        rect->setBackground(QBrush(Qt::white));
+    undo_.push_back([rect, image, brush, scaled, mode, drawn] {
+        delete drawn;
+        rect->setBackground(brush);
+        rect->setBackground(image, scaled, mode);
+    });
 }
 
 void FigureDress::VectorColours()

@@ -9,7 +9,8 @@
 // a fitted line drawn over the data's x range only; and a legend, where more
 // than one series holds data, in a corner that covers no data point, or outside
 // the plot on the right when every corner does. In a vector file a colour map is
-// drawn as its filled cells and a colour bar as steps.
+// drawn as its filled cells and a colour bar as steps. A plot's background image
+// is drawn at the file's resolution, not the screen's.
 #pragma once
 #include <QRectF>
 #include <QSize>
@@ -39,15 +40,18 @@ void MarkFittedLine(QCPGraph* graph);
 
 // What a figure shows beside its plot, and at what size its words are.
 struct FigureLook {
-    bool caption = false; // the caption above the plot
-    bool stats = false;   // the window's report lines below it
-    double points = 0;    // every text at this size in points; 0 keeps the chart's sizes
+    bool caption = false;   // the caption above the plot
+    bool stats = false;     // the window's report lines below it
+    double points = 0;      // every text at this size in points; 0 keeps the chart's sizes
+    bool background = true; // a map's Earth image (or tinted ground); otherwise a white one
 };
 
 class FigureDress {
 public:
-    // vector: a PDF or SVG, whose colour maps and colour bars become rectangles.
-    FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector = false);
+    // vector: a PDF or SVG, whose colour maps and colour bars become rectangles;
+    // scale: the file's pixels (or dots) to one logical pixel, at which a
+    // background image is drawn, though never finer than the image's own.
+    FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool vector = false, double scale = 1);
     ~FigureDress();
     FigureDress(const FigureDress&) = delete;
     FigureDress& operator=(const FigureDress&) = delete;
@@ -64,6 +68,7 @@ private:
     void SpanLines();
     bool PlaceLegend(); // true when it went outside the plot
     void VectorColours();
+    void Background(bool shown, double scale);
 
     QCustomPlot* plot_;
     QSize logical_;

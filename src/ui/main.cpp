@@ -59,8 +59,9 @@ const fof2::HelpText kUsage = {
     "                       band          регрессия по полосе широт: --month, --hour, --step, --band\n"
     "                       analysis      окно анализа; residuals — его остатки с трендом: --station, --month,\n"
     "                                     --hour и параметры анализа\n"
-    "                       map           карта станций: --station\n"
-    "                       trendmap      тренды станций за месяц и час: --month, --hour\n"
+    "                       map           карта станций: --station, --background earth|none (снимок Земли\n"
+    "                                     или белый фон с сеткой)\n"
+    "                       trendmap      тренды станций за месяц и час: --month, --hour, --background\n"
     "                       table         карта таблицы регрессии: --station\n"
     "                       distribution  число станций по полосам широт: --step\n"
     "                       model         модель за сутки рядом с медианами: --station, --month, --maps ursi|ccir\n"
@@ -99,8 +100,10 @@ const fof2::HelpText kUsage = {
     "                       band          the fit of a latitude band: --month, --hour, --step, --band\n"
     "                       analysis      the analysis window; residuals its residuals with the trend: --station,\n"
     "                                     --month, --hour and the analysis options\n"
-    "                       map           the station map: --station\n"
-    "                       trendmap      the stations' trends for the month and hour: --month, --hour\n"
+    "                       map           the station map: --station, --background earth|none (the Earth's\n"
+    "                                     image, or a white ground with the grid)\n"
+    "                       trendmap      the stations' trends for the month and hour: --month, --hour,\n"
+    "                                     --background\n"
     "                       table         the map of the regression table: --station\n"
     "                       distribution  the stations per latitude band: --step\n"
     "                       model         the model's day beside the medians: --station, --month, --maps ursi|ccir\n"
@@ -212,7 +215,7 @@ struct FigureRequest {
     std::string scene;
     QString size;
     int dpi = 96;
-    bool caption = true, stats = false;
+    bool caption = true, stats = false, background = true;
     double fontPoints = 0; // 0: the chart's own sizes
     std::string station = "RO556";
     int month = 3, hour = 12;
@@ -258,8 +261,8 @@ const std::set<std::string>& OptionsOfScene(const std::string& scene)
         {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy", "--stats"}},
         {"analysis", kAnalysisOptions},
         {"residuals", kAnalysisOptions},
-        {"map", {"--station"}},
-        {"trendmap", {"--month", "--hour", "--quantity", "--proxy"}},
+        {"map", {"--station", "--background"}},
+        {"trendmap", {"--month", "--hour", "--quantity", "--proxy", "--background"}},
         {"table", {"--station", "--quantity", "--proxy"}},
         {"distribution", {"--step"}},
         {"model", {"--station", "--month", "--maps"}},
@@ -280,7 +283,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
                      r.size.toUtf8().constData());
         return 2;
     }
-    size->look = {.caption = r.caption, .stats = r.stats, .points = r.fontPoints};
+    size->look = {.caption = r.caption, .stats = r.stats, .points = r.fontPoints, .background = r.background};
     if (failed) // the start-up told why
         return 1;
     if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
@@ -412,6 +415,9 @@ int main(int argc, char** argv)
             else if (word == "--maps" && i + 1 < argc && figure.selection.insert(word).second) {
                 const std::string maps = argv[++i];
                 badNumber |= maps != "ursi" && maps != "ccir", figure.maps = maps == "ccir" ? 1 : 0;
+            } else if (word == "--background" && i + 1 < argc && figure.selection.insert(word).second) {
+                const std::string ground = argv[++i];
+                badNumber |= ground != "earth" && ground != "none", figure.background = ground == "earth";
             } else if (word == "--font-size" && i + 1 < argc && !figure.fontPoints)
                 figureOptionGiven = true, badNumber |= (figure.fontPoints = number(i, 4, 24)) < 0;
             else if (word == "--stats" && figure.selection.insert(word).second)
@@ -440,13 +446,15 @@ int main(int argc, char** argv)
         }
         // The figure's own options do nothing without a figure, and a scene takes only the selection it draws.
         if (!figureAsked && (figureOptionGiven || !figure.selection.empty())) {
-            std::fprintf(stderr, "fof2db: %s\n",
-                         UsageText("--size, --dpi, --font-size, --no-caption, --stats, выбор (--station, --month, "
-                                   "--hour, --step, --band, --quantity, --proxy, --maps) и параметры анализа задают "
-                                   "рисунок: они даются только с --figure",
-                                   "--size, --dpi, --font-size, --no-caption, --stats, the choice (--station, "
-                                   "--month, --hour, --step, --band, --quantity, --proxy, --maps) and the analysis "
-                                   "options describe a figure: they are given with --figure only"));
+            std::fprintf(
+                stderr, "fof2db: %s\n",
+                UsageText(
+                    "--size, --dpi, --font-size, --no-caption, --stats, выбор (--station, --month, "
+                    "--hour, --step, --band, --quantity, --proxy, --maps, --background) и параметры анализа задают "
+                    "рисунок: они даются только с --figure",
+                    "--size, --dpi, --font-size, --no-caption, --stats, the choice (--station, "
+                    "--month, --hour, --step, --band, --quantity, --proxy, --maps, --background) and the analysis "
+                    "options describe a figure: they are given with --figure only"));
             return 2;
         }
         for (const std::string& option : figure.selection)

@@ -108,6 +108,7 @@ TStationMap::TStationMap(QWidget* parent, Choose choose, TrendsNow trendsNow, co
     TrendScale->setVisible(false);
     Plot->legend->setVisible(true);
     Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+    SetFigureAspect(Plot, 0.75); // room for the legend below a map of the whole Earth
     AddFigureMenu(Plot);
     Plot->setMouseTracking(true);
     Plot->installEventFilter(this);
@@ -142,6 +143,8 @@ void TStationMap::SetStations(const fof2::Store& store)
     }
     if (View->currentIndex() == 1) // the trends of the new catalogue
         ShowView();
+    else
+        SetFigureCaption(Plot, YearsCaption());
     Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -169,6 +172,8 @@ void TStationMap::ShowView()
     Note->clear();
     if (trend)
         DrawTrends(trendsNow_());
+    else
+        SetFigureCaption(Plot, YearsCaption());
     Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -205,6 +210,11 @@ void TStationMap::DrawTrends(const Trends& trends)
     Plot->plotLayout()->addElement(0, 1, TrendScale);
     Note->setText(
         tr("Станций с трендом %1; полые — устойчивый 95 % интервал содержит 0").arg(trends.trends.stations.size()));
+}
+
+QString TStationMap::YearsCaption() const
+{
+    return tr("Станции базы (%1) по числу лет с данными").arg(stations_.size());
 }
 
 void TStationMap::SetBands(const fof2::Distribution& bands, int selected)

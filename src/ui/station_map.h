@@ -48,6 +48,7 @@ public:
     int StationAt(const QPointF& pixel) const; // the station under a pixel, or −1
     QString StationText(int station) const;    // code, name, coordinates and years
     bool HasEarth() const { return hasEarth_; }
+    QString YearsCaption() const; // the data-years view's figure caption
 
 private:
     struct Station {

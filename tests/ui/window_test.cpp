@@ -416,7 +416,8 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     const auto png = folder / "fit.png", pdf = folder / "fit.pdf", table = folder / "table.svg",
                band = folder / "band.svg", column = folder / "column.png", residuals = folder / "residuals.svg",
                other = folder / "other.png", series = folder / "series.svg", model = folder / "model.svg",
-               stats = folder / "stats.svg", prev = folder / "prev.svg", english = folder / "english.svg";
+               stats = folder / "stats.svg", prev = folder / "prev.svg", english = folder / "english.svg",
+               earth = folder / "earth.pdf", plain = folder / "plain.svg";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -461,6 +462,10 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", other.string(), "--scene", "month", "--font-size", "30"}, 2},
         {{"--figure", other.string(), "--scene", "month", "--max-ap-prev", "20"}, 2},
         {{"--lang", "en", "--figure", english.string(), "--scene", "timeseries"}, 0},
+        {{"--figure", earth.string(), "--scene", "map", "--size", "single", "--dpi", "300"}, 0},
+        {{"--figure", plain.string(), "--scene", "map", "--background", "none"}, 0},
+        {{"--figure", other.string(), "--scene", "month", "--background", "none"}, 2},
+        {{"--figure", other.string(), "--scene", "map", "--background", "blue"}, 2},
     };
     const CopiedDatabase db;
     for (const Case& c : cases) {
@@ -484,6 +489,15 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     EXPECT_THAT(ReadFile(prev), testing::HasSubstr("Ap накануне ≤ 20"));
     EXPECT_THAT(ReadFile(stats), testing::HasSubstr("RO556 M02 LT12 fof2=")); // the report line, asked for below
     EXPECT_THAT(ReadFile(english), testing::HasSubstr("<title>RO556 Roro, 55.5° N, 37.3° E, March, LT 12, foF2, n"));
+    // The Earth's image at the figure's 300 dpi (the plot is some 65 mm wide: 96 dpi
+    // would be some 250 dots), never finer than its own 2048; none when asked.
+    const QRegularExpressionMatch ground = QRegularExpression(R"(/Subtype /Image\s*/Width (\d+))")
+                                               .match(QString::fromLatin1(QByteArray::fromStdString(ReadFile(earth))));
+    ASSERT_TRUE(ground.hasMatch());
+    EXPECT_GT(ground.captured(1).toInt(), 600);
+    EXPECT_LE(ground.captured(1).toInt(), 2048);
+    EXPECT_THAT(ReadFile(plain), testing::Not(testing::HasSubstr("<image")));
+    EXPECT_THAT(ReadFile(plain), testing::HasSubstr("по числу лет с данными"));
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
     EXPECT_NEAR(image.dotsPerMeterX(), 300 / 0.0254, 1);

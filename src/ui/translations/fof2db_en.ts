@@ -17,7 +17,7 @@
 <context>
     <name>Figure</name>
     <message>
-        <location filename="../main.cpp" line="321"/>
+        <location filename="../main.cpp" line="324"/>
         <source>сцена timeseries не нарисована: у станции нет значений за этот месяц и час</source>
         <translation>the timeseries scene is not drawn: the station has no values for this month and hour</translation>
     </message>
@@ -208,7 +208,7 @@
     <message>
         <location filename="../analysis_window.cpp" line="106"/>
         <source>Ap накануне ≤</source>
-        <translation>previous day's Ap ≤</translation>
+        <translation>previous day&apos;s Ap ≤</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="109"/>
@@ -433,67 +433,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="254"/>
+        <location filename="../figure.cpp" line="260"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="256"/>
+        <location filename="../figure.cpp" line="262"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="266"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="266"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="272"/>
+        <location filename="../figure.cpp" line="278"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="317"/>
+        <location filename="../figure.cpp" line="323"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="318"/>
+        <location filename="../figure.cpp" line="324"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="319"/>
+        <location filename="../figure.cpp" line="325"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="320"/>
+        <location filename="../figure.cpp" line="326"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="321"/>
+        <location filename="../figure.cpp" line="327"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="322"/>
+        <location filename="../figure.cpp" line="328"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="345"/>
+        <location filename="../figure.cpp" line="351"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="396"/>
+        <location filename="../figure.cpp" line="402"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -1249,29 +1249,34 @@ Import into station %2 all the same?</translation>
         <translation>robust 95 % interval excludes 0</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="133"/>
+        <location filename="../station_map.cpp" line="134"/>
         <source>, годы %1–%2 (%3)</source>
         <translation>, years %1–%2 (%3)</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="135"/>
+        <location filename="../station_map.cpp" line="136"/>
         <source>, список лет не прочитан</source>
         <translation>, year list not read</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="181"/>
+        <location filename="../station_map.cpp" line="186"/>
         <source>Ни у одной станции нет тренда за этот месяц и час (нужно не меньше 11 лет с парами)</source>
         <translation>No station has a trend for this month and hour (at least 11 years with pairs are needed)</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="202"/>
+        <location filename="../station_map.cpp" line="207"/>
         <source>тренд, %1 за десятилетие</source>
         <translation>trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../station_map.cpp" line="207"/>
+        <location filename="../station_map.cpp" line="212"/>
         <source>Станций с трендом %1; полые — устойчивый 95 % интервал содержит 0</source>
         <translation>Stations with a trend: %1; hollow: the robust 95 % interval holds 0</translation>
+    </message>
+    <message>
+        <location filename="../station_map.cpp" line="217"/>
+        <source>Станции базы (%1) по числу лет с данными</source>
+        <translation>The database's stations (%1) by their years of data</translation>
     </message>
 </context>
 <context>
