@@ -45,6 +45,8 @@ TImportDialog::TImportDialog(QWidget* parent, Run run, const fof2::Store* catalo
     form->addRow(tr("Наименьший CS:"), MinCs);
     Code = new QLineEdit(this);
     Code->setPlaceholderText(tr("из строки Location списка или по каталогу"));
+    // Wide enough for the hint whole, in either language (the frame and text margins take some 16 px).
+    Code->setMinimumWidth(Code->fontMetrics().horizontalAdvance(Code->placeholderText()) + 24);
     form->addRow(tr("Код станции:"), Code);
     NewStation = new QCheckBox(tr("новая станция с этими данными (иначе — из файлов)"), this);
     form->addRow(NewStation);

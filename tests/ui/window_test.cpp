@@ -319,6 +319,10 @@ TEST(Window, ImportDialogAsksWhatTheCommandLineWould)
     EXPECT_EQ(request.code, "HO54K");
     EXPECT_EQ(request.listing.column, 3);
     EXPECT_EQ(request.listing.minCs, -1);
+    // The station code's hint is shown whole, not clipped (its frame and margins take some 16 px).
+    dialog.layout()->activate();
+    EXPECT_GE(dialog.Code->width(),
+              dialog.Code->fontMetrics().horizontalAdvance(dialog.Code->placeholderText()) + 16);
 }
 
 TEST(Program, StartsInTheFolderOpenedLast)
