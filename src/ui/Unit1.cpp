@@ -100,10 +100,18 @@ TListBox* NewList(QWidget* parent, QRect geometry, const QStringList& items)
     return list;
 }
 
+// A caption's control as wide as its text needs, up to `most` pixels: the
+// form's widths were set for a narrower font than the desktop's.
+void WidenToText(QWidget* control, int most)
+{
+    control->resize(std::max(control->width(), std::min(control->minimumSizeHint().width(), most)), control->height());
+}
+
 QCheckBox* NewCheck(QWidget* parent, const QString& caption, QRect geometry)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setGeometry(geometry);
+    WidenToText(box, parent->width() - geometry.x() - 2); // within the panel's frame
     return box;
 }
 
@@ -196,6 +204,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
     ListBox1->setGeometry(kListBox1Place.adjusted(0, 0, 0, dy));
     Memo1->setGeometry(kMemo1Place.adjusted(0, 0, 0, dy));
     Button3->setGeometry(kButton3Place.translated(0, dy));
+    WidenToText(Button3, kMemo1Place.right() - kButton3Place.x()); // "Очистить" in the desktop's font
     ProgressBar1->setGeometry(kProgressBar1Place.translated(0, dy));
     StartPanel->setGeometry(kStartPanelPlace.adjusted(0, 0, dx, dy));
 }
@@ -234,6 +243,7 @@ void TForm1::CreateControls()
     Label4 = new QLabel(tr("Шаг"), Panel3);
     Label4->setGeometry(8, 32, 20, 13);
     Label4->setFont(QFont("Sans Serif", 7)); // the caption fits its 20 pixels as it does in the designer's font
+    WidenToText(Label4, 30);                 // or up to the step's box, as "Step" needs
     ComboBox1 = new QComboBox(Panel3);
     ComboBox1->setEditable(true);
     ComboBox1->setGeometry(40, 26, 41, 21);

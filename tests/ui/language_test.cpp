@@ -164,3 +164,45 @@ TEST(CoreTexts, PatternsAreTranslatedAndArgumentsKeptAsTheyAre)
     ApplyLanguage(Language::Russian);
     EXPECT_EQ(CoreText(unreadable), "Не удалось прочитать файл «нет доступа»: нет доступа");
 }
+
+// At its smallest, in either language, no two controls of a panel cover each
+// other and a button's or label's text fits it.
+TEST_F(Languages, NoControlCoversAnotherOrClipsItsText)
+{
+    for (const Language language : {Language::Russian, Language::English}) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        Window w;
+        w->show();
+        w->resize(w->minimumSize());
+        QApplication::processEvents();
+        const QList<QWidget*> all = w->findChildren<QWidget*>();
+        for (QWidget* a : all) {
+            if (!a->isVisible() || a->isWindow())
+                continue;
+            const auto* button = qobject_cast<QAbstractButton*>(a);
+            const auto* label = qobject_cast<QLabel*>(a);
+            if ((button && !button->text().isEmpty()) || (label && !label->text().isEmpty() && !label->wordWrap())) {
+                EXPECT_GE(a->width(), a->minimumSizeHint().width())
+                    << a->metaObject()->className() << " «" << (button ? button->text() : label->text()).toStdString()
+                    << "» is clipped at " << a->x() << "," << a->y();
+            }
+            for (QWidget* b : all) {
+                // The form's places may share an edge row or column; more is a cover.
+                const QRect both = a->geometry() & b->geometry();
+                if (a < b && b->isVisible() && a->parentWidget() == b->parentWidget() && both.width() > 1 &&
+                    both.height() > 1) {
+                    ADD_FAILURE()
+                        << a->metaObject()->className() << " " << a->objectName().toStdString() << " "
+                        << QString("%1,%2 %3×%4").arg(a->x()).arg(a->y()).arg(a->width()).arg(a->height()).toStdString()
+                        << " covers " << b->metaObject()->className() << " " << b->objectName().toStdString() << " "
+                        << QString("%1,%2 %3×%4")
+                               .arg(b->x())
+                               .arg(b->y())
+                               .arg(b->width())
+                               .arg(b->height())
+                               .toStdString();
+                }
+            }
+        }
+    }
+}

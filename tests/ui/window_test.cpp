@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QImage>
+#include <set>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -134,9 +135,18 @@ TEST(Window, Layout)
         {w->Chart2, w.form.get(), {597, 40, 404, 225}},     {w->Chart3, w.form.get(), {317, 472, 676, 153}},
         {w->ProgressBar1, w.form.get(), {8, 600, 305, 17}}, {w->Button3, w.form.get(), {168, 560, 75, 25}},
     };
+    // A caption's control may be wider than its place, as its text needs in the desktop's font.
+    const std::set<QWidget*> widened = {w->CheckMon,  w->CheckAllMon, w->CheckTime, w->CheckAllTime,
+                                        w->CheckLati, w->Label4,      w->Button3};
     for (const Place& p : places) {
         EXPECT_EQ(p.widget->parentWidget(), p.parent) << p.widget->metaObject()->className();
-        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->metaObject()->className();
+        if (!widened.count(p.widget)) {
+            EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->metaObject()->className();
+            continue;
+        }
+        EXPECT_EQ(p.widget->pos(), p.geometry.topLeft()) << p.widget->metaObject()->className();
+        EXPECT_EQ(p.widget->height(), p.geometry.height()) << p.widget->metaObject()->className();
+        EXPECT_GE(p.widget->width(), p.geometry.width()) << p.widget->metaObject()->className();
     }
     EXPECT_EQ(w->GroupBox1->title(), "Фильтр");
     EXPECT_EQ(w->CheckMon->text(), "месяцы");
@@ -321,8 +331,7 @@ TEST(Window, ImportDialogAsksWhatTheCommandLineWould)
     EXPECT_EQ(request.listing.minCs, -1);
     // The station code's hint is shown whole, not clipped (its frame and margins take some 16 px).
     dialog.layout()->activate();
-    EXPECT_GE(dialog.Code->width(),
-              dialog.Code->fontMetrics().horizontalAdvance(dialog.Code->placeholderText()) + 16);
+    EXPECT_GE(dialog.Code->width(), dialog.Code->fontMetrics().horizontalAdvance(dialog.Code->placeholderText()) + 16);
 }
 
 TEST(Program, StartsInTheFolderOpenedLast)
