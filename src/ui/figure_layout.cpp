@@ -12,7 +12,7 @@
 namespace {
 
 const char* const kFamily = "DejaVu Sans";
-constexpr double kCaptionPoints = 8;
+constexpr double kFigurePoints = 8; // every text's size unless one is asked for
 constexpr int kCaptionLines = 3;
 constexpr double kLabelGap = 3; // pixels between two tick labels at the least
 
@@ -177,14 +177,14 @@ FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool
     : plot_(plot),
       logical_(logical),
       viewport_(plot->viewport()),
-      captionPoints_(look.points > 0 ? look.points : kCaptionPoints)
+      points_(look.points > 0 ? look.points : kFigurePoints)
 {
     if (auto* chart = qobject_cast<TChart*>(plot))
         undo_.push_back(chart->AsDatedPoints());
     if (vector)
         VectorColours();
     Background(look.background, scale);
-    Typeface(look.points);
+    Typeface(points_);
     Caption(look);
     SpanLines();
     Relayout();
@@ -227,7 +227,7 @@ void FigureDress::Typeface(double points)
     // The legend's words at the caption's size at most, its symbols to match.
     const QFont legend = plot_->legend->font();
     QFont small = InFamily(legend);
-    small.setPointSizeF(std::min(legend.pointSizeF() > 0 ? legend.pointSizeF() : captionPoints_, captionPoints_));
+    small.setPointSizeF(std::min(legend.pointSizeF() > 0 ? legend.pointSizeF() : points_, points_));
     const QSize icon = plot_->legend->iconSize();
     plot_->legend->setFont(small);
     plot_->legend->setIconSize(icon * std::min(1.0, small.pointSizeF() / std::max(1.0, legend.pointSizeF())));
@@ -295,7 +295,7 @@ void FigureDress::Caption(const FigureLook& look)
     for (size_t column = 0; column < stretch.size(); ++column)
         body->setColumnStretchFactor(static_cast<int>(column), stretch[column]);
     grid->simplify();
-    const QFont font = InFamily(QFont(), captionPoints_);
+    const QFont font = InFamily(QFont(), points_);
     const QStringList lines = look.caption ? CaptionLines(variants) : QStringList();
     if (!lines.isEmpty() && !title_.isEmpty()) {
         caption_ = new QCPTextElement(plot_, lines.join("\n"), font);
@@ -333,7 +333,7 @@ void FigureDress::Caption(const FigureLook& look)
 
 QStringList FigureDress::CaptionLines(const QStringList& variants) const
 {
-    const QFontMetricsF metrics(InFamily(QFont(), captionPoints_));
+    const QFontMetricsF metrics(InFamily(QFont(), points_));
     const double width = logical_.width() - 8.0;
     QStringList lines;
     for (const QString& variant : variants)
@@ -387,20 +387,25 @@ void FigureDress::FitTicks()
         const auto fixed = ticker.dynamicCast<QCPAxisTickerFixed>();
         const double step = fixed ? fixed->tickStep() : 0;
         const int count = ticker->tickCount();
+        const auto set = [ticker, fixed](double fixedStep, int tickCount) {
+            if (fixed)
+                fixed->setTickStep(fixedStep);
+            ticker->setTickCount(tickCount);
+        };
         for (int tries = 0; tries < 12 && LabelsTouch(axis); ++tries) {
-            if (fixed)
-                fixed->setTickStep(fixed->tickStep() * 2);
-            else if (ticker->tickCount() > 2)
-                ticker->setTickCount(ticker->tickCount() - 1);
-            else
+            const double stepBefore = fixed ? fixed->tickStep() : 0;
+            const int countBefore = ticker->tickCount();
+            if (!fixed && countBefore <= 2)
                 break;
+            set(fixed ? stepBefore * 2 : 0, fixed ? countBefore : countBefore - 1);
             Relayout();
+            if (TickLabelBoxes(axis).size() < 2) { // a scale needs two numbers: the step before is kept
+                set(stepBefore, countBefore);
+                Relayout();
+                break;
+            }
         }
-        undo_.push_back([ticker, fixed, step, count] {
-            if (fixed)
-                fixed->setTickStep(step);
-            ticker->setTickCount(count);
-        });
+        undo_.push_back([set, step, count] { set(step, count); });
     }
     QCPAxisRect* rect = plot_->axisRect();
     if (!rect)

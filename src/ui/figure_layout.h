@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // A chart dressed as a figure at its size on paper, for as long as the dress
-// lives: one typeface (DejaVu Sans) at the chart's point sizes or one asked for;
+// lives: one typeface (DejaVu Sans) at one size, 8 pt or one asked for;
 // a time chart's points at their calendar dates (TChart::AsDatedPoints); the
 // window's title lines (the report line, the quality) taken off, or put below
 // the plot when asked for, and the caption put above the plot instead, wrapped
@@ -77,5 +77,5 @@ private:
     std::vector<std::function<void()>> undo_; // run last to first
     QCPTextElement* caption_ = nullptr;
     QCPTextElement* stats_ = nullptr;
-    double captionPoints_;
+    double points_;
 };

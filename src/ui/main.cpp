@@ -216,7 +216,7 @@ struct FigureRequest {
     QString size;
     int dpi = 96;
     bool caption = true, stats = false, background = true;
-    double fontPoints = 0; // 0: the chart's own sizes
+    double fontPoints = 0; // 0: the figure's own 8 pt
     std::string station = "RO556";
     int month = 3, hour = 12;
     std::optional<int> step, band;      // of the band and distribution scenes; else the window's own
