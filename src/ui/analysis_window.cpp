@@ -112,16 +112,21 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     YChoice->setToolTip(tr("Отклонение от эталонной модели (карты URSI) для каждого дня пары"));
     Median = new QCheckBox(tr("медиана по годам"), this);
     Trend = new QCheckBox(tr("тренд"), this);
-    auto* options = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven, MinAp,
-                                         MaxApPrevGiven, MaxApPrev, ModelChoice, YChoice, Median, Trend})
-        options->addWidget(w);
-    options->addStretch();
+    // The filters in one row, the model and what is fitted in the next: one row
+    // of them all is wider than a laptop's screen.
+    auto* filters = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
+                                                      MinAp, MaxApPrevGiven, MaxApPrev})
+        filters->addWidget(w);
+    filters->addStretch();
+    auto* fitted = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{ModelChoice, YChoice, Median, Trend})
+        fitted->addWidget(w);
+    fitted->addStretch();
     auto* saveNumbers = new QPushButton(tr("Сохранить числа…"), this);
-    auto* saveFigures = new QPushButton(tr("Сохранить рисунки…"), this);
-    options->addWidget(saveNumbers);
-    options->addWidget(saveFigures);
+    auto* saveFigures = new QPushButton(tr("Сохранить рисунок…"), this);
+    fitted->addWidget(saveNumbers);
+    fitted->addWidget(saveFigures);
 
     Scatter = new QCustomPlot(this);
     Residuals = new QCustomPlot(this);
@@ -138,7 +143,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     body->addLayout(charts, 1);
     body->addWidget(Numbers);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
+    layout->addLayout(filters);
+    layout->addLayout(fitted);
     layout->addLayout(body, 1);
 
     for (QCheckBox* box : {YearsGiven, MaxApGiven, MinApGiven, MaxApPrevGiven, Median, Trend})

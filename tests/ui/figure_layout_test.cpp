@@ -95,3 +95,24 @@ TEST(FigureLayout, AVectorFigureLeavesTheChartAsItWas)
         EXPECT_TRUE(!scale || scale->visible());
     }
 }
+
+// A PDF or SVG of any scene holds shapes and text, and no image but the
+// station map's Earth.
+TEST(FigureLayout, VectorFiguresHoldNoImageButTheEarth)
+{
+    const CopiedDatabase db;
+    const InDirectory in(db.WorkDir());
+    for (const char* scene : {"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap", "table",
+                              "distribution", "model"}) {
+        Window w;
+        w->ListBox2->SetItemIndex(2);
+        w->ListBox3->SetItemIndex(12);
+        QCustomPlot* plot = PlayScene(*w.form, scene).plot;
+        ASSERT_NE(plot, nullptr) << scene;
+        w->RedrawCharts();
+        const std::string file = std::string(scene) + ".svg";
+        SaveFigure(plot, QString::fromStdString(file), {.width = 317, .height = 227, .look = {.caption = true}});
+        const bool earth = std::string(scene) == "map" && w->StationMap()->HasEarth();
+        EXPECT_EQ(ReadFile(file).find("<image") != std::string::npos, earth) << scene;
+    }
+}

@@ -165,8 +165,9 @@ TEST(CoreTexts, PatternsAreTranslatedAndArgumentsKeptAsTheyAre)
     EXPECT_EQ(CoreText(unreadable), "Не удалось прочитать файл «нет доступа»: нет доступа");
 }
 
-// At its smallest, in either language, no two controls of a panel cover each
-// other and a button's or label's text fits it.
+// At their smallest, in either language, no two controls of a panel of the
+// window or of its own windows cover each other, and a button's or label's text
+// fits it.
 TEST_F(Languages, NoControlCoversAnotherOrClipsItsText)
 {
     for (const Language language : {Language::Russian, Language::English}) {
@@ -174,6 +175,15 @@ TEST_F(Languages, NoControlCoversAnotherOrClipsItsText)
         Window w;
         w->show();
         w->resize(w->minimumSize());
+        w->ListBox2->SetItemIndex(2);
+        w->ListBox3->SetItemIndex(12);
+        w->OpenAnalysis();
+        w->ModelAction->trigger();
+        w->ShowStationMap();
+        for (QWidget* window : {static_cast<QWidget*>(w.form.get()), static_cast<QWidget*>(w->AnalysisWindow()),
+                                static_cast<QWidget*>(w->ModelWindow()), static_cast<QWidget*>(w->StationMap())})
+            if (window != w.form.get())
+                window->resize(window->minimumSizeHint());
         QApplication::processEvents();
         const QList<QWidget*> all = w->findChildren<QWidget*>();
         for (QWidget* a : all) {
@@ -189,8 +199,8 @@ TEST_F(Languages, NoControlCoversAnotherOrClipsItsText)
             for (QWidget* b : all) {
                 // The form's places may share an edge row or column; more is a cover.
                 const QRect both = a->geometry() & b->geometry();
-                if (a < b && b->isVisible() && a->parentWidget() == b->parentWidget() && both.width() > 1 &&
-                    both.height() > 1) {
+                if (a < b && b->isVisible() && !b->isWindow() && a->parentWidget() == b->parentWidget() &&
+                    both.width() > 1 && both.height() > 1) {
                     ADD_FAILURE()
                         << a->metaObject()->className() << " " << a->objectName().toStdString() << " "
                         << QString("%1,%2 %3×%4").arg(a->x()).arg(a->y()).arg(a->width()).arg(a->height()).toStdString()

@@ -246,90 +246,90 @@
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="229"/>
+        <location filename="../analysis_window.cpp" line="127"/>
+        <source>Сохранить рисунок…</source>
+        <translation>Save figure…</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="235"/>
         <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
         <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="251"/>
+        <location filename="../analysis_window.cpp" line="257"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="278"/>
+        <location filename="../analysis_window.cpp" line="284"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="294"/>
+        <location filename="../analysis_window.cpp" line="300"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="121"/>
+        <location filename="../analysis_window.cpp" line="126"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="122"/>
-        <source>Сохранить рисунки…</source>
-        <translation>Save figures…</translation>
-    </message>
-    <message>
-        <location filename="../analysis_window.cpp" line="128"/>
+        <location filename="../analysis_window.cpp" line="133"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="152"/>
+        <location filename="../analysis_window.cpp" line="158"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="251"/>
+        <location filename="../analysis_window.cpp" line="257"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="259"/>
+        <location filename="../analysis_window.cpp" line="265"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="260"/>
+        <location filename="../analysis_window.cpp" line="266"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="211"/>
+        <location filename="../analysis_window.cpp" line="217"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="213"/>
+        <location filename="../analysis_window.cpp" line="219"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="220"/>
+        <location filename="../analysis_window.cpp" line="226"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="232"/>
+        <location filename="../analysis_window.cpp" line="238"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="234"/>
+        <location filename="../analysis_window.cpp" line="240"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="232"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -349,50 +349,50 @@
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="217"/>
+        <location filename="../analysis_window.cpp" line="223"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="230"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="224"/>
+        <location filename="../analysis_window.cpp" line="230"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="252"/>
+        <location filename="../analysis_window.cpp" line="258"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="114"/>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="259"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="260"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="261"/>
+        <location filename="../analysis_window.cpp" line="267"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="268"/>
+        <location filename="../analysis_window.cpp" line="274"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -501,342 +501,342 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="205"/>
+        <location filename="../Unit1.cpp" line="214"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="222"/>
+        <location filename="../Unit1.cpp" line="231"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="225"/>
+        <location filename="../Unit1.cpp" line="234"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="227"/>
-        <location filename="../Unit1.cpp" line="231"/>
+        <location filename="../Unit1.cpp" line="236"/>
+        <location filename="../Unit1.cpp" line="240"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="229"/>
+        <location filename="../Unit1.cpp" line="238"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="233"/>
+        <location filename="../Unit1.cpp" line="242"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="234"/>
+        <location filename="../Unit1.cpp" line="243"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="260"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251"/>
+        <location filename="../Unit1.cpp" line="261"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="256"/>
+        <location filename="../Unit1.cpp" line="266"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="263"/>
+        <location filename="../Unit1.cpp" line="273"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="264"/>
+        <location filename="../Unit1.cpp" line="274"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="278"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="275"/>
+        <location filename="../Unit1.cpp" line="285"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="275"/>
+        <location filename="../Unit1.cpp" line="285"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="277"/>
+        <location filename="../Unit1.cpp" line="287"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="278"/>
+        <location filename="../Unit1.cpp" line="288"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="285"/>
+        <location filename="../Unit1.cpp" line="295"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="299"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="300"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="291"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="293"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="295"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="297"/>
+        <location filename="../Unit1.cpp" line="307"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="299"/>
+        <location filename="../Unit1.cpp" line="309"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="311"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="307"/>
+        <location filename="../Unit1.cpp" line="317"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="308"/>
+        <location filename="../Unit1.cpp" line="318"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="309"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="312"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="316"/>
+        <location filename="../Unit1.cpp" line="326"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="336"/>
+        <location filename="../Unit1.cpp" line="346"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="347"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="340"/>
+        <location filename="../Unit1.cpp" line="350"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="343"/>
+        <location filename="../Unit1.cpp" line="353"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="345"/>
+        <location filename="../Unit1.cpp" line="355"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="357"/>
+        <location filename="../Unit1.cpp" line="367"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="366"/>
+        <location filename="../Unit1.cpp" line="376"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="417"/>
+        <location filename="../Unit1.cpp" line="427"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="423"/>
+        <location filename="../Unit1.cpp" line="433"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="441"/>
+        <location filename="../Unit1.cpp" line="451"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="442"/>
+        <location filename="../Unit1.cpp" line="452"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="454"/>
+        <location filename="../Unit1.cpp" line="464"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="456"/>
+        <location filename="../Unit1.cpp" line="466"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="456"/>
+        <location filename="../Unit1.cpp" line="466"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="534"/>
+        <location filename="../Unit1.cpp" line="544"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="562"/>
+        <location filename="../Unit1.cpp" line="572"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="593"/>
+        <location filename="../Unit1.cpp" line="603"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="609"/>
+        <location filename="../Unit1.cpp" line="619"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="639"/>
+        <location filename="../Unit1.cpp" line="649"/>
         <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
         <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="721"/>
+        <location filename="../Unit1.cpp" line="731"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="894"/>
+        <location filename="../Unit1.cpp" line="904"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="896"/>
+        <location filename="../Unit1.cpp" line="906"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="930"/>
+        <location filename="../Unit1.cpp" line="940"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="952"/>
+        <location filename="../Unit1.cpp" line="962"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="980"/>
+        <location filename="../Unit1.cpp" line="990"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1015"/>
+        <location filename="../Unit1.cpp" line="1025"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1035"/>
+        <location filename="../Unit1.cpp" line="1045"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1050"/>
+        <location filename="../Unit1.cpp" line="1060"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1052"/>
+        <location filename="../Unit1.cpp" line="1062"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1053"/>
+        <location filename="../Unit1.cpp" line="1063"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1054"/>
+        <location filename="../Unit1.cpp" line="1064"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1071"/>
+        <location filename="../Unit1.cpp" line="1081"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1150"/>
+        <location filename="../Unit1.cpp" line="1160"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -914,32 +914,32 @@
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="102"/>
+        <location filename="../import_dialog.cpp" line="104"/>
         <source>%1, широта %2°, долгота %3°</source>
         <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="106"/>
+        <location filename="../import_dialog.cpp" line="108"/>
         <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
         <translation>Station from the file&apos;s Location line: %1 %2; check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="108"/>
+        <location filename="../import_dialog.cpp" line="110"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
         <translation>ASWFC files of station %1 (%2); the catalogue&apos;s station at this place is %3: check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="112"/>
+        <location filename="../import_dialog.cpp" line="114"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="49"/>
+        <location filename="../import_dialog.cpp" line="51"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="48"/>
+        <location filename="../import_dialog.cpp" line="50"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
@@ -949,42 +949,42 @@
         <translation>from the listing&apos;s Location line or the catalogue</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="52"/>
+        <location filename="../import_dialog.cpp" line="54"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="56"/>
+        <location filename="../import_dialog.cpp" line="58"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="60"/>
+        <location filename="../import_dialog.cpp" line="62"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="61"/>
+        <location filename="../import_dialog.cpp" line="63"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="63"/>
+        <location filename="../import_dialog.cpp" line="65"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="66"/>
+        <location filename="../import_dialog.cpp" line="68"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="67"/>
+        <location filename="../import_dialog.cpp" line="69"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="124"/>
+        <location filename="../import_dialog.cpp" line="126"/>
         <source>%1.
 
 Импортировать в станцию %2 всё равно?</source>
@@ -993,12 +993,12 @@
 Import into station %2 all the same?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="142"/>
+        <location filename="../import_dialog.cpp" line="144"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="152"/>
+        <location filename="../import_dialog.cpp" line="154"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
@@ -1276,7 +1276,7 @@ Import into station %2 all the same?</translation>
     <message>
         <location filename="../station_map.cpp" line="217"/>
         <source>Станции базы (%1) по числу лет с данными</source>
-        <translation>The database's stations (%1) by their years of data</translation>
+        <translation>The database&apos;s stations (%1) by their years of data</translation>
     </message>
 </context>
 <context>
