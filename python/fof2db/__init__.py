@@ -30,7 +30,7 @@ import pandas as _pd
 from . import _fof2db
 from ._fof2db import Error, data_folder
 
-__all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "import_station", "data_folder"]
+__all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "create", "import_station", "data_folder"]
 
 
 class TooFewPairs(Error):
@@ -276,7 +276,7 @@ class Database:
     def __init__(self, folder):
         if not isinstance(folder, (str, _os.PathLike)):
             raise TypeError(f"folder: ожидается путь, получено {type(folder).__name__}")
-        self._db = _fof2db.Database(_os.fspath(folder))
+        self._db = _fof2db.Database(_fof2db.working_folder(_os.fspath(folder)))
 
     folder = property(lambda self: self._db.folder, doc="The working folder.")
     notes = property(lambda self: list(self._db.notes), doc="The notes of opening it (skipped lines and the like).")
@@ -358,8 +358,19 @@ class Database:
 
 
 def open(folder):
-    """The database whose working folder is ``folder`` (as fof2db-cli's -C)."""
+    """The database at ``folder``: its working folder (as fof2db-cli's -C) or its
+    root, the folder that holds home/fof2db and base58."""
     return Database(folder)
+
+
+def create(folder):
+    """A new, empty database at ``folder``, as ``fof2db-cli init``: the working
+    folder folder/home/fof2db with an empty catalogue and the program's flux and
+    Ap records, the stations in folder/base58. A folder that holds a database
+    already is refused. Returns the Database, ready for import_station."""
+    if not isinstance(folder, (str, _os.PathLike)):
+        raise TypeError(f"folder: ожидается путь, получено {type(folder).__name__}")
+    return Database(_fof2db.init_database(_os.fspath(folder)))
 
 
 def import_station(db, files, station=None, format=None, column=None, min_cs=0, name=None, lon=None, lat=None,

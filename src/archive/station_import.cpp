@@ -1,12 +1,16 @@
 // fof2db — GPL-3.0-or-later
 #include "station_import.h"
 
+#include "bundled_indices.h"
+#include "new_database.h"
+
 #include "aswfc.h"
 
 #include "store/catalogue.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
+#include "store/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,6 +58,7 @@ void CheckListedStation(const std::filesystem::path& work, const std::string& co
 
 ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
 {
+    CheckDatabaseFolder(request.folder); // before a file is read: nothing is written outside the folder chosen
     ReadLog log;
     ImportedHours hours;
     CsvSoundings soundings(hours);
@@ -105,6 +110,15 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
         log.SkippedText().c_str()));
     if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
         report.summary.push_back(scores);
+    const std::filesystem::path work =
+        std::filesystem::absolute(request.folder.empty() ? std::filesystem::current_path() : request.folder);
+    report.summary.push_back(
+        Format("записано в %s", StationFolder(work, result.code).lexically_normal().string().c_str()));
+    // A new database has no flux record yet: the program's own makes it one that can be fitted.
+    if (ProvideBundledIndices(work, BundledDataDir()))
+        report.summary.push_back(Format("В папке %s не было записи потока: взяты f107.bin и ap.bin программы "
+                                        "(наблюдённый F10.7 и Ap с 1958 года)",
+                                        work.string().c_str()));
     if (const long zero = soundings.TakenWithScoreZero())
         report.warnings.push_back(Format("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
                                          "достоверности): %ld; их отбрасывает --min-cs 1",

@@ -9,6 +9,7 @@
 #include "archive/archive_file.h"
 #include "archive/database_writer.h"
 #include "archive/index_tables.h"
+#include "archive/new_database.h"
 #include "archive/station_import.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
@@ -553,6 +554,12 @@ void ImportCheck(const Args& args)
         throw UsageError("import: --name, --lon и --lat даются вместе");
 }
 
+void InitCheck(const Args& args)
+{
+    if (args.files.size() != 1)
+        throw UsageError("init: ожидается одна папка DIR");
+}
+
 void FluxCheck(const Args& args)
 {
     if (args.files.empty() || (args.files[0] != "import" && args.files[0] != "info"))
@@ -567,6 +574,13 @@ void FluxCheck(const Args& args)
 std::filesystem::path CallerFile(const Args& args, const std::string& file)
 {
     return std::filesystem::path(args.callerDir) / file;
+}
+
+// A new, empty database at DIR: the working folder to give -C is printed.
+int Init(Store&, const Args& args)
+{
+    PrintLine(InitDatabase(CallerFile(args, args.files[0]), BundledDataDir()).string());
+    return 0;
 }
 
 int Import(Store&, const Args& args)
@@ -767,6 +781,16 @@ const std::vector<Command>& CommandTable()
                      "--force-station"},
          .check = ImportCheck,
          .run = Import},
+        {.name = "init",
+         .usage = "init DIR",
+         .summary = {"Новая пустая база в DIR: рабочая папка DIR/home/fof2db с пустым каталогом и потоком и Ap "
+                     "программы, станции в DIR/base58. Печатает рабочую папку для -C.",
+                     "A new, empty database in DIR: the working folder DIR/home/fof2db with an empty catalogue and "
+                     "the program's flux and Ap, the stations in DIR/base58. Prints the working folder for -C."},
+         .files = true,
+         .catalogue = false,
+         .check = InitCheck,
+         .run = Init},
         {.name = "flux",
          .usage = "flux import FILE... [--adjusted] | flux info",
          .summary =

@@ -4,6 +4,8 @@
 #include "command_table.h"
 #include "commands.h"
 
+#include "archive/new_database.h"
+
 #include "store/error.h"
 #include "store/file_io.h"
 
@@ -41,7 +43,8 @@ int main(int argc, char** argv)
         cli::MakePathsAbsolute(args); // paths on the command line are the caller's, whatever -C says
         if (!args.dir.empty()) {
             std::error_code error;
-            std::filesystem::current_path(args.dir, error);
+            // A database's root stands for its working folder, ROOT/home/fof2db.
+            std::filesystem::current_path(DatabaseWorkingFolder(args.dir).value_or(args.dir), error);
             if (error)
                 throw Fof2Error(Message("Не удалось перейти в папку «%1»: %2", {args.dir, ErrnoReason(error.value())}));
         }

@@ -11,6 +11,7 @@
 #include "analysis/proxies.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_trends.h"
+#include "archive/new_database.h"
 #include "archive/station_import.h"
 #include "model/model_point.h"
 #include "store/calendar.h"
@@ -514,6 +515,12 @@ PYBIND11_MODULE(_fof2db, m)
     });
 
     m.def("data_folder", &BundledDataDir, "The bundled data: the flux records, the foF2 maps and the field.");
+    m.def(
+        "init_database", [](const std::filesystem::path& root) { return InitDatabase(root, BundledDataDir()); },
+        "A new, empty database at root; its working folder.");
+    m.def(
+        "working_folder", [](const std::filesystem::path& dir) { return DatabaseWorkingFolder(dir).value_or(dir); },
+        "The working folder of the database at dir (dir itself, or its home/fof2db).");
 
     py::class_<Database, DatabasePtr>(m, "Database")
         .def(py::init<std::filesystem::path>())

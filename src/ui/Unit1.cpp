@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "archive/new_database.h"
+
 #include "axis_ticks.h"
 #include "figure.h"
 #include "figure_layout.h"
@@ -304,6 +306,8 @@ void TForm1::CreateControls()
     PopupMenu1->addSeparator();
     OpenAction = PopupMenu1->addAction(tr("Открыть базу…"));
     OpenAction->setShortcut(QKeySequence("Ctrl+O"));
+    NewAction = PopupMenu1->addAction(tr("Новая база…"));
+    NewAction->setShortcut(QKeySequence("Ctrl+N"));
     DemoAction = PopupMenu1->addAction(tr("Создать демонстрационную базу…"));
     DemoAction->setShortcut(QKeySequence("Ctrl+D"));
     ImportAction = PopupMenu1->addAction(tr("Импорт станции…"));
@@ -321,7 +325,7 @@ void TForm1::CreateControls()
     PopupMenu1->addSeparator();
     LanguageAction = PopupMenu1->addAction(tr("Язык окна: English"));
     // Their shortcuts work anywhere in the window.
-    addActions({OpenAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
+    addActions({OpenAction, NewAction, DemoAction, ImportAction, AnalysisAction, FindAction, StationMapAction});
     GroupBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox1->setToolTip(tr("Команды — в меню правой кнопки мыши над группой «Фильтр»"));
     StartPanel = new TStartPanel(this, {OpenAction, DemoAction, ImportAction});
@@ -429,6 +433,11 @@ void TForm1::BindHandlers()
         if (!folder.isEmpty())
             Guarded([&] { OpenDatabase(folder); });
     });
+    connect(NewAction, &QAction::triggered, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, tr("Папка для новой базы"));
+        if (!folder.isEmpty())
+            Guarded([&] { CreateNewDatabase(folder); });
+    });
     connect(DemoAction, &QAction::triggered, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, tr("Папка для демонстрационной базы"));
         if (!folder.isEmpty())
@@ -456,6 +465,7 @@ void TForm1::BindHandlers()
     connect(ImportAction, &QAction::triggered, this, [this] {
         TImportDialog dialog(
             this, [this](const fof2::ImportRequest& request) { return ImportStation(request); }, store_.get());
+        dialog.SetMakeDatabase([this](const QString& folder) { CreateNewDatabase(folder); });
         dialog.exec();
     });
     connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -597,7 +607,9 @@ template <class Window> static void CloseAndForget(Window*& window)
 void TForm1::OpenDatabase(const QString& folder)
 {
     std::error_code error;
-    std::filesystem::current_path(folder.toStdString(), error);
+    // A database's root stands for its working folder, ROOT/home/fof2db.
+    std::filesystem::current_path(fof2::DatabaseWorkingFolder(folder.toStdString()).value_or(folder.toStdString()),
+                                  error);
     if (error)
         throw WindowError(
             tr("Не удалось перейти в папку «%1»: %2").arg(folder, CoreText(fof2::ErrnoReason(error.value()))));
@@ -639,15 +651,20 @@ void TForm1::CreateDemoDatabase(const QString& folder, fof2::demo::Size size)
     OpenDatabase(QString::fromStdString(work.string()));
 }
 
+void TForm1::CreateNewDatabase(const QString& folder)
+{
+    const std::filesystem::path work = fof2::InitDatabase(folder.toStdString(), fof2::BundledDataDir());
+    OpenDatabase(QString::fromStdString(work.string()));
+    MemoAdd(tr("Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»")
+                .arg(QString::fromStdString(work.string()),
+                     QString::fromStdString((work.parent_path().parent_path() / "base58").string())));
+    FlushMemo();
+}
+
 std::vector<std::string> TForm1::ImportStation(const fof2::ImportRequest& request)
 {
     const fof2::ImportReport report = fof2::ImportFiles(request);
-    // A new base has no flux record yet: the program's own makes it one that can be fitted.
-    const bool bundled = fof2::ProvideBundledIndices(std::filesystem::current_path(), fof2::BundledDataDir());
     OpenDatabase(QString::fromStdString(std::filesystem::current_path().string())); // a new station joins the list
-    if (bundled)
-        MemoAdd(tr("В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap "
-                   "с 1958 года); свои записи добавляет «Импорт индексов…»"));
     for (const std::vector<std::string>* lines : {&report.rejected, &report.warnings, &report.summary})
         for (const std::string& line : *lines)
             MemoAdd(QString::fromStdString(line));

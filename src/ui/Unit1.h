@@ -68,6 +68,7 @@ public:
     // The commands of the database, run by their menu items after their dialogs.
     void OpenDatabase(const QString& folder); // start-up again in that working folder, remembered
     void CreateDemoDatabase(const QString& folder, fof2::demo::Size size = fof2::demo::Size::Full); // then opened
+    void CreateNewDatabase(const QString& folder); // an empty one at folder (its root), then opened
     // "Импорт индексов…": F10.7 and Ap tables into f107.bin and ap.bin, as fof2db-cli flux import; the report in Memo1.
     void ImportIndices(const QStringList& files);
     // The import; its report in Memo1, its summary lines returned.
@@ -130,6 +131,7 @@ public:
     QAction* AnalysisAction;     // "Анализ регрессии…", Ctrl+R
     QAction* FindAction;         // "Найти станцию…", Ctrl+F
     QAction* StationMapAction;   // "Карта станций…"
+    QAction* NewAction;          // "Новая база…": an empty database, as fof2db-cli init makes it
     QAction* ModelAction;        // "Модель…": the model's day beside the observed medians
     QAction* ModelOverlayAction; // "Модель на графике foF2": the model of each year on Chart1
     QAction* LanguageAction;     // "Язык окна: English", or back to Russian in English

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "import_dialog.h"
 
+#include "archive/new_database.h"
+
 #include "language.h"
 #include "window_error.h"
 
@@ -116,11 +118,21 @@ void TImportDialog::GuessStation()
                             .arg(place));
 }
 
-// A listing that names another station or place is imported only when the user says so.
+// A listing that names another station or place is imported only when the user
+// says so; a folder that is no database's becomes one only when the user says so.
 std::vector<std::string> TImportDialog::RunAsking(fof2::ImportRequest request)
 {
     try {
         return run_(request);
+    } catch (const fof2::NotADatabase& e) {
+        const QString here = QString::fromStdString(std::filesystem::current_path().string());
+        const QString question = tr("%1.\n\nСделать в «%2» новую базу (рабочая папка %2/home/fof2db, станции "
+                                    "%2/base58) и импортировать в неё?")
+                                     .arg(ErrorText(e), here);
+        if (!makeHere_ || QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
+            throw;
+        makeHere_(here);
+        return RunAsking(request);
     } catch (const fof2::StationMismatch& e) {
         const QString question =
             tr("%1.\n\nИмпортировать в станцию %2 всё равно?").arg(ErrorText(e), QString::fromStdString(request.code));

@@ -28,6 +28,10 @@ public:
     using Run = std::function<std::vector<std::string>(const fof2::ImportRequest& request)>;
     explicit TImportDialog(QWidget* parent, Run run = {}, const fof2::Store* catalogue = nullptr);
     void Import(); // what "Импорт" does: the import, then its summary or its error in Status
+    // Into a folder that is no database's, the dialog offers a new database there:
+    // makeHere(folder) makes and opens it, and the import goes on into it.
+    using MakeDatabase = std::function<void(const QString& folder)>;
+    void SetMakeDatabase(MakeDatabase makeHere) { makeHere_ = std::move(makeHere); }
     // With no code typed: the station of the first file (its location line, or the
     // ASWFC centre's number and the catalogue's station at its place), filled in
     // and shown in Status for the user to confirm.
@@ -52,6 +56,7 @@ public:
 
 private:
     Run run_;
+    MakeDatabase makeHere_;
     std::vector<std::string> RunAsking(fof2::ImportRequest request);
     const fof2::Store* catalogue_;
     QPushButton* okButton_;

@@ -13,7 +13,7 @@ TMainFrame::TMainFrame(TForm1::OpeningRead opening, QString version) : version_(
     connect(form_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     TForm1& f = *form_;
     QMenu* base = menuBar()->addMenu(tr("База"));
-    base->addActions({f.OpenAction, f.DemoAction, f.ImportAction, f.IndicesAction});
+    base->addActions({f.OpenAction, f.NewAction, f.DemoAction, f.ImportAction, f.IndicesAction});
     base->addSeparator();
     base->addAction(f.N2);
     QMenu* analysis = menuBar()->addMenu(tr("Анализ"));

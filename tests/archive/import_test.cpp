@@ -198,3 +198,41 @@ TEST(FluxImport, ANewerTableExtendsTheRecordAndKeepsEveryEarlierDay)
     EXPECT_EQ(last.year, 2026);
     EXPECT_EQ(last.value, 181.0f);
 }
+
+// A new database from the command line: init, import, fit, from an empty folder.
+// An import into a folder that is no database's writes nothing, anywhere.
+TEST(ImportIntoNothing, InitMakesADatabaseThatImportsAndFits)
+{
+    const fs::path root = MakeTemporaryFolder("fof2db-init");
+    std::ofstream csv(root / "new.csv");
+    csv << "time,foF2\n";
+    for (int day = 1; day <= 20; ++day)
+        csv << "2020-03-" << (day < 10 ? "0" : "") << day << "T12:00," << 5.0 + 0.1 * day << "\n";
+    csv.close();
+    const fs::path inside = root / "P" / "x";
+    fs::create_directories(inside);
+    const auto refused = RunProcess(FOF2DB_CLI, {"-C", inside.string(), "import", "NEW01", (root / "new.csv").string(),
+                                                 "--name", "Somewhere", "--lon", "0", "--lat", "20"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, testing::HasSubstr("fof2db-cli init " + inside.string()));
+    EXPECT_TRUE(fs::is_empty(inside));
+    EXPECT_FALSE(fs::exists(root / "base58"));
+
+    const auto made = RunProcess(FOF2DB_CLI, {"init", inside.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const fs::path work = inside / "home" / "fof2db";
+    EXPECT_EQ(made.out, work.string() + "\n");
+    EXPECT_TRUE(fs::exists(work / "f107.bin") && fs::exists(work / "ap.bin") && fs::exists(work / "f107.kind"));
+    EXPECT_TRUE(fs::is_directory(inside / "base58"));
+    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"init", inside.string()}).status, 1); // a database is never made over
+    // -C takes the root or the working folder alike.
+    const auto imported = RunProcess(FOF2DB_CLI, {"-C", inside.string(), "import", "NEW01", (root / "new.csv").string(),
+                                                  "--name", "Somewhere", "--lon", "0", "--lat", "20"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_THAT(imported.out, testing::HasSubstr("записано в " + (inside / "base58" / "NEW01").string()));
+    const auto fit = RunProcess(FOF2DB_CLI, {"-C", work.string(), "fit", "NEW01", "--month", "3", "--hour", "12"});
+    EXPECT_EQ(fit.status, 0) << fit.err;
+    EXPECT_THAT(fit.out, testing::StartsWith("NEW01 M02 LT12 fof2="));
+    EXPECT_FALSE(fs::exists(root / "base58"));
+    fs::remove_all(root);
+}

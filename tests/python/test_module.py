@@ -152,8 +152,9 @@ def test_too_few_pairs_carries_n(db):
 
 
 def test_a_corrupt_or_missing_database_is_an_error(tmp_path, own_db):
+    (tmp_path / "empty").mkdir()
     with pytest.raises(fof2db.Error, match="coord.txt"):
-        fof2db.open(tmp_path)  # no catalogue
+        fof2db.open(tmp_path / "empty")  # no catalogue
     with pytest.raises(fof2db.Error):
         fof2db.open(tmp_path / "none")
     db = fof2db.open(own_db)
@@ -213,6 +214,8 @@ def test_import_is_the_command_lines_import(tmp_path, own_db):
     expected = cli("import", listing, folder=str(other / "home" / "fof2db"))
     db = fof2db.open(own_db)
     report = fof2db.import_station(db, listing)
+    # The same lines, each naming the folder it wrote.
+    expected = expected.replace(os.path.normpath(other), os.path.normpath(own_db / ".." / ".."))
     assert "\n".join(report["summary"]) + "\n" == expected
     station = db.station("RO556")
     assert station.years[-1] == 2019
@@ -318,3 +321,18 @@ def test_a_deleted_current_folder_changes_nothing(tmp_path, own_db):
         assert fof2db.open(own_db).station("RO556").code == "RO556"
     finally:
         os.chdir(here)
+
+
+def test_a_new_database_is_made_imported_into_and_fitted(tmp_path):
+    listing = tmp_path / "new.csv"
+    listing.write_text("time,foF2\n" + "".join(f"2020-03-{d:02d}T12:00,{5 + 0.1 * d:.1f}\n" for d in range(1, 21)))
+    db = fof2db.create(tmp_path / "new")
+    assert db.folder == tmp_path / "new" / "home" / "fof2db"
+    assert len(db.stations()) == 0
+    report = fof2db.import_station(db, listing, station="NEW01", name="Somewhere", lon=0, lat=20)
+    assert report["summary"][-1] == f"записано в {tmp_path / 'new' / 'base58' / 'NEW01'}"
+    again = fof2db.open(tmp_path / "new")  # the root, as well as the working folder
+    assert again.folder == db.folder
+    assert again.station("NEW01").fit(3, 12).n == 20
+    with pytest.raises(fof2db.Error, match="уже есть база"):
+        fof2db.create(tmp_path / "new")

@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "window_support.h"
 
+#include "archive/new_database.h"
+
 #include "ui/import_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/window_error.h"
@@ -181,9 +183,9 @@ TEST(Window, Layout)
     EXPECT_EQ(captions,
               QStringList({"Просмотр", "Сохранить в файле", "Регрессия по месяцам и местному времени",
                            "Регрессия по всем станциям по широте", "Распределение  количества станций по широте", "",
-                           "Открыть базу…", "Создать демонстрационную базу…", "Импорт станции…", "Импорт индексов…", "",
-                           "Анализ регрессии…", "Найти станцию…", "Карта станций…", "Модель…", "Модель на графике foF2",
-                           "", "Язык окна: English"}));
+                           "Открыть базу…", "Новая база…", "Создать демонстрационную базу…", "Импорт станции…",
+                           "Импорт индексов…", "", "Анализ регрессии…", "Найти станцию…", "Карта станций…", "Модель…",
+                           "Модель на графике foF2", "", "Язык окна: English"}));
     EXPECT_EQ(w->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(w->Chart1->xAxis->label(), "Год");
     EXPECT_EQ(w->Chart1->yAxis->label(), "foF2, МГц");
@@ -302,9 +304,14 @@ TEST(Window, OpensAnotherDatabaseAndImportsIntoIt)
     w.errors.clear();
     w->ImportStation({.code = code, .files = {db.Root() / "new.csv"}});
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    const QStringList memo = MemoLines(*w.form);
+    ASSERT_GE(memo.size(), 2);
     EXPECT_THAT(
-        MemoLines(*w.form).last().toStdString(),
+        memo[memo.size() - 2].toStdString(),
         testing::MatchesRegex(code + " [0-9]+–2030 лет [0-9]+: часов импортировано 2, заменено 0; пропущено: нет"));
+    // The summary names the folder it wrote.
+    EXPECT_EQ(memo.last().toStdString(),
+              "записано в " + (std::filesystem::path(work).parent_path().parent_path() / "base58" / code).string());
     // A 209th station is refused, and the window says so.
     w.errors.clear();
     fof2::ImportRequest more{.code = "NEW01", .files = {db.Root() / "new.csv"}};
@@ -575,6 +582,41 @@ TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
     w->N1->trigger();
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+}
+
+// "Новая база…" makes the layout in the folder chosen and opens it; an import
+// into a folder that is no database's is refused and writes nothing anywhere.
+TEST(Window, ANewDatabaseIsMadeImportedIntoAndFitted)
+{
+    Database db;
+    const std::filesystem::path inside = db.Root() / "P" / "x";
+    std::filesystem::create_directories(inside);
+    std::ofstream csv(db.Root() / "new.csv");
+    csv << "time,foF2\n";
+    for (int day = 1; day <= 20; ++day)
+        csv << "2020-03-" << (day < 10 ? "0" : "") << day << "T12:00," << 5.0 + 0.1 * day << "\n";
+    csv.close();
+    Window w;
+    w->OpenDatabase(QString::fromStdString(inside.string()));
+    fof2::ImportRequest request{.code = "NEW01", .files = {db.Root() / "new.csv"}};
+    request.station.station = fof2::NewStation{"Somewhere", 0, 20};
+    EXPECT_THROW(w->ImportStation(request), fof2::NotADatabase);
+    EXPECT_TRUE(std::filesystem::is_empty(inside));
+    EXPECT_FALSE(std::filesystem::exists(db.Root() / "base58" / "NEW01"));
+    w.errors.clear();
+    w->CreateNewDatabase(QString::fromStdString(inside.string()));
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(inside / "home" / "fof2db"));
+    w->ImportStation(request);
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_TRUE(std::filesystem::exists(inside / "base58" / "NEW01" / "fof2.dat"));
+    w->SelectStationAsClicked(0);
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    w->N1->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+    EXPECT_FALSE(std::filesystem::exists(db.Root() / "base58" / "NEW01"));
 }
 
 TEST(Window, ALargerWindowGivesTheChartsTheRoom)

@@ -501,342 +501,352 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="214"/>
+        <location filename="../Unit1.cpp" line="216"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="231"/>
+        <location filename="../Unit1.cpp" line="233"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="234"/>
+        <location filename="../Unit1.cpp" line="236"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="236"/>
-        <location filename="../Unit1.cpp" line="240"/>
+        <location filename="../Unit1.cpp" line="238"/>
+        <location filename="../Unit1.cpp" line="242"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="238"/>
+        <location filename="../Unit1.cpp" line="240"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="242"/>
+        <location filename="../Unit1.cpp" line="244"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="243"/>
+        <location filename="../Unit1.cpp" line="245"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="260"/>
+        <location filename="../Unit1.cpp" line="262"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="261"/>
+        <location filename="../Unit1.cpp" line="263"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="266"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="273"/>
+        <location filename="../Unit1.cpp" line="275"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="274"/>
+        <location filename="../Unit1.cpp" line="276"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="278"/>
+        <location filename="../Unit1.cpp" line="280"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="285"/>
+        <location filename="../Unit1.cpp" line="287"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="285"/>
+        <location filename="../Unit1.cpp" line="287"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="287"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="288"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="295"/>
+        <location filename="../Unit1.cpp" line="297"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="299"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="300"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="304"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="307"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="307"/>
+        <location filename="../Unit1.cpp" line="309"/>
+        <source>Новая база…</source>
+        <translation>New database…</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="311"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="309"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="311"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="317"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="317"/>
+        <location filename="../Unit1.cpp" line="321"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="318"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="319"/>
+        <location filename="../Unit1.cpp" line="323"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="322"/>
+        <location filename="../Unit1.cpp" line="326"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="326"/>
+        <location filename="../Unit1.cpp" line="330"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="346"/>
+        <location filename="../Unit1.cpp" line="350"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="347"/>
+        <location filename="../Unit1.cpp" line="351"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="350"/>
+        <location filename="../Unit1.cpp" line="354"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="353"/>
+        <location filename="../Unit1.cpp" line="357"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="355"/>
+        <location filename="../Unit1.cpp" line="359"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="367"/>
+        <location filename="../Unit1.cpp" line="371"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="376"/>
+        <location filename="../Unit1.cpp" line="380"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="427"/>
+        <location filename="../Unit1.cpp" line="431"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="433"/>
+        <location filename="../Unit1.cpp" line="437"/>
+        <source>Папка для новой базы</source>
+        <translation>Folder for the new database</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="442"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="451"/>
+        <location filename="../Unit1.cpp" line="460"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="452"/>
+        <location filename="../Unit1.cpp" line="461"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="464"/>
+        <location filename="../Unit1.cpp" line="474"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="466"/>
+        <location filename="../Unit1.cpp" line="476"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="466"/>
+        <location filename="../Unit1.cpp" line="476"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="544"/>
+        <location filename="../Unit1.cpp" line="554"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="572"/>
+        <location filename="../Unit1.cpp" line="582"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="603"/>
+        <location filename="../Unit1.cpp" line="615"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="619"/>
+        <location filename="../Unit1.cpp" line="631"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="649"/>
-        <source>В папке не было записи потока: взяты f107.bin и ap.bin программы (наблюдённый F10.7 и Ap с 1958 года); свои записи добавляет «Импорт индексов…»</source>
-        <translation>The folder had no flux record: the program&apos;s f107.bin and ap.bin were taken (the observed F10.7 and Ap from 1958); «Import indices…» adds your own</translation>
+        <location filename="../Unit1.cpp" line="658"/>
+        <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
+        <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="731"/>
+        <location filename="../Unit1.cpp" line="748"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="904"/>
+        <location filename="../Unit1.cpp" line="921"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="906"/>
+        <location filename="../Unit1.cpp" line="923"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="940"/>
+        <location filename="../Unit1.cpp" line="957"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="962"/>
+        <location filename="../Unit1.cpp" line="979"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="990"/>
+        <location filename="../Unit1.cpp" line="1007"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1025"/>
+        <location filename="../Unit1.cpp" line="1042"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1045"/>
+        <location filename="../Unit1.cpp" line="1062"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1060"/>
+        <location filename="../Unit1.cpp" line="1077"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1062"/>
+        <location filename="../Unit1.cpp" line="1079"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1063"/>
+        <location filename="../Unit1.cpp" line="1080"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1064"/>
+        <location filename="../Unit1.cpp" line="1081"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1081"/>
+        <location filename="../Unit1.cpp" line="1098"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1160"/>
+        <location filename="../Unit1.cpp" line="1177"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -844,147 +854,156 @@
 <context>
     <name>TImportDialog</name>
     <message>
-        <location filename="../import_dialog.cpp" line="20"/>
+        <location filename="../import_dialog.cpp" line="22"/>
         <source>Импорт станции</source>
         <translation>Station import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="23"/>
+        <location filename="../import_dialog.cpp" line="25"/>
         <source>Добавить файлы…</source>
         <translation>Add files…</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="26"/>
+        <location filename="../import_dialog.cpp" line="28"/>
         <source>Файлы станции</source>
         <translation>Station files</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="26"/>
+        <location filename="../import_dialog.cpp" line="28"/>
         <source>Файлы архивов (*.csv *.txt *.gz *.[0-9][0-9]);;Все файлы (*)</source>
         <translation>Archive files (*.csv *.txt *.gz *.[0-9][0-9]);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="32"/>
+        <location filename="../import_dialog.cpp" line="34"/>
         <source>Файлы:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="36"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="36"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="34"/>
+        <location filename="../import_dialog.cpp" line="36"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="35"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="40"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="39"/>
+        <location filename="../import_dialog.cpp" line="41"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="40"/>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="44"/>
+        <location filename="../import_dialog.cpp" line="46"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="45"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="104"/>
+        <location filename="../import_dialog.cpp" line="106"/>
         <source>%1, широта %2°, долгота %3°</source>
         <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="108"/>
+        <location filename="../import_dialog.cpp" line="110"/>
         <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
         <translation>Station from the file&apos;s Location line: %1 %2; check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="110"/>
+        <location filename="../import_dialog.cpp" line="112"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
         <translation>ASWFC files of station %1 (%2); the catalogue&apos;s station at this place is %3: check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="114"/>
+        <location filename="../import_dialog.cpp" line="116"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="51"/>
+        <location filename="../import_dialog.cpp" line="53"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="50"/>
+        <location filename="../import_dialog.cpp" line="52"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47"/>
+        <location filename="../import_dialog.cpp" line="49"/>
         <source>из строки Location списка или по каталогу</source>
         <translation>from the listing&apos;s Location line or the catalogue</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="54"/>
+        <location filename="../import_dialog.cpp" line="56"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="58"/>
+        <location filename="../import_dialog.cpp" line="60"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="62"/>
+        <location filename="../import_dialog.cpp" line="64"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="63"/>
+        <location filename="../import_dialog.cpp" line="65"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="65"/>
+        <location filename="../import_dialog.cpp" line="67"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="68"/>
+        <location filename="../import_dialog.cpp" line="70"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="69"/>
+        <location filename="../import_dialog.cpp" line="71"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="126"/>
+        <location filename="../import_dialog.cpp" line="129"/>
+        <source>%1.
+
+Сделать в «%2» новую базу (рабочая папка %2/home/fof2db, станции %2/base58) и импортировать в неё?</source>
+        <translation>%1.
+
+Make a new database in “%2” (working folder %2/home/fof2db, stations %2/base58) and import into it?</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="138"/>
         <source>%1.
 
 Импортировать в станцию %2 всё равно?</source>
@@ -993,12 +1012,12 @@
 Import into station %2 all the same?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="144"/>
+        <location filename="../import_dialog.cpp" line="156"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="154"/>
+        <location filename="../import_dialog.cpp" line="166"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
