@@ -30,7 +30,32 @@ import pandas as _pd
 from . import _fof2db
 from ._fof2db import Error, data_folder
 
-__all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "create", "import_station", "data_folder"]
+__all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "create", "import_station", "data_folder",
+           "set_language"]
+
+
+def _locale_language():
+    """English when the locale's messages are (the first of LC_ALL, LC_MESSAGES
+    and LANG that is set starts with "en"), Russian otherwise: the CLI's rule."""
+    for variable in ("LC_ALL", "LC_MESSAGES", "LANG"):
+        value = _os.environ.get(variable)
+        if value:
+            return "en" if value.startswith("en") else "ru"
+    return "ru"
+
+
+def set_language(language):
+    """The language of the messages and errors: "ru" or "en" (by default the
+    locale's, as fof2db-cli's). Reports, tables and JSON keys do not change."""
+    _fof2db.set_message_language(language)
+
+
+def _say(russian, english):
+    """A message of the package in the language set."""
+    return english if _fof2db.message_language() == "en" else russian
+
+
+_fof2db.set_message_language(_locale_language())
 
 
 class TooFewPairs(Error):
@@ -43,56 +68,56 @@ class TooFewPairs(Error):
 
 def _integer(name, value, low, high):
     if isinstance(value, bool) or not isinstance(value, _Integral):
-        raise TypeError(f"{name}: ожидается целое число, получено {type(value).__name__}")
+        raise TypeError(_say(f"{name}: ожидается целое число, получено {type(value).__name__}", f"{name}: a whole number expected, got {type(value).__name__}"))
     if not low <= value <= high:
-        raise ValueError(f"{name}: ожидается от {low} до {high}, получено {value}")
+        raise ValueError(_say(f"{name}: ожидается от {low} до {high}, получено {value}", f"{name}: from {low} to {high} expected, got {value}"))
     return int(value)
 
 
 def _real(name, value, low, high):
     if isinstance(value, bool) or not isinstance(value, _Real):
-        raise TypeError(f"{name}: ожидается число, получено {type(value).__name__}")
+        raise TypeError(_say(f"{name}: ожидается число, получено {type(value).__name__}", f"{name}: a number expected, got {type(value).__name__}"))
     if not low <= value <= high:
-        raise ValueError(f"{name}: ожидается от {low} до {high}, получено {value}")
+        raise ValueError(_say(f"{name}: ожидается от {low} до {high}, получено {value}", f"{name}: from {low} to {high} expected, got {value}"))
     return float(value)
 
 
 def _positive(name, value, high):
     value = _real(name, value, 0, high)
     if value == 0:
-        raise ValueError(f"{name}: ожидается число больше 0 до {high}, получено {value}")
+        raise ValueError(_say(f"{name}: ожидается число больше 0 до {high}, получено {value}", f"{name}: a number above 0 up to {high} expected, got {value}"))
     return value
 
 
 def _text(name, value):
     if not isinstance(value, str):
-        raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
+        raise TypeError(_say(f"{name}: ожидается строка, получено {type(value).__name__}", f"{name}: a string expected, got {type(value).__name__}"))
     return value
 
 
 def _station(db, station):
     """A station's code, or its catalogue position checked against the catalogue."""
     if isinstance(station, bool) or not isinstance(station, (str, _Integral)):
-        raise TypeError(f"station: ожидается код или номер, получено {type(station).__name__}")
+        raise TypeError(_say(f"station: ожидается код или номер, получено {type(station).__name__}", f"station: a code or an index expected, got {type(station).__name__}"))
     if isinstance(station, str):
         return station
     count = db.station_count
     if count == 0:
-        raise ValueError("station: в каталоге нет станций")
+        raise ValueError(_say("station: в каталоге нет станций", "station: the catalogue has no stations"))
     return _integer("station", station, 0, count - 1)
 
 
 def _choice(name, value, choices):
     if not isinstance(value, str):
-        raise TypeError(f"{name}: ожидается строка, получено {type(value).__name__}")
+        raise TypeError(_say(f"{name}: ожидается строка, получено {type(value).__name__}", f"{name}: a string expected, got {type(value).__name__}"))
     if value not in choices:
-        raise ValueError(f"{name}: ожидается одно из {', '.join(choices)}, получено «{value}»")
+        raise ValueError(_say(f"{name}: ожидается одно из {', '.join(choices)}, получено «{value}»", f"{name}: one of {', '.join(choices)} expected, got “{value}”"))
     return value
 
 
 def _flag(name, value):
     if not isinstance(value, (bool, _np.bool_)):
-        raise TypeError(f"{name}: ожидается True или False, получено {type(value).__name__}")
+        raise TypeError(_say(f"{name}: ожидается True или False, получено {type(value).__name__}", f"{name}: True or False expected, got {type(value).__name__}"))
     return bool(value)
 
 
@@ -147,7 +172,7 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
         options["years"] = None
     else:
         if not isinstance(years, (tuple, list)) or len(years) != 2:
-            raise TypeError("years: ожидается пара (Y1, Y2)")
+            raise TypeError(_say("years: ожидается пара (Y1, Y2)", "years: a pair (Y1, Y2) expected"))
         options["years"] = (_integer("years", years[0], -9999, 9999), _integer("years", years[1], -9999, 9999))
     for name, value in (("max_ap", max_ap), ("min_ap", min_ap), ("max_ap_prev", max_ap_prev)):
         options[name] = None if value is None else _real(name, value, -_np.inf, _np.inf)
@@ -169,7 +194,7 @@ def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False,
                                       ("seed", seed is not None, options["bootstrap"] > 0 or has_trend,
                                        "bootstrap или trend")):
         if given and not needed:
-            raise ValueError(f"{name} действует только с {what}")
+            raise ValueError(_say(f"{name} действует только с {what}", f"{name} works only with {what.replace(' или ', ' or ')}"))
     return options
 
 
@@ -177,7 +202,7 @@ def _unresampled(call, options):
     """The options of a call that fits many cells or stations and takes no bootstrap, as the CLI's."""
     for name in ("bootstrap", "seed"):
         if name in options:
-            raise TypeError(f"{call}() не принимает {name}: бутстреп — только у fit() и band()")
+            raise TypeError(_say(f"{call}() не принимает {name}: бутстреп — только у fit() и band()", f"{call}() takes no {name}: only fit() and band() have the bootstrap"))
     return options
 
 
@@ -275,7 +300,7 @@ class Database:
 
     def __init__(self, folder):
         if not isinstance(folder, (str, _os.PathLike)):
-            raise TypeError(f"folder: ожидается путь, получено {type(folder).__name__}")
+            raise TypeError(_say(f"folder: ожидается путь, получено {type(folder).__name__}", f"folder: a path expected, got {type(folder).__name__}"))
         self._db = _fof2db.Database(_fof2db.working_folder(_os.fspath(folder)))
 
     folder = property(lambda self: self._db.folder, doc="The working folder.")
@@ -340,9 +365,9 @@ class Database:
         The coordinates are taken as 32-bit floats, as the catalogue and the
         command line hold them."""
         if ig12 is not None and f107 is not None:
-            raise ValueError("ig12 или f107, не оба")
+            raise ValueError(_say("ig12 или f107, не оба", "ig12 or f107, not both"))
         if ig12_source is not None and (ig12 is not None or f107 is not None):
-            raise ValueError("ig12_source выбирает запись, а ig12 и f107 дают индекс сами")
+            raise ValueError(_say("ig12_source выбирает запись, а ig12 и f107 дают индекс сами", "ig12_source chooses a record, and ig12 and f107 give the index themselves"))
         lat, lon = (float(_np.float32(_real(n, v, low, high))) for n, v, low, high in
                     (("lat", lat, -90, 90), ("lon", lon, -360, 360)))
         return self._db.model(lat, lon,
@@ -369,7 +394,7 @@ def create(folder):
     Ap records, the stations in folder/base58. A folder that holds a database
     already is refused. Returns the Database, ready for import_station."""
     if not isinstance(folder, (str, _os.PathLike)):
-        raise TypeError(f"folder: ожидается путь, получено {type(folder).__name__}")
+        raise TypeError(_say(f"folder: ожидается путь, получено {type(folder).__name__}", f"folder: a path expected, got {type(folder).__name__}"))
     return Database(_fof2db.init_database(_os.fspath(folder)))
 
 
@@ -383,19 +408,19 @@ def import_station(db, files, station=None, format=None, column=None, min_cs=0, 
     whose Location line names another station, or a place more than 0.5° from the
     catalogue's, is refused unless force_station=True."""
     if not isinstance(db, Database):
-        raise TypeError("db: ожидается fof2db.Database")
+        raise TypeError(_say("db: ожидается fof2db.Database", "db: a fof2db.Database expected"))
     if isinstance(files, (str, _os.PathLike)):
         files = [files]
     if not isinstance(files, (list, tuple)) or not all(isinstance(f, (str, _os.PathLike)) for f in files):
-        raise TypeError(f"files: ожидается путь или список путей, получено {type(files).__name__}")
+        raise TypeError(_say(f"files: ожидается путь или список путей, получено {type(files).__name__}", f"files: a path or a list of paths expected, got {type(files).__name__}"))
     if station is not None:
         _text("station", station)
     files = [_os.path.abspath(_os.fspath(f)) for f in files]
     if not files:
-        raise ValueError("files: ни одного файла")
+        raise ValueError(_say("files: ни одного файла", "files: no file"))
     given = sum(v is not None for v in (name, lon, lat))
     if given not in (0, 3):
-        raise ValueError("name, lon и lat даются вместе")
+        raise ValueError(_say("name, lon и lat даются вместе", "name, lon and lat go together"))
     return db._db.import_files(
         "" if station is None else station, files,
         None if format is None else _choice("format", format, ("aswfc", "csv")),

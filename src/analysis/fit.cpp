@@ -292,8 +292,9 @@ Message WhyNotMade(const FitResult& fit)
 
 std::string WhyNotMadeUncounted(const FitResult& fit)
 {
-    return fit.outcome == FitResult::Outcome::NoSolution ? fit.error->Text()
-                                                         : "слишком мало пар для регрессии (нужно больше 10)";
+    return fit.outcome == FitResult::Outcome::NoSolution
+               ? fit.error->Said()
+               : Message("слишком мало пар для регрессии (нужно больше 10)").Said();
 }
 
 void ThrowIfNoSolution(const FitResult& fit)

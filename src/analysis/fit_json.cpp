@@ -156,16 +156,16 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
         out["quadratic"] = {{"c0", q.c0}, {"c1", q.c1}, {"c2", q.c2},        {"se", {q.se[0], q.se[1], q.se[2]}},
                             {"sd", q.sd}, {"r2", q.r2}, {"report", q.report}};
     } else if (fit.quadraticError) {
-        out["quadratic"] = {{"error", fit.quadraticError->Text()}};
+        out["quadratic"] = {{"error", fit.quadraticError->Said()}};
     }
     if (fit.trend)
         out["trend"] = TrendJson(*fit.trend);
     else if (fit.trendError)
-        out["trend"] = {{"error", fit.trendError->Text()}, {"error_code", fit.trendErrorCode}};
+        out["trend"] = {{"error", fit.trendError->Said()}, {"error_code", fit.trendErrorCode}};
     if (fit.bootstrap) {
         const Bootstrap& b = *fit.bootstrap;
         if (b.error) {
-            out["bootstrap"] = {{"B", b.replicates}, {"seed", b.seed}, {"error", b.error->Text()}};
+            out["bootstrap"] = {{"B", b.replicates}, {"seed", b.seed}, {"error", b.error->Said()}};
         } else {
             out["bootstrap"] = {{"B", b.replicates},
                                 {"seed", b.seed},
@@ -173,7 +173,7 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
                                 {"trend_ci95", b.trendCi95 ? IntervalJson(*b.trendCi95) : json(nullptr)},
                                 {"skipped", b.skipped}};
             if (b.trendError)
-                out["bootstrap"]["trend_error"] = b.trendError->Text();
+                out["bootstrap"]["trend_error"] = b.trendError->Said();
         }
     }
     return out;
@@ -226,7 +226,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                             {"se_floor", t.seFloor},
                             {"per_decade_percent", OrNull(t.perDecadePercent)}});
     for (const SkippedStation& s : trends.skipped)
-        skipped.push_back({{"code", store.StationCode[s.station]}, {"reason", s.reason.Text()}});
+        skipped.push_back({{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}});
     json mean = nullptr;
     if (const auto& m = trends.mean)
         mean = {{"per_decade", m->perDecade},
@@ -262,7 +262,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                         {"n", p->n},
                         {"warnings", p->warnings}};
     else if (trends.panelError)
-        out["panel"] = {{"error", trends.panelError->Text()}};
+        out["panel"] = {{"error", trends.panelError->Said()}};
     return Dumped(out);
 }
 

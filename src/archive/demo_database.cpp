@@ -220,7 +220,7 @@ fs::path MakeDemoDatabase(const fs::path& out, Size size, const fs::path& dataDi
     const fs::path fluxFile = dataDir / (kind == FluxKind::Adjusted ? "f107-adjusted.bin" : "f107.bin");
     auto flux = std::make_unique<Store>();
     LoadFlux(
-        *flux, [](const Message& note) { std::fprintf(stderr, "%s\n", note.Text().c_str()); }, fluxFile);
+        *flux, [](const Message& note) { std::fprintf(stderr, "%s\n", note.Said().c_str()); }, fluxFile);
     const std::vector<Station> stations = Catalogue(size == Size::Small);
 
     fs::path work = out / "home" / "fof2db"; // returned: not const, so that it moves

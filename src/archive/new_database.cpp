@@ -26,7 +26,7 @@ fs::path InitDatabase(const fs::path& root, const fs::path& dataDir)
     const fs::path absolute = fs::absolute(root).lexically_normal();
     if (DatabaseWorkingFolder(absolute))
         throw Fof2Error(Message("В папке «%1» уже есть база: она оставлена как есть", {absolute.string()}));
-    const fs::path work = absolute / kWorkingFolder;
+    fs::path work = absolute / kWorkingFolder;
     const BundledIndices indices = ReadBundledIndices(dataDir, FluxKind::Observed);
     std::error_code error;
     for (const fs::path& folder : {work, absolute / "base58"})

@@ -16,7 +16,7 @@ Args ParseArgs(const std::vector<std::string>& words)
     size_t i = 0;
     auto next = [&](const std::string& option) -> const std::string& {
         if (i + 1 >= words.size())
-            throw UsageError(option + ": нет значения");
+            throw UsageError(Message("%1: нет значения", {option}));
         return words[++i];
     };
     // -C DIR, -v and --lang L, in any order, before the command.
@@ -25,7 +25,7 @@ Args ParseArgs(const std::vector<std::string>& words)
             const std::string& name = next("--lang");
             args.lang = HelpLanguageNamed(name), ++i;
             if (!args.lang)
-                throw UsageError("--lang: ожидается ru или en, получено «" + name + "»");
+                throw UsageError(Message("--lang: ожидается ru или en, получено «%1»", {name}));
         } else if (words[i] == "-C" && args.dir.empty()) {
             args.dir = next("-C"), ++i;
             if (args.dir.empty())
@@ -50,7 +50,7 @@ Args ParseArgs(const std::vector<std::string>& words)
     args.command = words[i++];
     const Command* command = FindCommand(args.command);
     if (!command)
-        throw UsageError("неизвестная команда «" + args.command + "»");
+        throw UsageError(Message("неизвестная команда «%1»", {args.command}));
     std::set<std::string>& given = args.given;
     for (; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -62,41 +62,46 @@ Args ParseArgs(const std::vector<std::string>& words)
             // "--trend joint": an option whose value follows "=" only, with its value after a blank.
             if (const Option* before = i > 0 ? FindOption(words[i - 1]) : nullptr;
                 before && ValueOnlyAfterEquals(*before))
-                throw UsageError(Format("%s %s: значение параметра %s даётся через «=»: %s=%s", words[i - 1].c_str(),
-                                        word.c_str(), words[i - 1].c_str(), words[i - 1].c_str(), word.c_str()));
+                throw UsageError(Message("%1 %2: значение параметра %1 даётся через «=»: %1=%2", {words[i - 1], word}));
             if (command->station && !args.code && !args.index)
                 args.code = word;
             else if (command->files)
                 args.files.push_back(word);
             else if (command->station)
-                throw UsageError("станция указана дважды: " + (args.code ? "«" + *args.code + "»" : "--index") +
-                                 " и «" + word + "»");
+                throw UsageError(Message("станция указана дважды: %1 и «%2»",
+                                         {args.code ? "«" + *args.code + "»" : "--index", word}));
             else
-                throw UsageError("лишний аргумент «" + word + "»");
+                throw UsageError(Message("лишний аргумент «%1»", {word}));
             continue;
         }
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
+        if (name == "--lang" && !args.lang) { // the language goes anywhere on the line
+            const std::string value = equals != std::string::npos ? word.substr(equals + 1) : next(name);
+            if (!(args.lang = HelpLanguageNamed(value)))
+                throw UsageError(Message("--lang: ожидается ru или en, получено «%1»", {value}));
+            continue;
+        }
         const Option* option = FindOption(name);
         const bool accepted =
             option && (std::find_if(command->options.begin(), command->options.end(),
                                     [&](const char* o) { return name == o; }) != command->options.end() ||
                        (name == "--index" && command->station));
         if (!accepted)
-            throw UsageError("команда " + args.command + " не знает параметра " + name);
+            throw UsageError(Message("команда %1 не знает параметра %2", {args.command, name}));
         if (!given.insert(name).second)
-            throw UsageError("параметр " + name + " указан дважды");
+            throw UsageError(Message("параметр %1 указан дважды", {name}));
         if (name == "--index" && args.code)
-            throw UsageError("станция указана дважды: «" + *args.code + "» и --index");
+            throw UsageError(Message("станция указана дважды: «%1» и --index", {*args.code}));
         if (!option->value && equals != std::string::npos)
-            throw UsageError("параметр " + name + " не принимает значения");
+            throw UsageError(Message("параметр %1 не принимает значения", {name}));
         option->set(args, !option->value                  ? std::string()
                           : equals != std::string::npos   ? word.substr(equals + 1)
                           : ValueOnlyAfterEquals(*option) ? std::string()
                                                           : next(name));
     }
     if (command->station && !command->stationOptional && !args.code && !args.index && !args.all)
-        throw UsageError("команда " + args.command + " требует станцию (код или --index N)");
+        throw UsageError(Message("команда %1 требует станцию (код или --index N)", {args.command}));
     command->check(args);
     return args;
 }

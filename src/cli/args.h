@@ -7,6 +7,8 @@
 #include "store/help_text.h"
 
 #include <optional>
+#include "store/message.h"
+
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,9 @@ namespace fof2::cli {
 
 // A command line that does not fit the usage: exit status 2.
 struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit UsageError(Message m) : std::runtime_error(m.Text()), message(std::move(m)) { }
+    UsageError(const char* pattern) : UsageError(Message(pattern)) { }
+    Message message;
 };
 
 struct Args {

@@ -46,7 +46,7 @@ void PrintLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 void PrintNote(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 // The core's lines, in Russian as the CLI speaks.
 void EchoLine(const Message& line) { PrintLine(line.Text()); }
-void EchoNote(const Message& line) { PrintNote(line.Text()); }
+void EchoNote(const Message& line) { PrintNote(line.Said()); }
 
 // The notes of reading the catalogue: how many stations a short one holds, only
 // with -v; a record it could not read, always.
@@ -286,7 +286,7 @@ int ModelBatch(const Store& store, Maps maps)
         try {
             CheckModelPoint(request);
         } catch (const Fof2Error& e) {
-            refuse(e.message.Text());
+            refuse(e.message.Said());
         }
         PrintLine(ModelJson(request, ModelAtPoint(request, store, EchoNote)));
     }
@@ -451,7 +451,7 @@ int Info(Store& store, const Args& args)
 void Require(const Args& args, bool present, const char* what)
 {
     if (!present)
-        throw UsageError("команда " + args.command + " требует " + what);
+        throw UsageError(Message("команда %1 требует %2", {args.command, Message(what)}));
 }
 
 void NoCheck(const Args&) { }
@@ -460,7 +460,7 @@ void NoCheck(const Args&) { }
 void RequireFor(const Args& args, const char* option, bool needed, const char* what)
 {
     if (args.given.count(option) && !needed)
-        throw UsageError(std::string(option) + " действует только " + what);
+        throw UsageError(Message("%1 действует только %2", {option, Message(what)}));
 }
 
 // The model's options with a departure from the model only.
@@ -484,7 +484,7 @@ void CheckFitOptions(const Args& args)
     try {
         CheckFilters(args.filters);
     } catch (const Fof2Error& e) {
-        throw UsageError(e.what());
+        throw UsageError(e.message);
     }
 }
 
@@ -510,8 +510,8 @@ void ModelCheck(const Args& args)
     if ((args.ig12 || args.f107) && args.given.count("--ig12-source"))
         throw UsageError("model: --ig12-source выбирает запись, а --ig12 и --f107 дают индекс сами");
     if (args.day && *args.day > DaysInMonth(args.year, *args.month))
-        throw UsageError(Format("--day: в месяце %d года %d дней %d", *args.month + 1, args.year,
-                                DaysInMonth(args.year, *args.month)));
+        throw UsageError(Message("--day: в месяце %1 года %2 дней %3",
+                                 {*args.month + 1, args.year, DaysInMonth(args.year, *args.month)}));
 }
 
 void TrendsCheck(const Args& args)

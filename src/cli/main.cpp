@@ -9,6 +9,7 @@
 #include "store/error.h"
 #include "store/file_io.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,17 +18,24 @@
 int main(int argc, char** argv)
 {
     using namespace fof2;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    // Messages in the help's language: --lang anywhere on the line, else the locale's.
+    const HelpLanguage language = HelpLanguageOf(HelpLanguageAsked(words));
+    SetMessageLanguage(language);
+    const auto say = [language](const char* ru, const char* en) { return HelpText{ru, en}.In(language); };
     try {
-        const std::vector<std::string> words(argv + 1, argv + argc);
         cli::Args args;
         try {
             args = cli::ParseArgs(words);
         } catch (const cli::UsageError& e) {
-            std::fprintf(stderr, "fof2db-cli: %s\n%s", e.what(),
-                         cli::ToolHelp(HelpLanguageOf(HelpLanguageAsked(words))).c_str());
+            // The option and the problem in one line, and where the usage is.
+            const auto named = std::find_if(words.begin(), words.end(),
+                                            [](const std::string& w) { return cli::FindCommand(w) != nullptr; });
+            const std::string help = named == words.end() ? "fof2db-cli --help" : "fof2db-cli " + *named + " --help";
+            std::fprintf(stderr, "fof2db-cli: %s\n%s %s\n", e.message.Said().c_str(), say("Справка:", "See"),
+                         help.c_str());
             return 2;
         }
-        const HelpLanguage language = HelpLanguageOf(args.lang);
         if (args.version || args.manpage) {
             std::fputs(args.version ? "fof2db-cli " FOF2DB_VERSION "\n"
                                     : cli::ManPage(FOF2DB_VERSION, language).c_str(),
@@ -50,11 +58,12 @@ int main(int argc, char** argv)
         }
         return cli::Run(args);
     } catch (const Fof2Error& e) {
-        std::fprintf(stderr, "fof2db-cli: %s\n", e.what());
+        std::fprintf(stderr, "fof2db-cli: %s\n", e.message.Said().c_str());
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "fof2db-cli: недостаточно памяти для этой команды\n");
+        std::fprintf(stderr, "fof2db-cli: %s\n",
+                     say("недостаточно памяти для этой команды", "not enough memory for this command"));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fof2db-cli: внутренняя ошибка: %s\n", e.what());
+        std::fprintf(stderr, "fof2db-cli: %s: %s\n", say("внутренняя ошибка", "internal error"), e.what());
     }
     return 1;
 }

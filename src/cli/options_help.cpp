@@ -19,8 +19,7 @@ int Number(const char* option, const std::string& text, int low, int high)
 {
     const auto value = ParseWhole<int>(text);
     if (!value || *value < low || *value > high)
-        throw UsageError(std::string(option) + ": ожидается целое число от " + std::to_string(low) + " до " +
-                         std::to_string(high) + ", получено «" + text + "»");
+        throw UsageError(Message("%1: ожидается целое число от %2 до %3, получено «%4»", {option, low, high, text}));
     return *value;
 }
 
@@ -28,8 +27,8 @@ float Degrees(const char* option, const std::string& text, float limit)
 {
     const auto value = ParseWhole<float>(text);
     if (!value || std::fabs(*value) > limit)
-        throw UsageError(std::string(option) + ": ожидается число градусов от " + Format("%g", -limit) + " до " +
-                         Format("%g", limit) + ", получено «" + text + "»");
+        throw UsageError(Message("%1: ожидается число градусов от %2 до %3, получено «%4»",
+                                 {option, Format("%g", -limit), Format("%g", limit), text}));
     return *value;
 }
 
@@ -38,7 +37,7 @@ float ApLimit(const char* option, const std::string& text)
 {
     const auto value = ParseWhole<float>(text);
     if (!value)
-        throw UsageError(std::string(option) + ": ожидается число Ap от 0 до 400, получено «" + text + "»");
+        throw UsageError(Message("%1: ожидается число Ap от 0 до 400, получено «%2»", {option, text}));
     return *value;
 }
 
@@ -46,7 +45,7 @@ float ApLimit(const char* option, const std::string& text)
 std::string FileName(const char* option, const std::string& text)
 {
     if (text.empty())
-        throw UsageError(std::string(option) + ": пустое имя файла");
+        throw UsageError(Message("%1: пустое имя файла", {option}));
     return text;
 }
 
@@ -55,8 +54,9 @@ double RealIn(const char* option, const std::string& text, double low, double hi
 {
     const auto value = ParseWhole<double>(text);
     if (!value || *value < low || *value > high || (openBelow && *value == low))
-        throw UsageError(std::string(option) + ": ожидается число " + (openBelow ? "больше " : "от ") +
-                         Format("%g", low) + " до " + Format("%g", high) + ", получено «" + text + "»");
+        throw UsageError(Message(openBelow ? "%1: ожидается число больше %2 до %3, получено «%4»"
+                                           : "%1: ожидается число от %2 до %3, получено «%4»",
+                                 {option, Format("%g", low), Format("%g", high), text}));
     return *value;
 }
 
@@ -66,7 +66,7 @@ int Step(const std::string& text)
     try {
         return ParseStep(text);
     } catch (const Fof2Error& e) {
-        throw UsageError(std::string("--step: ") + e.what());
+        throw UsageError(Message("--step: %1", {e.message}));
     }
 }
 
@@ -75,7 +75,7 @@ Proxy ProxyOf(const std::string& name)
     for (const ProxyInfo& info : kProxies)
         if (name == info.option)
             return info.proxy;
-    throw UsageError("--proxy: ожидается f107, f107a или p, получено «" + name + "»");
+    throw UsageError(Message("--proxy: ожидается f107, f107a или p, получено «%1»", {name}));
 }
 
 // "--month M  text" lines of a command's options.
@@ -169,7 +169,7 @@ const std::vector<Option>& OptionTable()
           "format of the files: aswfc or csv (default: told by the content)"},
          [](Args& a, const std::string& v) {
              if (v != "aswfc" && v != "csv")
-                 throw UsageError("--format: ожидается aswfc или csv, получено «" + v + "»");
+                 throw UsageError(Message("--format: ожидается aswfc или csv, получено «%1»", {v}));
              a.format = v;
          }},
         {"--column",
@@ -219,9 +219,8 @@ const std::vector<Option>& OptionTable()
              const auto first = ParseWhole<int>(v.substr(0, colon));
              const auto last = colon == std::string::npos ? std::nullopt : ParseWhole<int>(v.substr(colon + 1));
              if (!first || !last)
-                 throw UsageError("--years: ожидается Y1:Y2, два года через двоеточие (например 1965:1996), "
-                                  "получено «" +
-                                  v + "»");
+                 throw UsageError(Message(
+                     "--years: ожидается Y1:Y2, два года через двоеточие (например 1965:1996), получено «%1»", {v}));
              a.filters.years = std::pair{*first, *last};
          }},
         {"--max-ap",
@@ -250,7 +249,7 @@ const std::vector<Option>& OptionTable()
           "linear (default) or quadratic: the parabola c0 + c1·x + c2·x² as well"},
          [](Args& a, const std::string& v) {
              if (v != "linear" && v != "quadratic")
-                 throw UsageError("--model: ожидается linear или quadratic, получено «" + v + "»");
+                 throw UsageError(Message("--model: ожидается linear или quadratic, получено «%1»", {v}));
              a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
          }},
         {"--trend",
@@ -263,8 +262,8 @@ const std::vector<Option>& OptionTable()
           "Driscoll–Kraay intervals; from 6 years"},
          [](Args& a, const std::string& v) {
              if (!v.empty() && v != "two-step" && v != "joint")
-                 throw UsageError("--trend: ожидается --trend, --trend=two-step или --trend=joint, получено «" + v +
-                                  "»");
+                 throw UsageError(
+                     Message("--trend: ожидается --trend, --trend=two-step или --trend=joint, получено «%1»", {v}));
              a.trend = true;
              a.trendMethod = v == "two-step" ? TrendMethod::TwoStep : TrendMethod::Joint;
          }},
@@ -300,7 +299,7 @@ const std::vector<Option>& OptionTable()
              for (const QuantityInfo& q : kQuantities)
                  if (v == q.option)
                      return void(a.quantity = q.quantity);
-             throw UsageError("--quantity: ожидается fof2, ne, dfof2 или rfof2, получено «" + v + "»");
+             throw UsageError(Message("--quantity: ожидается fof2, ne, dfof2 или rfof2, получено «%1»", {v}));
          }},
         {"--csv",
          "FILE",
@@ -339,7 +338,7 @@ const std::vector<Option>& OptionTable()
           "where it covers the month, the flux elsewhere)"},
          [](Args& a, const std::string& v) {
              if (v != "f107" && v != "record")
-                 throw UsageError("--ig12-source: ожидается f107 или record, получено «" + v + "»");
+                 throw UsageError(Message("--ig12-source: ожидается f107 или record, получено «%1»", {v}));
              a.ig12Source = v == "f107" ? Ig12Source::F107 : Ig12Source::Record;
          }},
         {"--maps",
@@ -347,7 +346,7 @@ const std::vector<Option>& OptionTable()
          {"карты foF2: ursi (по умолчанию) или ccir", "foF2 maps: ursi (default) or ccir"},
          [](Args& a, const std::string& v) {
              if (v != "ursi" && v != "ccir")
-                 throw UsageError("--maps: ожидается ursi или ccir, получено «" + v + "»");
+                 throw UsageError(Message("--maps: ожидается ursi или ccir, получено «%1»", {v}));
              a.maps = v == "ccir" ? Maps::Ccir : Maps::Ursi;
          }},
         {"--daily",

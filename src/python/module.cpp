@@ -44,7 +44,7 @@ struct Notes {
     std::vector<std::string> lines;
     Echo echo()
     {
-        return [this](const Message& m) { lines.push_back(m.Text()); };
+        return [this](const Message& m) { lines.push_back(m.Said()); };
     }
 };
 
@@ -118,7 +118,7 @@ template <class Info, size_t N> auto ByOption(const Info (&table)[N], const std:
     for (const Info& info : table)
         if (word == info.option)
             return info;
-    throw py::value_error(std::string(what) + ": «" + word + "» не из списка");
+    throw py::value_error(Message("%1: «%2» не из списка", {what, word}).Said());
 }
 
 // The model's driver by its Python name: None (the record where it covers the month), "f107" or "record".
@@ -164,7 +164,7 @@ FitRequest RequestOf(const py::dict& o)
     try {
         CheckFilters(r.filters);
     } catch (const Fof2Error& e) {
-        throw py::value_error(e.what());
+        throw py::value_error(e.message.Said());
     }
     return r;
 }
@@ -186,7 +186,7 @@ struct Fit {
         return "no solution";
     }
     std::string Json() const { return FitJson(request, result, station, utHour); }
-    std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : WhyNotMade(result).Text(); }
+    std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : WhyNotMade(result).Said(); }
 };
 
 Fit FitStation(const StationPtr& s, const py::dict& options)
@@ -452,7 +452,7 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     try {
         CheckModelPoint(request); // a day the month has not, say: a value out of range, as in Python
     } catch (const Fof2Error& e) {
-        throw py::value_error(e.what());
+        throw py::value_error(e.message.Said());
     }
     Notes notes;
     ModelPoint point;
@@ -506,7 +506,7 @@ PYBIND11_MODULE(_fof2db, m)
             if (p)
                 std::rethrow_exception(p);
         } catch (const Fof2Error& e) {
-            error(e.what());
+            error(e.message.Said().c_str());
         } catch (const Interrupted&) {
             PyErr_SetNone(PyExc_KeyboardInterrupt);
         } catch (const std::filesystem::filesystem_error& e) {
@@ -514,6 +514,18 @@ PYBIND11_MODULE(_fof2db, m)
         }
     });
 
+    m.def(
+        "set_message_language",
+        [](const std::string& name) {
+            const std::optional<HelpLanguage> language = HelpLanguageNamed(name);
+            if (!language)
+                throw py::value_error("language: \"ru\" or \"en\" expected, got \"" + name + "\"");
+            SetMessageLanguage(*language);
+        },
+        "The language of the messages and errors: \"ru\" or \"en\".");
+    m.def(
+        "message_language", [] { return MessageLanguage() == HelpLanguage::English ? "en" : "ru"; },
+        "The language of the messages and errors.");
     m.def("data_folder", &BundledDataDir, "The bundled data: the flux records, the foF2 maps and the field.");
     m.def(
         "init_database", [](const std::filesystem::path& root) { return InitDatabase(root, BundledDataDir()); },

@@ -16,10 +16,14 @@ std::optional<HelpLanguage> HelpLanguageNamed(std::string_view name)
 
 std::optional<HelpLanguage> HelpLanguageAsked(const std::vector<std::string>& words)
 {
-    for (size_t i = 0; i + 1 < words.size(); ++i)
-        if (words[i] == "--lang")
-            if (const auto language = HelpLanguageNamed(words[i + 1]))
-                return language;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::optional<HelpLanguage> language =
+            words[i].starts_with("--lang=")                ? HelpLanguageNamed(std::string_view(words[i]).substr(7))
+            : words[i] == "--lang" && i + 1 < words.size() ? HelpLanguageNamed(words[i + 1])
+                                                           : std::nullopt;
+        if (language)
+            return language;
+    }
     return std::nullopt;
 }
 

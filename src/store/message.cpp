@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "message.h"
 
+#include <atomic>
+
 namespace fof2 {
 
 Message::Arg::Arg(Message message) : message_(std::make_shared<const Message>(std::move(message))) { }
@@ -11,6 +13,25 @@ std::string Message::Text() const
 {
     return Text([](const std::string& pattern) { return pattern; });
 }
+
+std::string Message::Text(HelpLanguage language) const
+{
+    if (language == HelpLanguage::Russian)
+        return Text();
+    return Text([](const std::string& pattern) {
+        const char* english = EnglishPattern(pattern);
+        return english ? std::string(english) : pattern;
+    });
+}
+
+namespace {
+std::atomic<HelpLanguage> messageLanguage = HelpLanguage::Russian;
+} // namespace
+
+void SetMessageLanguage(HelpLanguage language) { messageLanguage = language; }
+HelpLanguage MessageLanguage() { return messageLanguage; }
+
+std::string Message::Said() const { return Text(MessageLanguage()); }
 
 // %N takes the N-th argument; a % before anything else, or past the arguments, is kept.
 std::string Message::Text(const Translate& translate) const

@@ -1,9 +1,11 @@
 // fof2db — GPL-3.0-or-later
 // A text of the system as a value: its Russian pattern, with %1 … %9 where the
-// arguments go, and the arguments. The CLI prints the Russian text; the window
-// looks each pattern up in its language and fills in the same arguments, so no
-// text is ever taken apart again.
+// arguments go, and the arguments. Each front end shows it in its language: the
+// pattern is looked up in the table of messages (english_messages.cpp) and the
+// same arguments filled in, so no text is ever taken apart again.
 #pragma once
+#include "help_text.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,12 +45,22 @@ public:
 
     // The pattern of each message in the language asked for.
     using Translate = std::function<std::string(const std::string& pattern)>;
-    std::string Text() const;
+    std::string Text() const; // Russian, as data lines stay in every language
     std::string Text(const Translate& translate) const;
+    std::string Text(HelpLanguage language) const;
+    std::string Said() const; // in the language of this process's messages
 
 private:
     std::string pattern_;
     std::vector<Arg> args_;
 };
+
+// The English pattern of a Russian one; nullptr for a pattern the table lacks.
+const char* EnglishPattern(std::string_view russian);
+
+// The language of the messages (errors, notes, summaries) this process shows:
+// Russian unless a front end sets another (--lang, the locale, set_language).
+void SetMessageLanguage(HelpLanguage language);
+HelpLanguage MessageLanguage();
 
 } // namespace fof2

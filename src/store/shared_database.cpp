@@ -18,7 +18,7 @@ SharedDatabase::SharedDatabase(const std::filesystem::path& folder) : folder_(st
 void SharedDatabase::Reload()
 {
     std::vector<std::string> notes;
-    const Echo echo = [&notes](const Message& m) { notes.push_back(m.Text()); };
+    const Echo echo = [&notes](const Message& m) { notes.push_back(m.Said()); };
     StorePtr read = NewStore();
     read->Folder = folder_;
     LoadCatalogue(*read, echo);

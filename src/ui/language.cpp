@@ -59,6 +59,8 @@ bool ApplyLanguage(Language language)
         QCoreApplication::removeTranslator(translator.get());
     installed.clear();
     current = language;
+    // The core's messages and summaries (import, flux) follow the window.
+    fof2::SetMessageLanguage(language == Language::English ? fof2::HelpLanguage::English : fof2::HelpLanguage::Russian);
     const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (language == Language::Russian)
         return Install("qtbase_ru", qtDir); // the window's own texts are Russian already
@@ -67,10 +69,8 @@ bool ApplyLanguage(Language language)
 
 QString CoreText(const fof2::Message& message)
 {
-    if (current == Language::Russian)
-        return QString::fromStdString(message.Text());
-    return QString::fromStdString(message.Text(
-        [](const std::string& pattern) { return QCoreApplication::translate("core", pattern.c_str()).toStdString(); }));
+    return QString::fromStdString(
+        message.Text(current == Language::English ? fof2::HelpLanguage::English : fof2::HelpLanguage::Russian));
 }
 
 QString ErrorText(const std::exception& error)

@@ -230,11 +230,18 @@ TEST(Cli, HelpAndManualPagesAreInOneLanguage)
         else
             EXPECT_THAT(result.out, testing::Not(testing::ContainsRegex(" the | of | and ")));
     }
-    // A usage error's help is in the language asked for, the error itself in Russian.
-    const auto wrong = RunProcess(FOF2DB_CLI, {"--lang", "en", "fit", "--month", "13"});
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_THAT(wrong.err, HasSubstr("--month: ожидается целое число от 1 до 12"));
-    EXPECT_THAT(wrong.err, HasSubstr("Exit status: 0"));
+    // A usage error in the language asked for, before or after the command: the
+    // option and the problem in one line, then where the usage is.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--lang", "en", "fit", "RO556", "--month", "13"}, {"fit", "RO556", "--month", "13", "--lang=en"}}) {
+        const auto wrong = RunProcess(FOF2DB_CLI, args);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.err, "fof2db-cli: --month: a whole number from 1 to 12 expected, got “13”\n"
+                             "See fof2db-cli fit --help\n");
+    }
+    const auto russian = RunProcess(FOF2DB_CLI, {"fit", "RO556", "--month", "13"});
+    EXPECT_EQ(russian.err, "fof2db-cli: --month: ожидается целое число от 1 до 12, получено «13»\n"
+                           "Справка: fof2db-cli fit --help\n");
     const auto unknown = RunProcess(FOF2DB_CLI, {"--lang", "de", "--help"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_THAT(unknown.err, HasSubstr("--lang: ожидается ru или en, получено «de»"));

@@ -157,9 +157,9 @@ TEST(CoreTexts, PatternsAreTranslatedAndArgumentsKeptAsTheyAre)
               "Too few pairs for a regression: 5 (more than 10 needed)");
     // The reason is a message of its own; a value is never translated, even one that reads as a pattern.
     const fof2::Message unreadable("Не удалось прочитать файл «%1»: %2", {"нет доступа", fof2::ErrnoReason(EACCES)});
-    EXPECT_EQ(CoreText(unreadable), "Could not read the file «нет доступа»: permission denied");
+    EXPECT_EQ(CoreText(unreadable), "Could not read the file “нет доступа”: permission denied");
     EXPECT_EQ(CoreText(fof2::Message("Текст, которого нет в переводе: %1", {5})), "Текст, которого нет в переводе: 5");
-    EXPECT_EQ(ErrorText(fof2::Fof2Error(unreadable)), "Could not read the file «нет доступа»: permission denied");
+    EXPECT_EQ(ErrorText(fof2::Fof2Error(unreadable)), "Could not read the file “нет доступа”: permission denied");
     EXPECT_EQ(ErrorText(WindowError("Already English")), "Already English");
     ApplyLanguage(Language::Russian);
     EXPECT_EQ(CoreText(unreadable), "Не удалось прочитать файл «нет доступа»: нет доступа");
