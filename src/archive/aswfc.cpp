@@ -43,20 +43,22 @@ void Record(long number, std::string_view line, const std::string& file, bool ke
     if (line.find_first_not_of(' ') == std::string_view::npos)
         return;
     if (line.size() < 132)
-        return log.Reject(file, number, Format("запись короче 132 знаков (%zu)", line.size()));
+        return log.Reject(file, number, Message("запись короче 132 знаков (%1)", {line.size()}));
     const auto stationNumber = Number(line.substr(0, 4));
     const auto date = Number(line.substr(6, 6));
     if (!stationNumber || !Number(line.substr(4, 2)) || !date)
         return log.Reject(file, number, "в столбцах 1–12 не номер станции, код параметра и дата YYMMDD");
     if (station && *station != *stationNumber)
-        return log.Reject(file, number, Format("запись другой станции (%04d, а не %04d)", *stationNumber, *station));
+        return log.Reject(
+            file, number,
+            Message("запись другой станции (%1, а не %2)", {Format("%04d", *stationNumber), Format("%04d", *station)}));
     station = *stationNumber;
     if (line.substr(4, 2) != "00")
         return log.Skip("других параметров (не foF2), записей");
     const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;
     const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
     if (!IsGregorianDate(year, month, day))
-        return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
+        return log.Reject(file, number, Message("нет такой даты: %1", {Format("%04d-%02d-%02d", year, month, day)}));
     if (*stationNumber == kMacquarie && year <= 1958)
         return log.Skip("записей Macquarie Is 1950–1958 в местном времени");
     for (int h = 0; h < 24; ++h) {

@@ -407,18 +407,20 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             return true;
         }
         if (!IsGregorianDate(stamp->year, stamp->month, stamp->day)) {
-            log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", stamp->year, stamp->month, stamp->day));
+            log.Reject(
+                file, number,
+                Message("нет такой даты: %1", {Format("%04d-%02d-%02d", stamp->year, stamp->month, stamp->day)}));
             return true;
         }
         const RecordFields record = ReadRecord(line, separator, stamp->end, valueField, scoreField);
         if (header.size() > 1 && record.count > header.size()) {
             log.Reject(file, number,
-                       Format("полей %zu, а столбцов в заголовке %zu (десятичная запятая в списке через запятую?)",
-                              record.count, header.size()));
+                       Message("полей %1, а столбцов в заголовке %2 (десятичная запятая в списке через запятую?)",
+                               {record.count, header.size()}));
             return true;
         }
         if (valueField >= record.count) {
-            log.Reject(file, number, Format("нет столбца %zu (столбцов %zu)", valueField + 1, record.count));
+            log.Reject(file, number, Message("нет столбца %1 (столбцов %2)", {valueField + 1, record.count}));
             return true;
         }
         int score = kNoScore;
@@ -433,7 +435,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         switch (ReadNumberField(record.value, separator == ';', value)) {
         case NumberField::Missing: ++empty; return true;
         case NumberField::Bad:
-            log.Reject(file, number, "значение foF2 «" + std::string(record.value.substr(0, 40)) + "» не число");
+            log.Reject(file, number, Message("значение foF2 «%1» не число", {record.value.substr(0, 40)}));
             return true;
         case NumberField::Value: break;
         }
@@ -444,8 +446,8 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         int year = stamp->year, month = stamp->month, day = stamp->day;
         if (hour == 24 && year == kLatestYear && month == 12 && day == 31) { // no year after it is kept
             log.Reject(file, number,
-                       Format("отметка %04d-12-31 около 24 ч — уже год %d, вне %d…%d", year, year + 1, kEarliestYear,
-                              kLatestYear));
+                       Message("отметка %1-12-31 около 24 ч — уже год %2, вне %3…%4",
+                               {Format("%04d", year), year + 1, kEarliestYear, kLatestYear}));
             return true;
         }
         if (hour == 24) { // the next day's first hour
@@ -490,10 +492,10 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             ++taken_[*band];
         return true;
     }));
-    for (const auto& [count, kind] : {std::pair{far, std::string("измерений дальше 7,5 минуты от начала часа")},
-                                      {empty, std::string("пустых значений")},
-                                      {low, std::string("значений не выше 1 МГц")},
-                                      {lowScore, Format("измерений с CS ниже %d", options.minCs)}})
+    for (const auto& [count, kind] : {std::pair{far, Message("измерений дальше 7,5 минуты от начала часа")},
+                                      {empty, Message("пустых значений")},
+                                      {low, Message("значений не выше 1 МГц")},
+                                      {lowScore, Message("измерений с CS ниже %1", {options.minCs})}})
         if (count)
             log.Skip(kind, count);
     log.EndFile(file);

@@ -35,10 +35,10 @@ long ImportedHours::Count() const
     return n;
 }
 
-void ReadLog::Reject(const std::string& file, long line, const std::string& reason)
+void ReadLog::Reject(const std::string& file, long line, const Message& reason)
 {
     if (++rejectedIn_[file] <= kShownPerFile)
-        rejected_.push_back(Format("%s:%ld: %s", file.c_str(), line, reason.c_str()));
+        rejected_.push_back(Format("%s:%ld: %s", file.c_str(), line, reason.Said().c_str()));
 }
 
 std::string ReadLog::SkippedText() const
@@ -46,14 +46,14 @@ std::string ReadLog::SkippedText() const
     std::string text;
     for (const auto& [kind, count] : skipped_)
         text += (text.empty() ? "" : "; ") + kind + " " + std::to_string(count);
-    return text.empty() ? "нет" : text;
+    return text.empty() ? Message("нет").Said() : text;
 }
 
 void ReadLog::EndFile(const std::string& file)
 {
     const long count = rejectedIn_[file];
     if (count > kShownPerFile)
-        rejected_.push_back(Format("%s: ещё %ld отвергнутых строк", file.c_str(), count - kShownPerFile));
+        rejected_.push_back(Message("%1: ещё %2 отвергнутых строк", {file, count - kShownPerFile}).Said());
 }
 
 } // namespace fof2

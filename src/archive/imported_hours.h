@@ -2,6 +2,8 @@
 // Hourly foF2 read from archive files, by UT date and hour, on its way into a
 // station of the database, and what the reading met besides values.
 #pragma once
+#include "store/message.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -31,11 +33,12 @@ struct ImportedHours {
 class ReadLog {
 public:
     static constexpr int kShownPerFile = 20;
-    void Skip(const std::string& kind, long count = 1) { skipped_[kind] += count; }
+    // Each text in the language of the process's messages.
+    void Skip(const Message& kind, long count = 1) { skipped_[kind.Said()] += count; }
     // "FILE:LINE: reason"; after kShownPerFile of a file, only counted.
-    void Reject(const std::string& file, long line, const std::string& reason);
+    void Reject(const std::string& file, long line, const Message& reason);
     void EndFile(const std::string& file); // adds "FILE: ещё N отвергнутых строк" when some were not shown
-    void Note(const std::string& note) { notes_.push_back(note); } // what the user should know of a file
+    void Note(const Message& note) { notes_.push_back(note.Said()); } // what the user should know of a file
     const std::map<std::string, long>& Skipped() const { return skipped_; }
     const std::vector<std::string>& Rejected() const { return rejected_; }
     const std::vector<std::string>& Notes() const { return notes_; }

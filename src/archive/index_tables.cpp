@@ -24,14 +24,17 @@ NumberField CheckIndex(std::string_view text, Index index, bool decimalComma, fl
     const NumberField read = ReadNumberField(text, decimalComma, value);
     const char* name = index == Index::Flux ? "F10.7" : "Ap";
     if (read == NumberField::Bad)
-        why = Format("%s «%s» не число с плавающей точкой", name, std::string(text.substr(0, 40)).c_str());
+        why = Message("%1 «%2» не число с плавающей точкой", {name, text.substr(0, 40)}).Said();
     if (read != NumberField::Value)
         return read;
     if (value == -1 || (index == Index::Flux && value == 0))
         return NumberField::Missing;
     const float high = index == Index::Flux ? 10000 : 400;
     if (value < 0 || value > high) {
-        why = Format("%s %g вне диапазона (%s до %g)", name, value, index == Index::Flux ? "больше 0" : "от 0", high);
+        why =
+            Message(index == Index::Flux ? "%1 %2 вне диапазона (больше 0 до %3)" : "%1 %2 вне диапазона (от 0 до %3)",
+                    {name, Format("%g", value), Format("%g", high)})
+                .Said();
         return NumberField::Bad;
     }
     return NumberField::Value;
@@ -43,14 +46,14 @@ void PutDay(const std::string& file, long number, int year, int month, int day, 
             const std::string_view* ap, bool decimalComma, DailyIndices& indices, ReadLog& log)
 {
     if (!IsGregorianDate(year, month, day))
-        return log.Reject(file, number, Format("нет такой даты: %04d-%02d-%02d", year, month, day));
+        return log.Reject(file, number, Message("нет такой даты: %1", {Format("%04d-%02d-%02d", year, month, day)}));
     float fluxValue = 0, apValue = 0;
     std::string why;
     const NumberField fluxRead =
         flux ? CheckIndex(*flux, Index::Flux, decimalComma, fluxValue, why) : NumberField::Missing;
     const NumberField apRead = ap ? CheckIndex(*ap, Index::Ap, decimalComma, apValue, why) : NumberField::Missing;
     if (fluxRead == NumberField::Bad || apRead == NumberField::Bad)
-        return log.Reject(file, number, why);
+        return log.Reject(file, number, Message::Verbatim(why)); // said already
     if (!HasFluxSlot(year))
         return log.Skip("дней вне таблицы 1958–2037");
     const int date = year * 10000 + month * 100 + day;
@@ -91,7 +94,7 @@ void ObservatoryLine(std::string_view line, long number, const std::string& file
 {
     const auto f = Split(line, ' ');
     if (f.size() < 28)
-        return log.Reject(file, number, Format("в строке %zu столбцов, а нужно 28", f.size()));
+        return log.Reject(file, number, Message("в строке %1 столбцов, а нужно 28", {f.size()}));
     const int y = Whole(f[0]), m = Whole(f[1]), d = Whole(f[2]);
     if (y < 0 || m < 0 || d < 0)
         return log.Reject(file, number, "нет даты YYYY MM DD в начале строки");
@@ -127,7 +130,7 @@ void SpaceWeatherLine(std::string_view line, long number, const std::string& fil
     } else if (type == "PRD" || type == "PRM") {
         return log.Skip(type == "PRD" ? "дней прогноза (PRD)" : "месяцев прогноза (PRM)");
     } else if (type != "OBS") {
-        return log.Reject(file, number, "неизвестный тип F10.7_DATA_TYPE «" + std::string(type.substr(0, 20)) + "»");
+        return log.Reject(file, number, Message("неизвестный тип F10.7_DATA_TYPE «%1»", {type.substr(0, 20)}));
     }
     PutDay(file, number, year, month, day, flux, ap, c.separator == ';', indices, log);
 }
@@ -160,7 +163,7 @@ void IriLine(std::string_view line, long number, const std::string& file, bool a
              ReadLog& log)
 {
     if (line.size() < 44)
-        return log.Reject(file, number, Format("строка короче 44 знаков (%zu)", line.size()));
+        return log.Reject(file, number, Message("строка короче 44 знаков (%1)", {line.size()}));
     const int yy = Whole(line.substr(0, 3)), m = Whole(line.substr(3, 3)), d = Whole(line.substr(6, 3));
     if (yy < 0 || yy > 99 || m < 0 || d < 0)
         return log.Reject(file, number, "нет даты «yy mm dd» в столбцах 1–9");
@@ -218,9 +221,9 @@ void ReadIndexTable(const LineSource& lines, const std::string& file, bool adjus
         case Table::Iri:
             if (!adjusted && !iriNoted) {
                 iriNoted = true;
-                log.Note("F10.7 файла " + file +
-                         " не наблюдённый и не приведённый к 1 а. е. на всём протяжении: "
-                         "взят только Ap (F10.7 из него берёт лишь --adjusted)");
+                log.Note(Message("F10.7 файла %1 не наблюдённый и не приведённый к 1 а. е. на всём протяжении: "
+                                 "взят только Ap (F10.7 из него берёт лишь --adjusted)",
+                                 {file}));
             }
             IriLine(line, number, file, adjusted, indices, log);
             break;
@@ -259,8 +262,10 @@ IndexImportReport ImportIndexTables(const std::filesystem::path& work,
     IndexImportReport report{.rejected = log.Rejected(), .notes = log.Notes()};
     if (!ig12.empty()) {
         WriteIg12File(work, ig12);
-        report.summary.push_back(Format("ig12.bin: месяцев %zu, с %04d-%02d по %04d-%02d (IG12 и R12)", ig12.size(),
-                                        ig12.front().year, ig12.front().month, ig12.back().year, ig12.back().month));
+        report.summary.push_back(Message("ig12.bin: месяцев %1, с %2 по %3 (IG12 и R12)",
+                                         {ig12.size(), Format("%04d-%02d", ig12.front().year, ig12.front().month),
+                                          Format("%04d-%02d", ig12.back().year, ig12.back().month)})
+                                     .Said());
         if (!tables)
             return report;
     }
@@ -273,12 +278,13 @@ IndexImportReport ImportIndexTables(const std::filesystem::path& work,
     for (const auto& [file, days, changed] :
          {std::tuple{"f107.bin", &indices.flux, &update.flux}, {"ap.bin", &indices.ap, &update.ap}})
         if (!days->empty())
-            report.summary.push_back(Format("%s: обновлено дней %ld, добавлено %ld; записи с %s по %s", file,
-                                            changed->updated, changed->added, DateText(changed->first).c_str(),
-                                            DateText(changed->last).c_str()));
+            report.summary.push_back(
+                Message("%1: обновлено дней %2, добавлено %3; записи с %4 по %5",
+                        {file, changed->updated, changed->added, DateText(changed->first), DateText(changed->last)})
+                    .Said());
     if (!indices.flux.empty())
         report.summary.push_back(std::string("f107.kind: ") + FluxKindName(update.kind));
-    report.summary.push_back("Пропущено: " + log.SkippedText());
+    report.summary.push_back(Message("Пропущено: %1", {log.SkippedText()}).Said());
     return report;
 }
 

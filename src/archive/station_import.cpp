@@ -101,28 +101,32 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
             options.station = NewStation{known->name, known->longitude, known->latitude};
     const StationImportResult result = ImportStation(request.folder, code, hours, options);
     const long duplicates = hours.duplicates;
-    report.summary.push_back(Format(
-        "%s %d–%d лет %d: часов импортировано %ld, заменено %ld%s%s; пропущено: %s", result.code.c_str(),
-        result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
-        result.newStation ? "; станция добавлена в каталог" : "",
-        duplicates ? Format("; повторов того же часа с другим значением %ld (взято последнее)", duplicates).c_str()
-                   : "",
-        log.SkippedText().c_str()));
+    const Message none = Message::Verbatim("");
+    report.summary.push_back(
+        Message("%1 %2–%3 лет %4: часов импортировано %5, заменено %6%7%8; пропущено: %9",
+                {result.code, result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
+                 result.newStation ? Message("; станция добавлена в каталог") : none,
+                 duplicates ? Message("; повторов того же часа с другим значением %1 (взято последнее)", {duplicates})
+                            : none,
+                 log.SkippedText()})
+            .Said());
     if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
         report.summary.push_back(scores);
     const std::filesystem::path work =
         std::filesystem::absolute(request.folder.empty() ? std::filesystem::current_path() : request.folder);
     report.summary.push_back(
-        Format("записано в %s", StationFolder(work, result.code).lexically_normal().string().c_str()));
+        Message("записано в %1", {StationFolder(work, result.code).lexically_normal().string()}).Said());
     // A new database has no flux record yet: the program's own makes it one that can be fitted.
     if (ProvideBundledIndices(work, BundledDataDir()))
-        report.summary.push_back(Format("В папке %s не было записи потока: взяты f107.bin и ap.bin программы "
-                                        "(наблюдённый F10.7 и Ap с 1958 года)",
-                                        work.string().c_str()));
+        report.summary.push_back(Message("В папке %1 не было записи потока: взяты f107.bin и ap.bin программы "
+                                         "(наблюдённый F10.7 и Ap с 1958 года)",
+                                         {work.string()})
+                                     .Said());
     if (const long zero = soundings.TakenWithScoreZero())
-        report.warnings.push_back(Format("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
-                                         "достоверности): %ld; их отбрасывает --min-cs 1",
-                                         zero));
+        report.warnings.push_back(Message("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
+                                          "достоверности): %1; их отбрасывает --min-cs 1",
+                                          {zero})
+                                      .Said());
     return report;
 }
 

@@ -635,7 +635,7 @@ int FluxInfo()
     const std::string kind = std::string(FluxKindName(ReadFluxKind(kFluxKindFile))) + "; ";
     for (const auto& [file, prefix] : {std::pair{"f107.bin", kind}, {"ap.bin", std::string()}}) {
         if (!std::filesystem::exists(file)) {
-            PrintLine(Format("%s: нет файла", file));
+            PrintLine(Message("%1: нет файла", {file}).Said());
             continue;
         }
         const std::string data = ReadWholeFile(file, kMaxFluxBytes);
@@ -646,8 +646,8 @@ int FluxInfo()
             first = days++ == 0 ? date : std::min(first, date);
             last = std::max(last, date);
         });
-        PrintLine(Format("%s: %sс %s по %s, записей %ld", file, prefix.c_str(), DateText(first).c_str(),
-                         DateText(last).c_str(), days));
+        PrintLine(
+            Message("%1: %2с %3 по %4, записей %5", {file, prefix, DateText(first), DateText(last), days}).Said());
     }
     // The ionospheric index, where the database has one: its months.
     const StorePtr record = NewStore();
@@ -660,8 +660,10 @@ int FluxInfo()
                     const int month = (kFluxFirstYear + y) * 100 + m + 1;
                     first = months++ == 0 ? month : first, last = month;
                 }
-        PrintLine(Format("%s: IG12 и R12 по месяцам с %04d-%02d по %04d-%02d, месяцев %d", kIg12File, first / 100,
-                         first % 100, last / 100, last % 100, months));
+        PrintLine(Message("%1: IG12 и R12 по месяцам с %2 по %3, месяцев %4",
+                          {kIg12File, Format("%04d-%02d", first / 100, first % 100),
+                           Format("%04d-%02d", last / 100, last % 100), months})
+                      .Said());
     }
     return 0;
 }

@@ -432,15 +432,15 @@ std::string ToolHelp(HelpLanguage language)
              "the catalogue, from 0). An option's value may also follow \"=\": --month=3. A command's help:\n"
              "fof2db-cli COMMAND --help. Paths on the command line are relative to the current folder, whatever\n"
              "-C says. -v: also the notes that all is as expected (how many stations the catalogue has).\n"
-             "--lang ru|en: the language of this help (else the locale's: English for LANG=en*); messages\n"
-             "and reports are in Russian.\n"
+             "--lang ru|en, anywhere on the line: the language of this help and of the messages (else the\n"
+             "locale's: English for LANG=en*); report lines, tables and exports are data, the same in both.\n"
              "Exit status: 0 done, 1 an error, 2 a usage error, 3 too few pairs for a regression.\n"
            : "STATION: код станции (без учёта регистра, если он однозначен) или --index N (номер в каталоге с 0).\n"
              "Значение параметра можно дать и через «=»: --month=3. Справка по команде: fof2db-cli КОМАНДА --help.\n"
              "Пути в командной строке — относительно текущей папки, что бы ни задавал -C.\n"
              "-v: и сообщения о том, что всё как ожидалось (сколько станций в каталоге).\n"
-             "--lang ru|en: язык этой справки (иначе — по локали: английский при LANG=en*); сообщения\n"
-             "и отчёты — на русском.\n"
+             "--lang ru|en в любом месте строки: язык справки и сообщений (иначе — по локали: английский при\n"
+             "LANG=en*); строки отчёта, таблицы и выгрузки — данные, одни и те же в обоих языках.\n"
              "Код выхода: 0 — готово, 1 — ошибка, 2 — ошибка в командной строке, 3 — мало пар для регрессии.\n";
     return text;
 }
@@ -470,10 +470,12 @@ const ManWords kManWords[] = {
      "анализ базы fof2db из командной строки",
      "fof2db\\-cli выполняет анализ окна fof2db на его базе: часовые foF2 ионосферных станций и\n"
      "суточный поток F10.7. Работает в папке DIR (\\fB\\-C\\fR) или в текущей; в ней coord.txt и f107.bin,\n"
-     "а файлы станций лежат в \\fI../../base58/КОД/\\fR. Сообщения — на русском; строки отчёта — те, что пишет окно.\n"
+     "а файлы станций лежат в \\fI../../base58/КОД/\\fR. Строки отчёта — те, что пишет окно, в любом языке.\n"
      "STATION — код станции (без учёта регистра, если он однозначен) или \\fB\\-\\-index\\fR \\fIN\\fR.\n"
      "Значение параметра можно дать после него или после знака «=». \\fB\\-v\\fR: и сообщения о том, что всё\n"
-     "как ожидалось. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR: язык справки \\fB\\-\\-help\\fR (иначе — по локали).\n",
+     "как ожидалось. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR в любом месте строки: язык справки и сообщений (иначе — "
+     "по\n"
+     "локали).\n",
      "каталог станций: код, название, долгота, широта каждой станции (читается)",
      "суточный F10.7, записи по 8 байт (читается)", "список лет и часовой куб станции (читаются)",
      "таблицы регрессии, с парными _stats и окончаниями _f107a или _p для других индексов (пишет \\fBtable\\fR)",
@@ -484,11 +486,11 @@ const ManWords kManWords[] = {
      "fof2db\\-cli runs the analyses of the fof2db window on its database: hourly foF2 of\n"
      "ionospheric stations and the daily solar flux F10.7. It works in DIR (\\fB\\-C\\fR) or the\n"
      "current folder, which holds coord.txt and f107.bin; the station files lie in\n"
-     "\\fI../../base58/CODE/\\fR. Its messages are in Russian; report lines are those the window writes.\n"
+     "\\fI../../base58/CODE/\\fR. Report lines are those the window writes, in either language.\n"
      "STATION is a station code (matched regardless of case when that is unambiguous) or\n"
      "\\fB\\-\\-index\\fR \\fIN\\fR. An option's value may follow it or an equals sign. \\fB\\-v\\fR: also the\n"
-     "notes that all is as expected. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR: the language of \\fB\\-\\-help\\fR "
-     "(else the locale's).\n",
+     "notes that all is as expected. \\fB\\-\\-lang\\fR \\fBru\\fR|\\fBen\\fR, anywhere on the line: the "
+     "language of \\fB\\-\\-help\\fR and of the messages (else the locale's).\n",
      "the station catalogue: code, name, longitude, latitude per station (read)",
      "the daily F10.7, 8\\-byte records (read)", "the year list and the hourly cube of a station (read)",
      "regression tables, with _stats companions and _f107a or _p endings for the other indices (written by "

@@ -2,7 +2,7 @@
 // The programs' help and manual pages, one language to a page: Russian, or
 // English when asked for with --lang en, or else when the locale's messages are
 // English (the first of LC_ALL, LC_MESSAGES and LANG that is set starts with "en").
-// Messages and reports stay Russian whatever the help's language.
+// Messages follow the same language (message.h); report lines are data and stay as they are.
 #pragma once
 #include <optional>
 #include <string>

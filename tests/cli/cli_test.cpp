@@ -247,6 +247,46 @@ TEST(Cli, HelpAndManualPagesAreInOneLanguage)
     EXPECT_THAT(unknown.err, HasSubstr("--lang: ожидается ru или en, получено «de»"));
 }
 
+// Under --lang en no message, note or summary holds a Russian letter, whatever
+// fails; the spec's data lines (info's) are the same bytes in either language.
+TEST(Cli, EnglishMessagesHoldNoRussian)
+{
+    namespace fs = std::filesystem;
+    fof2::test::CopiedDatabase copy;
+    const std::string work = copy.WorkDir().string();
+    const fs::path bad = copy.Root() / "bad.csv", table = copy.Root() / "Kp_ap_Ap_SN_F107_2024.txt";
+    std::ofstream(bad) << "time,foF2\n2001-02-30T12:00,5\nnot a line\n2001-03-01T12:00,x\n2001-03-01T13:00,6\n";
+    std::ofstream(table) << "# YYY MM DD\n2024 13 01 1 1 1 1\n";
+    const std::vector<std::vector<std::string>> runs = {
+        {"fit", "RO556", "--month", "3", "--hour", "12", "--years", "2030:2031"},
+        {"fit", "ZZ999", "--month", "3", "--hour", "12"},
+        {"fit", "RO556", "--month", "13", "--hour", "12"},
+        {"fit", "RO556", "--month", "3", "--hour", "12", "--trend", "--json"},
+        {"fit", "RO556", "--month", "3", "--hour", "12", "--max-ap", "5", "--min-ap", "10"},
+        {"band", "--step", "10", "--band", "30", "--month", "3", "--hour", "12"},
+        {"trends", "--month", "3", "--hour", "12", "--json"},
+        {"table", "--all", "--years", "1990:2000"},
+        {"model", "RO556", "--month", "2", "--day", "30", "--hour", "12"},
+        {"import", "RO556", bad.string()},
+        {"import", (copy.Root() / "none.csv").string()},
+        {"flux", "import", table.string()},
+        {"flux", "info"},
+        {"init", work},
+        {"nosuchcommand"},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::string> args = {"-C", work, "--lang", "en"};
+        args.insert(args.end(), run.begin(), run.end());
+        const auto result = RunProcess(FOF2DB_CLI, args);
+        EXPECT_FALSE(HasCyrillic(result.out + result.err)) << testing::PrintToString(run) << "\n"
+                                                           << result.out << result.err;
+    }
+    const auto russian = RunProcess(FOF2DB_CLI, {"-C", work, "info", "RO556"});
+    const auto english = RunProcess(FOF2DB_CLI, {"-C", work, "info", "RO556", "--lang", "en"});
+    EXPECT_EQ(english.out, russian.out);
+    EXPECT_THAT(russian.out, HasSubstr("Долгота 37.3"));
+}
+
 TEST(Cli, ConventionsUsersExpect)
 {
     // Help of the tool and of each command, from the one command table.

@@ -76,14 +76,8 @@ void ExpectGolden(const std::string& name, const std::string& actual)
                   << (fs::current_path() / (name + ".actual")) << " (run from the build folder)";
 }
 
-std::string Cli(const std::vector<std::string>& args)
-{
-    const ProcessResult result = RunProcess(FOF2DB_CLI, args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return result.out;
-}
-
-struct Golden : testing::Test {
+// The outputs are data: the same bytes whatever the language of the messages.
+struct Golden : testing::TestWithParam<const char*> {
     fs::path build = fs::current_path();
     Database db;
     Golden() { WriteGoldenDatabase(db); }
@@ -92,11 +86,22 @@ struct Golden : testing::Test {
     {
         return ReadFile(db.StationDir(code) / name);
     }
+    static std::string Cli(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"--lang", GetParam()});
+        const ProcessResult result = RunProcess(FOF2DB_CLI, args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    }
 };
+
+struct GoldenReference : Golden { };
 
 } // namespace
 
-TEST_F(Golden, RegressionTables)
+INSTANTIATE_TEST_SUITE_P(InEitherLanguage, Golden, testing::Values("ru", "en"));
+
+TEST_P(Golden, RegressionTables)
 {
     Cli({"table", "GA101"});
     Cli({"table", "GA101", "--ne"});
@@ -111,7 +116,7 @@ TEST_F(Golden, RegressionTables)
     ExpectGolden("GA101fof2_reg_stats.txt", stats);
 }
 
-TEST_F(Golden, ReportLines)
+TEST_P(Golden, ReportLines)
 {
     std::string reports;
     for (const char* code : {"GA101", "GB202", "GC303"})
@@ -129,7 +134,7 @@ TEST_F(Golden, ReportLines)
     ExpectGolden("reports.txt", reports);
 }
 
-TEST_F(Golden, Exports)
+TEST_P(Golden, Exports)
 {
     Cli({"export", "GA101", "--month", "3", "--hour", "12"});
     Cli({"export", "GA101", "--month", "2", "--all-hours"});
@@ -143,7 +148,7 @@ TEST_F(Golden, Exports)
 }
 
 // The reference: the raw files read with the C library and walked by hand.
-TEST_F(Golden, ReferenceCells)
+TEST_F(GoldenReference, ReferenceCells)
 {
     float flux[80][12][31] = {};
     {

@@ -6,6 +6,7 @@ import itertools
 import shutil
 import math
 import os
+import re
 
 import numpy as np
 import pandas as pd
@@ -336,3 +337,22 @@ def test_a_new_database_is_made_imported_into_and_fitted(tmp_path):
     assert again.station("NEW01").fit(3, 12).n == 20
     with pytest.raises(fof2db.Error, match="уже есть база"):
         fof2db.create(tmp_path / "new")
+
+
+def test_english_messages_hold_no_russian(tmp_path, db):
+    cyrillic = re.compile("[\u0400-\u04FF]")
+    fof2db.set_language("en")
+    try:
+        (tmp_path / "empty").mkdir()
+        failing = [lambda: fof2db.open(tmp_path / "empty"), lambda: db.station("ZZ999"),
+                   lambda: db.station("RO556").fit(13, 12), lambda: db.station("RO556").fit(3, 12, years=(2030, 2031)),
+                   lambda: db.station("RO556").fit(3, 12, max_ap="x"), lambda: db.band(step=10, band=30, month=3, hour=12),
+                   lambda: fof2db.create(SMALL_DB + "/../.."), lambda: fof2db.set_language("de")]
+        for call in failing:
+            with pytest.raises(Exception) as error:
+                call()
+            assert not cyrillic.search(str(error.value)), str(error.value)
+    finally:
+        fof2db.set_language("ru")
+    with pytest.raises(fof2db.Error, match="нет станции"):
+        db.station("ZZ999")

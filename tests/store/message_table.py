@@ -12,11 +12,13 @@ LITERAL = re.compile(r'\s*"((?:[^"\\]|\\.)*)"')
 # A call whose first argument is a pattern: its adjacent literals joined.
 PATTERN_CALL = re.compile(r"\b(?:Message|UsageError|Fof2Error|NotADatabase|StationMismatch|Fail)\s*\(")
 # A pattern chosen by a condition: Message(flag ? "…" : "…").
-CHOSEN = re.compile(r"\bMessage\s*\(\s*[\w.]+\s*\?")
+CHOSEN = re.compile(r"\bMessage\s*\(\s*[^;\"?()]*\?")
 # Require(args, present, "what"), RequireFor(args, option, needed, "what") and
 # FailWrite(file, "why"): the last literal; a reason kept for later: problem = "…".
 REQUIRE_CALL = re.compile(r"\b(?:Require|RequireFor|FailWrite)\s*\(")
 KEPT = re.compile(r'\bproblem = "((?:[^"\\]|\\.)*)"')
+# A reading log's entries take messages: every literal of the call.
+LOG_CALL = re.compile(r"\blog\.(?:Skip|Reject|Note)\s*\(")
 # The reasons of the system's errors are patterns returned by name.
 REASON = re.compile(r'case E[A-Z]+: return "((?:[^"\\]|\\.)*)"')
 
@@ -48,6 +50,13 @@ def patterns(root):
             found.add(joined(text, text.index(":", first.end()) + 1))
         found.update(REASON.findall(text))
         found.update(KEPT.findall(text))
+        for call in LOG_CALL.finditer(text):
+            at, end = call.end(), text.find(";", call.end())
+            while (start := text.find('"', at, end)) >= 0:
+                found.add(joined(text, start))
+                at = LITERAL.match(text, start).end()
+                while (more := LITERAL.match(text, at)):
+                    at = more.end()
     return {p for p in found if CYRILLIC.search(p)}
 
 
