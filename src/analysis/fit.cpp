@@ -297,6 +297,11 @@ std::string WhyNotMadeUncounted(const FitResult& fit)
                : Message("слишком мало пар для регрессии (нужно больше 10)").Said();
 }
 
+const char* ErrorCodeOf(const FitResult& fit)
+{
+    return fit.outcome == FitResult::Outcome::NoSolution ? "no_solution" : "too_few_pairs";
+}
+
 void ThrowIfNoSolution(const FitResult& fit)
 {
     if (fit.outcome == FitResult::Outcome::NoSolution)

@@ -248,6 +248,8 @@ double Median(std::vector<double> values);
 Message WhyNotMade(const FitResult& fit);
 // The same where the count is told apart (--json): "слишком мало пар для регрессии (нужно больше 10)".
 std::string WhyNotMadeUncounted(const FitResult& fit);
+// The same as a stable word for scripts: "too_few_pairs" or "no_solution".
+const char* ErrorCodeOf(const FitResult& fit);
 
 // The error of a fit whose pairs admit no line, as a Fof2Error.
 void ThrowIfNoSolution(const FitResult& fit);

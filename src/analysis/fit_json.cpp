@@ -138,6 +138,7 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
                         {"daily", request.dailyModel}};
     if (fit.outcome != FitResult::Outcome::Made) {
         out["error"] = WhyNotMadeUncounted(fit);
+        out["error_code"] = ErrorCodeOf(fit);
         return out;
     }
     const LineUncertainty& u = fit.uncertainty;
@@ -156,7 +157,7 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
         out["quadratic"] = {{"c0", q.c0}, {"c1", q.c1}, {"c2", q.c2},        {"se", {q.se[0], q.se[1], q.se[2]}},
                             {"sd", q.sd}, {"r2", q.r2}, {"report", q.report}};
     } else if (fit.quadraticError) {
-        out["quadratic"] = {{"error", fit.quadraticError->Said()}};
+        out["quadratic"] = {{"error", fit.quadraticError->Said()}, {"error_code", "degenerate_design"}};
     }
     if (fit.trend)
         out["trend"] = TrendJson(*fit.trend);
@@ -165,7 +166,8 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
     if (fit.bootstrap) {
         const Bootstrap& b = *fit.bootstrap;
         if (b.error) {
-            out["bootstrap"] = {{"B", b.replicates}, {"seed", b.seed}, {"error", b.error->Said()}};
+            out["bootstrap"] = {
+                {"B", b.replicates}, {"seed", b.seed}, {"error", b.error->Said()}, {"error_code", "bootstrap_failed"}};
         } else {
             out["bootstrap"] = {{"B", b.replicates},
                                 {"seed", b.seed},
@@ -197,7 +199,8 @@ std::string TableJson(const std::string& station, const FitRequest& request, con
         out.push_back(cells[i].outcome == FitResult::Outcome::Made ? FitObject(cell, cells[i], station, utHours[i])
                                                                    : json{{"month", cell.month + 1},
                                                                           {"local_hour", cell.localHour},
-                                                                          {"error", WhyNotMadeUncounted(cells[i])}});
+                                                                          {"error", WhyNotMadeUncounted(cells[i])},
+                                                                          {"error_code", ErrorCodeOf(cells[i])}});
     }
     return Dumped({{"station", station},
                    {"quantity", QuantityName(request.quantity)},
@@ -226,7 +229,8 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                             {"se_floor", t.seFloor},
                             {"per_decade_percent", OrNull(t.perDecadePercent)}});
     for (const SkippedStation& s : trends.skipped)
-        skipped.push_back({{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}});
+        skipped.push_back(
+            {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}});
     json mean = nullptr;
     if (const auto& m = trends.mean)
         mean = {{"per_decade", m->perDecade},
@@ -262,7 +266,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                         {"n", p->n},
                         {"warnings", p->warnings}};
     else if (trends.panelError)
-        out["panel"] = {{"error", trends.panelError->Said()}};
+        out["panel"] = {{"error", trends.panelError->Said()}, {"error_code", "panel_failed"}};
     return Dumped(out);
 }
 

@@ -103,11 +103,12 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, b
         try {
             FitResult fit = RegressReadingMonth(store, request, note);
             if (fit.outcome != FitResult::Outcome::Made) {
-                result.skipped.push_back({s, WhyNotMade(fit)});
+                result.skipped.push_back({s, WhyNotMade(fit), ErrorCodeOf(fit)});
             } else if (!fit.trend) {
-                result.skipped.push_back({s, *fit.trendError});
+                result.skipped.push_back({s, *fit.trendError, fit.trendErrorCode});
             } else if (fit.trend->years < minYears) {
-                result.skipped.push_back({s, Message("лет с парами %1, меньше %2", {fit.trend->years, minYears})});
+                result.skipped.push_back(
+                    {s, Message("лет с парами %1, меньше %2", {fit.trend->years, minYears}), "too_few_years"});
             } else {
                 const TrendFit& t = *fit.trend;
                 result.stations.push_back({s, t.years, t.n, t.perDecade, t.byYear.se, t.seHac, t.seRobust, t.ci95Robust,
@@ -117,7 +118,7 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, b
                     panelFits.push_back(std::move(fit));
             }
         } catch (const Fof2Error& e) {
-            result.skipped.push_back({s, e.message});
+            result.skipped.push_back({s, e.message, "unreadable"});
         }
     }
     progress(0, store.StationCount);

@@ -45,6 +45,7 @@ double ResolvedSe(Quantity quantity, double level, double spanYears);
 struct SkippedStation {
     int station = 0;
     Message reason;
+    std::string reasonCode; // a fit's or a trend's error_code, "too_few_years" or "unreadable"
 };
 
 struct TrendMean {

@@ -522,8 +522,9 @@ TEST(Cli, TrendsOfEveryStationWithTheirMean)
     const auto json = RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     for (const char* key : {"\"code\":\"AA001\"", "\"code\":\"BB002\"", "\"se_cluster\":", "\"ci95_robust\":[",
-                            "\"skipped\":[{\"code\":\"CC003\",\"reason\":\"лет с парами 6, меньше 11\"}]", "\"mean\":{",
-                            "\"stations\":2,\"tau2_dl\":", "\"tau2_reml\":", "\"ci95_random\":["})
+                            "\"skipped\":[{\"code\":\"CC003\",\"reason\":\"лет с парами 6, меньше "
+                            "11\",\"reason_code\":\"too_few_years\"}]",
+                            "\"mean\":{", "\"stations\":2,\"tau2_dl\":", "\"tau2_reml\":", "\"ci95_random\":["})
         EXPECT_THAT(json.out, HasSubstr(key));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "trends", "--month", "3", "--hour", "12", "--csv", csv}).status, 0);
     const auto rows = fof2::test::ReadLines(csv);
@@ -552,8 +553,13 @@ TEST(Cli, TrendsOfEveryStationWithTheirMean)
         ++cells;
     EXPECT_EQ(cells, 288u);
     EXPECT_THAT(table.out, HasSubstr("\"per_decade\":")); // the noon cells have values, and so a trend
-    EXPECT_THAT(table.out, HasSubstr("\"error\":\"слишком мало пар для регрессии (нужно больше 10)\""));
+    EXPECT_THAT(table.out, HasSubstr("\"error\":\"слишком мало пар для регрессии (нужно больше 10)\","
+                                     "\"error_code\":\"too_few_pairs\""));
     EXPECT_THAT(table.err, HasSubstr("Файлы таблицы не записаны"));
+    // In English the error follows the language, its code stays the same word.
+    const auto english = RunProcess(FOF2DB_CLI, {"-C", dir, "table", "AA001", "--trend", "--json", "--lang", "en"});
+    EXPECT_THAT(english.out, HasSubstr("\"error\":\"too few pairs for a regression (more than 10 needed)\","
+                                       "\"error_code\":\"too_few_pairs\""));
     EXPECT_FALSE(std::filesystem::exists(db.StationDir("AA001") / "AA001fof2_reg.txt"));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", dir, "table", "--all", "--median"}).status, 2);
 }
