@@ -28,8 +28,7 @@ db = fof2db.open(database)
 # with pairs in at least two years.
 quiet = dict(max_ap=12, max_ap_prev=12)
 trends = db.trends(month=3, hour=12, min_years=2, **quiet)
-low, high = np.array(trends["ci95_robust"].tolist()).T
-holds_zero = (low <= 0) & (high >= 0)
+holds_zero = (trends["ci95_robust_lo"] <= 0) & (trends["ci95_robust_hi"] >= 0)
 
 fig, ax = plt.subplots(figsize=(160 / 25.4, 90 / 25.4), dpi=200)
 limit = np.nanmax(np.abs(trends["per_decade"])) or 1

@@ -20,6 +20,8 @@ Calls run without the GIL while they read files and fit, and change no
 process state: the paths come from the database's folder, so threads may share
 a database. Ctrl-C stops a long call with KeyboardInterrupt.
 """
+from builtins import open as _builtin_open
+import inspect as _inspect
 import json as _json
 import os as _os
 from numbers import Integral as _Integral, Real as _Real
@@ -30,8 +32,10 @@ import pandas as _pd
 from . import _fof2db
 from ._fof2db import Error, data_folder
 
+__version__ = _fof2db.version
+
 __all__ = ["Error", "TooFewPairs", "Database", "Station", "Fit", "open", "create", "import_station", "data_folder",
-           "set_language"]
+           "set_language", "show_versions", "__version__"]
 
 
 def _locale_language():
@@ -148,9 +152,19 @@ _FIT_OPTIONS = """
 """
 
 
-def _options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None, years=None,
-             max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear", trend=False, hac_lags=None,
-             pooled=False, bootstrap=0, seed=None, drop_bursts=False, *, trend_always=False):
+def _options(call, month, hour, trend_always=False, **options):
+    """The fit's options of the user's call (named in an error), checked."""
+    for name in options:
+        if name not in _inspect.signature(_checked_options).parameters or name in ("month", "hour"):
+            raise TypeError(_say(f"{call}() не принимает аргумент «{name}»",
+                                 f"{call}() got an unexpected keyword argument '{name}'"))
+    return _checked_options(month, hour, trend_always=trend_always, **options)
+
+
+def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None,
+                     years=None, max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear",
+                     trend=False, hac_lags=None, pooled=False, bootstrap=0, seed=None, drop_bursts=False, *,
+                     trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
@@ -241,6 +255,27 @@ class Fit:
         return f"<fof2db.Fit {self.report}>"
 
 
+# The units of a table's columns, for labelled arrays.
+_TABLE_UNITS = {"slope": "value per proxy unit", "intercept": "value", "r": "1", "sd": "value", "n": "1",
+                "per_decade": "value per decade", "se_robust": "value per decade",
+                "ci95_robust_lo": "value per decade", "ci95_robust_hi": "value per decade", "years": "1"}
+
+
+def _read_text(path):
+    with _builtin_open(path, encoding="utf-8") as file:
+        return file.read()
+
+
+def _tidy(frame):
+    """A frame whose intervals, given as [low, high] lists, are two columns each: NAME_lo and NAME_hi."""
+    for name in [c for c in frame.columns if frame[c].map(lambda v: isinstance(v, list) and len(v) == 2).all()]:
+        at = frame.columns.get_loc(name)
+        pairs = frame.pop(name)
+        frame.insert(at, f"{name}_hi", pairs.map(lambda v: v[1]))
+        frame.insert(at, f"{name}_lo", pairs.map(lambda v: v[0]))
+    return frame
+
+
 def _pairs_frame(p):
     return _pd.DataFrame({"date": _pd.to_datetime(p["day"], unit="D"), "ut_hour": p["ut_hour"],
                           "value": p["value"], "proxy": p["proxy"], "residual": p["residual"], "time": p["time"]})
@@ -275,18 +310,33 @@ class Station:
         index = _pd.DatetimeIndex(_pd.to_datetime(h["time"], unit="s", utc=True), name="time")
         return _pd.DataFrame({k: h[k] for k in ("fof2", "year", "month", "day", "ut_hour")}, index=index)
 
+    def to_xarray(self):
+        """The hourly foF2 as an xarray Dataset: fof2 (MHz, NaN where there is no
+        value) over the dimensions time (the day, UTC) and ut_hour. xarray is
+        imported only here."""
+        import xarray
+        hourly = self.hourly()
+        table = _pd.DataFrame({"time": hourly.index.floor("D").tz_convert(None), "ut_hour": hourly["ut_hour"].to_numpy(),
+                               "fof2": hourly["fof2"].to_numpy()}).pivot(index="time", columns="ut_hour", values="fof2")
+        data = xarray.Dataset({"fof2": (("time", "ut_hour"), table.to_numpy(_np.float32))},
+                              coords={"time": table.index.to_numpy(), "ut_hour": table.columns.to_numpy()})
+        data["fof2"].attrs.update(units="MHz", long_name="critical frequency of the F2 layer")
+        data["time"].attrs["timezone"] = "UTC"
+        data.attrs["station"] = self.code
+        return data
+
     def fit(self, month, hour, **options):
         """The least-squares fit of the station for a month (1–12) and local hour
         (0–23), as ``fof2db-cli fit STATION --month M --hour H``.
         """
-        return _made(self._station.fit(_options(month, hour, **options)))
+        return _made(self._station.fit(_options("fit", month, hour, **options)))
 
     fit.__doc__ += _FIT_OPTIONS
 
     def series(self, month, hour, quantity="fof2", **options):
         """The pairs a fit of the month and hour takes: a DataFrame of date, ut_hour,
         value (the quantity) and proxy; the options are the fit's."""
-        options = _options(month, hour, quantity=quantity, **options)
+        options = _options("series", month, hour, quantity=quantity, **options)
         fit = self._station.fit(options)
         return _pairs_frame(fit.pairs())
 
@@ -316,9 +366,10 @@ class Database:
 
     def flux(self):
         """The flux record by day: f107, f107a (its 81-day mean) and p as the fits take
-        them (NaN where not defined), and ap where ap.bin exists."""
+        them (NaN where not defined), and ap where ap.bin exists. The index is the
+        day's start in UTC, time-zone aware as hourly()'s, so that the two join."""
         f = self._db.flux()
-        index = _pd.DatetimeIndex(_pd.to_datetime(f["day"], unit="D"), name="date")
+        index = _pd.DatetimeIndex(_pd.to_datetime(f["day"], unit="D", utc=True), name="date")
         return _pd.DataFrame({k: f[k] for k in ("f107", "f107a", "p", "ap") if k in f}, index=index)
 
     def station(self, station):
@@ -330,15 +381,28 @@ class Database:
         as ``fof2db-cli band --step S --band B --month M --hour H``.
         """
         step = _integer("step", step, 1, 180)
-        return _made(self._db.band(step, _integer("band", band, 0, 180 // step - 1), _options(month, hour, **options)))
+        return _made(self._db.band(step, _integer("band", band, 0, 180 // step - 1),
+                                   _options("band", month, hour, **options)))
 
     band.__doc__ += _FIT_OPTIONS
 
-    def table(self, station, **options):
-        """The 12 × 24 fits of a station (months by local hours), as a dict of numpy
-        arrays slope, intercept, n, r and sd; NaN (n 0) where a cell has no fit.
+    def table(self, station, as_xarray=False, **options):
+        """The 12 × 24 fits of a station: a DataFrame indexed by (month, local_hour)
+        with slope, intercept, r, sd and n; NaN (n 0) where a cell has no fit. With
+        trend=..., each cell's trend too: per_decade, se_robust, ci95_robust_lo,
+        ci95_robust_hi and years. With as_xarray=True, an xarray Dataset of the same
+        with the dimensions month and local_hour (xarray is imported only then).
         The options are the fit's, without month and hour."""
-        return self._db.table(_station(self._db, station), _options(1, 0, **_unresampled("table", options)))
+        cells = self._db.table(_station(self._db, station), _options("table", 1, 0, **_unresampled("table", options)))
+        if _flag("as_xarray", as_xarray):
+            import xarray
+            data = xarray.Dataset({name: (("month", "local_hour"), values) for name, values in cells.items()},
+                                  coords={"month": _np.arange(1, 13), "local_hour": _np.arange(24)})
+            for name in data.data_vars:
+                data[name].attrs["units"] = _TABLE_UNITS.get(name, "")
+            return data
+        index = _pd.MultiIndex.from_product([range(1, 13), range(24)], names=["month", "local_hour"])
+        return _pd.DataFrame({name: values.reshape(-1) for name, values in cells.items()}, index=index)
 
     def trends(self, month, hour, min_years=11, panel=False, **options):
         """Every station's trend for the month and hour, as ``fof2db-cli trends --json``:
@@ -348,9 +412,9 @@ class Database:
         Driscoll–Kraay errors across stations and years (``trends --panel``)."""
         options.setdefault("trend", True)
         result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _flag("panel", panel),
-                                             _options(month, hour, trend_always=True,
+                                             _options("trends", month, hour, trend_always=True,
                                                       **_unresampled("trends", options))))
-        frame = _pd.DataFrame(result["stations"])
+        frame = _tidy(_pd.DataFrame(result["stations"]))
         frame.attrs["mean"] = result["mean"]
         frame.attrs["skipped"] = result["skipped"]
         if panel:
@@ -380,6 +444,19 @@ class Database:
 
     def __repr__(self):
         return f"<fof2db.Database {self.folder}>"
+
+
+def show_versions(db=None):
+    """Prints the program's version, the reference model's maps and field, and,
+    with db, its flux record's kind and span."""
+    print(f"fof2db {__version__}")
+    print(f"model: CCIR (1967) and URSI (1988) foF2 maps, IGRF-14 field, in {data_folder()}")
+    if db is not None:
+        flux = db.flux()["f107"].dropna()
+        kind_file = _os.path.join(db.folder, "f107.kind")
+        kind = _read_text(kind_file).strip() if _os.path.exists(kind_file) else "observed"
+        print(f"flux record of {db.folder}: {kind} F10.7 from {flux.index[0]:%Y-%m-%d} to "
+              f"{flux.index[-1]:%Y-%m-%d}, {len(flux)} days")
 
 
 def open(folder):

@@ -24,6 +24,7 @@
 #include "store/station_load.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -131,6 +132,20 @@ Ig12Source SourceNamed(const py::object& name)
 
 // The fit the keyword arguments ask for, as the command line's options do; the
 // Python layer has checked their types and ranges.
+// A message of the core's checks with the command line's option names as the
+// keywords Python passes: "--max-ap-prev" is max_ap_prev.
+std::string KeywordsOf(std::string text)
+{
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+        text.erase(at, 2);
+        for (size_t i = at; i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-');
+             ++i)
+            if (text[i] == '-')
+                text[i] = '_';
+    }
+    return text;
+}
+
 FitRequest RequestOf(const py::dict& o)
 {
     FitRequest r;
@@ -164,7 +179,7 @@ FitRequest RequestOf(const py::dict& o)
     try {
         CheckFilters(r.filters);
     } catch (const Fof2Error& e) {
-        throw py::value_error(e.message.Said());
+        throw py::value_error(KeywordsOf(e.message.Said()));
     }
     return r;
 }
@@ -417,7 +432,9 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     FitRequest request = RequestOf(options);
     request.keepSources = false;
     std::vector<double> slope(288, NAN), intercept(288, NAN), r(288, NAN), sd(288, NAN);
-    std::vector<int32_t> n(288, 0);
+    std::vector<int32_t> n(288, 0), years(288, 0);
+    // With a trend, each cell's (NaN where it has none).
+    std::vector<double> perDecade(288, NAN), seRobust(288, NAN), low(288, NAN), high(288, NAN);
     {
         const py::gil_scoped_release free;
         size_t cell = 0;
@@ -427,6 +444,9 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
                 if (fit.outcome == FitResult::Outcome::Made)
                     slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r,
                     sd[cell] = fit.residualSd, n[cell] = fit.n;
+                if (const std::optional<TrendFit>& t = fit.trend)
+                    perDecade[cell] = t->perDecade, seRobust[cell] = t->seRobust, low[cell] = t->ci95Robust.low,
+                    high[cell] = t->ci95Robust.high, years[cell] = t->years;
                 ++cell;
             },
             kInterruptible);
@@ -435,6 +455,14 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     for (auto [name, values] : {std::pair{"slope", &slope}, {"intercept", &intercept}, {"r", &r}, {"sd", &sd}})
         out[name] = ArrayOf(*values).reshape({12, 24});
     out["n"] = ArrayOf(n).reshape({12, 24});
+    if (request.trend) {
+        for (auto [name, values] : {std::pair{"per_decade", &perDecade},
+                                    {"se_robust", &seRobust},
+                                    {"ci95_robust_lo", &low},
+                                    {"ci95_robust_hi", &high}})
+            out[name] = ArrayOf(*values).reshape({12, 24});
+        out["years"] = ArrayOf(years).reshape({12, 24});
+    }
     return out;
 }
 
@@ -499,6 +527,7 @@ py::dict ImportInto(const DatabasePtr& db, ImportRequest request)
 PYBIND11_MODULE(_fof2db, m)
 {
     m.doc() = "The fof2db core: the calls behind fof2db-cli, used through the fof2db package.";
+    m.attr("version") = FOF2DB_VERSION;
     static py::exception<Fof2Error> error(m, "Error", PyExc_RuntimeError);
     // pybind11 takes a translator of this signature only.
     py::register_exception_translator([](std::exception_ptr p) { // NOLINT(performance-unnecessary-value-param)

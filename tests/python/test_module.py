@@ -75,16 +75,29 @@ def test_a_band_and_the_pairs_are_the_command_lines(db, tmp_path):
 def test_table_trends_and_model_are_the_command_lines(db, full_db):
     table = db.table("RO556")
     cells = cli_json("table", "RO556")["cells"]
-    assert table["slope"].shape == (12, 24)
+    assert table.shape == (288, 5) and table.index.names == ["month", "local_hour"]
     for cell in cells:
-        m, h = cell["month"] - 1, cell["local_hour"]
+        row = table.loc[(cell["month"], cell["local_hour"])]
         if "slope" in cell:
-            assert table["slope"][m, h] == cell["slope"] and table["n"][m, h] == cell["n"]
+            assert row["slope"] == cell["slope"] and row["n"] == cell["n"]
         else:
-            assert math.isnan(table["slope"][m, h]) and table["n"][m, h] == 0
+            assert math.isnan(row["slope"]) and row["n"] == 0
+    labelled = db.table("RO556", as_xarray=True)
+    assert labelled["slope"].dims == ("month", "local_hour") and labelled["n"].sel(month=3, local_hour=12) == table.loc[(3, 12), "n"]
     trends = fof2db.open(full_db).trends(month=3, hour=12, min_years=2, panel=True)
     expected = cli_json("trends", "--month", 3, "--hour", 12, "--min-years", 2, "--panel", folder=full_db)
-    assert trends.to_dict("records") == expected["stations"]
+    # The same stations, each interval as two columns.
+    assert "ci95_robust" not in trends and {"ci95_robust_lo", "ci95_robust_hi"} <= set(trends.columns)
+    tidy = [{k: v for k, v in s.items() if not isinstance(v, list)} |
+            {f"{k}_{end}": v[i] for k, v in s.items() if isinstance(v, list) for i, end in enumerate(("lo", "hi"))}
+            for s in expected["stations"]]
+    assert trends.to_dict("records") == [{k: row[k] for k in trends.columns} for row in tidy]
+    # A table with the trend gives each cell's trend, as the CLI's table --trend --json.
+    with_trend = fof2db.open(full_db).table("RO556", trend=True)
+    cell = [c for c in cli_json("table", "RO556", "--trend", folder=full_db)["cells"]
+            if c["month"] == 3 and c["local_hour"] == 12][0]
+    assert with_trend.loc[(3, 12), "per_decade"] == cell["trend"]["per_decade"]
+    assert [with_trend.loc[(3, 12), "ci95_robust_lo"], with_trend.loc[(3, 12), "ci95_robust_hi"]] == cell["trend"]["ci95_robust"]
     assert trends.attrs["mean"] == expected["mean"]
     assert trends.attrs["panel"] == expected["panel"] and expected["panel"]["stations"] == len(trends)
     model = db.model(55.5, 37.3, month=3, ut=10, year=1979, day=20)
@@ -98,7 +111,7 @@ def test_the_catalogue_and_the_flux(db):
     assert stations.loc[187, "code"] == "RO556"
     assert (stations.loc[187, "first"], stations.loc[187, "last"], stations.loc[187, "count"]) == (1957, 1980, 3)
     flux = db.flux()
-    assert flux.index[0] == pd.Timestamp("1958-01-01")
+    assert flux.index[0] == pd.Timestamp("1958-01-01", tz="UTC")  # UTC-aware, as hourly()
     assert {"f107", "f107a", "p", "ap"} <= set(flux.columns)
     day = flux.loc["1979-03-01"]
     assert day["f107"] == np.float32(171.6)
@@ -110,7 +123,7 @@ ERRORS = [  # (call, the exception, words of its message)
     (lambda db: db.station("RO556").fit(month=3, hour=24), ValueError, "hour"),
     (lambda db: db.station("RO556").fit(month="3", hour=1), TypeError, "month"),
     (lambda db: db.station("RO556").fit(month=3, hour=1, proxy="f10"), ValueError, "proxy"),
-    (lambda db: db.station("RO556").fit(month=3, hour=1, min_ap=30, max_ap=10), ValueError, "--min-ap"),
+    (lambda db: db.station("RO556").fit(month=3, hour=1, min_ap=30, max_ap=10), ValueError, "^min_ap 30 .* max_ap 10"),
     (lambda db: db.station("RO556").fit(month=3, hour=1, colour="red"), TypeError, "colour"),
     (lambda db: db.station(1.5), TypeError, "station"),
     (lambda db: db.station("ZZ999"), fof2db.Error, "ZZ999"),
@@ -356,3 +369,21 @@ def test_english_messages_hold_no_russian(tmp_path, db):
         fof2db.set_language("ru")
     with pytest.raises(fof2db.Error, match="нет станции"):
         db.station("ZZ999")
+
+
+def test_a_notebook_finds_versions_labels_and_one_time_convention(db, capsys):
+    assert fof2db.__version__ == cli("--version").split()[-1]
+    fof2db.show_versions(db)
+    shown = capsys.readouterr().out
+    assert shown.startswith(f"fof2db {fof2db.__version__}\n") and "IGRF-14" in shown and "observed F10.7 from 1958-01-01" in shown
+    station = db.station("RO556")
+    joined = station.hourly().join(db.flux())  # both UTC-aware: the day's flux on its first hour
+    assert joined.loc["1979-03-01 00:00", "f107"] == db.flux().loc["1979-03-01", "f107"]
+    labelled = station.to_xarray()
+    assert labelled["fof2"].dims == ("time", "ut_hour") and labelled["fof2"].attrs["units"] == "MHz"
+    hourly = station.hourly()
+    assert float(labelled["fof2"].sel(time="1979-03-01", ut_hour=9)) == hourly.loc["1979-03-01 09:00", "fof2"]
+    with pytest.raises(TypeError, match=r"^fit\(\) не принимает аргумент «max_app»"):
+        station.fit(3, 12, max_app=10)
+    with pytest.raises(TypeError, match=r"^trends\(\)"):
+        db.trends(3, 12, nonsense=1)
