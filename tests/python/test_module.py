@@ -387,3 +387,21 @@ def test_a_notebook_finds_versions_labels_and_one_time_convention(db, capsys):
         station.fit(3, 12, max_app=10)
     with pytest.raises(TypeError, match=r"^trends\(\)"):
         db.trends(3, 12, nonsense=1)
+
+
+def test_the_tutorial_notebook_runs(full_db, tmp_path, monkeypatch):
+    import json
+    notebook = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "examples", "tutorial.ipynb")
+    with open(notebook, encoding="utf-8") as file:
+        cells = [cell for cell in json.load(file)["cells"] if cell["cell_type"] == "code"]
+    monkeypatch.setenv("FOF2DB_DEMO", os.path.dirname(os.path.dirname(full_db)))  # the root, as a user gives it
+    monkeypatch.setenv("FOF2DB_OUTPUT", str(tmp_path))
+    scope = {}
+    try:
+        for cell in cells:  # the code cells in order, as a kernel runs them
+            exec(compile("".join(cell["source"]), notebook, "exec"), scope)
+    finally:
+        fof2db.set_language("ru")
+    for name in ("tutorial-fit.png", "tutorial-trends.png"):
+        assert (tmp_path / name).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    assert len(scope["trends"]) > 10 and scope["table"]["slope"].dims == ("month", "local_hour")
