@@ -44,8 +44,7 @@ namespace {
 
 void PrintLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 void PrintNote(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-// The core's lines, in Russian as the CLI speaks.
-void EchoLine(const Message& line) { PrintLine(line.Text()); }
+// The core's notes, in the language of the messages.
 void EchoNote(const Message& line) { PrintNote(line.Said()); }
 
 // The notes of reading the catalogue: how many stations a short one holds, only
@@ -326,9 +325,10 @@ int Model(Store& store, const Args& args)
         PrintLine(ModelJson(request, point));
         return 0;
     }
-    PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s ut=%.3f ig12_source=%s%s", point.fof2,
+    // The year is named: the field and the activity are of it, given or not.
+    PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s year=%d ut=%.3f ig12_source=%s%s", point.fof2,
                      point.modip, driver.ig12, driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(),
-                     MapsName(args.maps), ut, driver.source.c_str(),
+                     MapsName(args.maps), args.year, ut, driver.source.c_str(),
                      args.day ? Format(" day=%d", *args.day).c_str() : ""));
     for (const std::string& warning : point.warnings)
         PrintNote(warning);
@@ -444,7 +444,13 @@ int Stations(Store& store, const Args&)
 
 int Info(Store& store, const Args& args)
 {
-    SelectStation(store, StationOf(store, args), EchoLine);
+    const int station = StationOf(store, args);
+    // The year list's path line opens from the caller's folder, as every path printed.
+    const std::string yearList = ShownPath(StationFile(store, station, "fof2.log"));
+    SelectStation(store, station, [&](const Message& line) {
+        const std::string text = line.Text();
+        PrintLine(text == yearList ? ForCaller(args, StationFile(store, station, "fof2.log")) : text);
+    });
     return 0;
 }
 

@@ -134,7 +134,7 @@ TEST(IndexTables, TheIonosphericIndexOfIgRzDrivesTheModel)
         args.insert(args.end(), more.begin(), more.end());
         return cli(args);
     };
-    EXPECT_THAT(model("2").out, HasSubstr("IG12=-7.00 R12=4.00 maps=ursi ut=11.333 ig12_source=ig12 record"));
+    EXPECT_THAT(model("2").out, HasSubstr("IG12=-7.00 R12=4.00 maps=ursi year=2019 ut=11.333 ig12_source=ig12 record"));
     EXPECT_THAT(model("2", {"--ig12-source", "f107"}).out, HasSubstr("ig12_source=f107 record"));
     EXPECT_THAT(model("6").out, HasSubstr("ig12_source=f107 record")); // June 2019: not in the record
     const auto forced = model("6", {"--ig12-source", "record"});

@@ -39,7 +39,11 @@ TEST(Cli, InfoByCodeEqualsInfoByIndex)
     EXPECT_EQ(lines[1], "Долгота 37.3");
     EXPECT_EQ(lines[2], "Широта 55.5");
     EXPECT_EQ(lines[3], "LT=UT+ 02:29");
-    const std::string code = lines[4].substr(13, 5); // ../../base58/CODE/fof2.log
+    // Under -C the year list's path is absolute, so that it opens from the caller's folder.
+    const std::filesystem::path yearList = lines[4];
+    EXPECT_TRUE(yearList.is_absolute()) << yearList;
+    EXPECT_TRUE(std::filesystem::exists(yearList)) << yearList;
+    const std::string code = yearList.parent_path().filename().string();
     EXPECT_EQ(Cli({"info", code}).out, byIndex.out);
 }
 
@@ -307,7 +311,7 @@ TEST(Cli, ConventionsUsersExpect)
 
     // --month=3 is --month 3; a code in another case finds its station when only one matches.
     const auto info = Cli({"info", "--index", "187"});
-    const std::string code = SplitLines(info.out).at(4).substr(13, 5);
+    const std::string code = std::filesystem::path(SplitLines(info.out).at(4)).parent_path().filename().string();
     std::string lower = code;
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -579,7 +583,7 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
     const double high = fof2(at({"--ut", "11.1", "--ig12", "100", "--json"}));
     EXPECT_NEAR(fof2(at({"--ut", "11.1", "--ig12", "50", "--json"})), (low + high) / 2, 1e-9);
     EXPECT_GT(high, low);
-    EXPECT_THAT(at({"--hour", "12", "--ig12", "50", "--maps", "ccir"}), HasSubstr("maps=ccir ut=11.100"));
+    EXPECT_THAT(at({"--hour", "12", "--ig12", "50", "--maps", "ccir"}), HasSubstr("maps=ccir year=2000 ut=11.100"));
     EXPECT_THAT(at({"--hour", "12", "--f107", "150", "--json"}), HasSubstr("\"ig12_source\":\"--f107\""));
     // --day: the 15th is the month's map; the 1st lies between it and the month before's.
     const double march = fof2(at({"--ut", "11.1", "--ig12", "100", "--json", "--day", "15"}));

@@ -64,8 +64,8 @@ TEST(Window, StartUpState)
     for (QCheckBox* box : {w->CheckMon, w->CheckAllMon, w->CheckTime, w->CheckAllTime, w->CheckLati})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
 
-    // Memo1 holds exactly the lines the command-line tool prints for the station.
-    const auto info = RunProcess(FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "info", "--index", "187"});
+    // Memo1 holds exactly the lines the command-line tool prints for the station in its working folder.
+    const auto info = RunProcess(FOF2DB_CLI, {"info", "--index", "187"});
     ASSERT_EQ(info.status, 0);
     EXPECT_EQ(MemoLines(*w.form), ToQt(SplitLines(info.out)));
 
