@@ -32,20 +32,24 @@ constexpr size_t kPieceBytes = 1 << 20;
 
 } // namespace
 
-StationExport SaveStationData(Store& store, const Selection& selection)
+StationExport SaveStationData(Store& store, const Selection& selection, const std::optional<std::filesystem::path>& csv)
 {
     CheckLoaded(store, selection.station);
-    StationExport result{StationFile(store, selection.station, FileName(selection))};
+    StationExport result{csv ? *csv : StationFile(store, selection.station, FileName(selection))};
     StreamedFile file(result.file);
     std::string text;
     text.reserve(kPieceBytes + 256);
     std::optional<StationModel> model;
-    if (InfoOf(selection.quantity).fromModel) {
+    if (InfoOf(selection.quantity).fromModel)
         model.emplace(store, selection.station, selection.maps, selection.dailyModel, selection.ig12Source);
+    const char separator = csv ? ',' : ' ';
+    if (csv)
+        text = Format("date%s,fof2,%s,f107\n", selection.allHours ? ",ut_hour" : "",
+                      model ? (std::string("model,") + InfoOf(selection.quantity).option).c_str() : "ne");
+    else if (model)
         text = Format("# DD-MM-YYYY%s foF2 model %s F10.7; model: %s maps, %s\n", selection.allHours ? " UT" : "",
                       InfoOf(selection.quantity).option, MapsName(selection.maps),
                       selection.dailyModel ? "daily" : "monthly");
-    }
     // Each row is "%02d-%02d-%4d [%02d ]%.1f %.0f %.1f\n" of day, month, year, UT
     // hour, foF2, Ne and the day's F10.7, printed without printf; for a departure
     // "… %.1f %.3f %.3f %.1f" of foF2, the model, the departure and F10.7.
@@ -59,23 +63,32 @@ StationExport SaveStationData(Store& store, const Selection& selection)
                 ++result.withoutModel;
                 return;
             }
-        AppendTwoDigits(text, d + 1);
-        text += '-';
-        AppendTwoDigits(text, m + 1);
-        text += '-';
-        AppendInt(text, year, 4);
-        text += ' ';
+        if (csv) {
+            AppendInt(text, year, 4);
+            text += '-';
+            AppendTwoDigits(text, m + 1);
+            text += '-';
+            AppendTwoDigits(text, d + 1);
+        } else {
+            AppendTwoDigits(text, d + 1);
+            text += '-';
+            AppendTwoDigits(text, m + 1);
+            text += '-';
+            AppendInt(text, year, 4);
+        }
+        text += separator;
         if (selection.allHours) {
             AppendTwoDigits(text, h);
-            text += ' ';
+            text += separator;
         }
         AppendFixed1(text, v);
-        text += ' ';
+        text += separator;
         if (model) {
-            text += Format("%.3f %.3f ", modelValue, QuantityValue(selection.quantity, v, &*model, year, m, d, h));
+            text += Format("%.3f%c%.3f%c", modelValue, separator,
+                           QuantityValue(selection.quantity, v, &*model, year, m, d, h), separator);
         } else {
             AppendFixed0(text, NeOf(v));
-            text += ' ';
+            text += separator;
         }
         AppendFixed1(text, store.Flux[year - kFluxFirstYear][m][d]);
         text += '\n';

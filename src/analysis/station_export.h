@@ -24,6 +24,10 @@ struct StationExport {
 // Rows "DD-MM-YYYY [HH] foF2 Ne F10.7" (or "… foF2 MODEL DEPARTURE F10.7") of
 // the selection's station, in year-list order, years with flux only; HH is the UT hour.
 // A departure leaves out the values whose month the model cannot be driven for.
-StationExport SaveStationData(Store& store, const Selection& selection);
+// With csv, the same rows go to that file instead, comma-separated under a
+// header row ("date,ut_hour,fof2,ne,f107" or "date,ut_hour,fof2,model,dfof2,f107"),
+// each date as YYYY-MM-DD.
+StationExport SaveStationData(Store& store, const Selection& selection,
+                              const std::optional<std::filesystem::path>& csv = std::nullopt);
 
 } // namespace fof2

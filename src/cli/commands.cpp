@@ -419,7 +419,10 @@ int Export(Store& store, const Args& args)
                               .maps = args.maps,
                               .dailyModel = args.dailyModel,
                               .ig12Source = args.ig12Source};
-    const StationExport exported = SaveStationData(store, selection);
+    if (args.csv)
+        RefuseDatabaseFile(*args.csv, store.Folder);
+    const StationExport exported =
+        SaveStationData(store, selection, args.csv ? std::optional<std::filesystem::path>(*args.csv) : std::nullopt);
     if (const std::optional<Message> note = exported.Note())
         EchoNote(*note);
     PrintLine(ForCaller(args, exported.file));
@@ -429,16 +432,35 @@ int Export(Store& store, const Args& args)
 int DistributionOf(Store& store, const Args& args)
 {
     const Distribution distribution = LatitudeDistribution(store, args.step.value_or(5));
+    nlohmann::json bands = nlohmann::json::array();
     for (size_t i = 0; i < distribution.bands.size(); ++i)
-        PrintLine(distribution.bands[i] + " " + std::to_string(distribution.counts[i]));
+        if (args.json)
+            bands.push_back({{"band", static_cast<int>(i)},
+                             {"from", distribution.points[i].x},
+                             {"to", distribution.points[i].x + distribution.step},
+                             {"stations", distribution.counts[i]}});
+        else
+            PrintLine(distribution.bands[i] + " " + std::to_string(distribution.counts[i]));
+    if (args.json)
+        PrintLine(nlohmann::json{{"step", distribution.step}, {"bands", bands}}.dump());
     return 0;
 }
 
-int Stations(Store& store, const Args&)
+int Stations(Store& store, const Args& args)
 {
+    nlohmann::json stations = nlohmann::json::array();
     for (int i = 0; i < store.StationCount; ++i)
-        PrintLine(Format("%d\t%s\t%s\t%g\t%g", i, store.StationCode[i].c_str(), store.StationName[i].c_str(),
-                         store.Longitude[i], store.Latitude[i]));
+        if (args.json)
+            stations.push_back({{"index", i},
+                                {"code", store.StationCode[i]},
+                                {"name", store.StationName[i]},
+                                {"lon", store.Longitude[i]},
+                                {"lat", store.Latitude[i]}});
+        else
+            PrintLine(Format("%d\t%s\t%s\t%g\t%g", i, store.StationCode[i].c_str(), store.StationName[i].c_str(),
+                             store.Longitude[i], store.Latitude[i]));
+    if (args.json)
+        PrintLine(stations.dump());
     return 0;
 }
 
@@ -682,9 +704,10 @@ const std::vector<Command>& CommandTable()
 {
     static const std::vector<Command> kCommands = {
         {.name = "stations",
-         .usage = "stations",
+         .usage = "stations [--json]",
          .summary = {"Станции каталога: номер, код, название, долгота, широта (через табуляцию).",
                      "The catalogue's stations: number, code, name, longitude, latitude (tab-separated)."},
+         .options = {"--json"},
          .check = NoCheck,
          .run = Stations},
         {.name = "info",
@@ -756,22 +779,24 @@ const std::vector<Command>& CommandTable()
          .run = Table},
         {.name = "export",
          .usage = "export STATION (--month M | --all-months) (--hour H | --all-hours) [--quantity dfof2|rfof2 "
-                  "[--maps M] [--daily]]",
+                  "[--maps M] [--daily]] [--csv FILE]",
          .summary =
              {"Значения станции с Ne и F10.7 в файл в папке станции; печатает путь файла. С --quantity "
-              "dfof2 или rfof2 — с моделью и отклонением от неё, в свой файл.",
+              "dfof2 или rfof2 — с моделью и отклонением от неё, в свой файл. С --csv FILE — те же строки в FILE "
+              "как CSV со строкой заголовка, даты как YYYY-MM-DD.",
               "The station's values with Ne and F10.7 into a file in the station's folder; prints the file's path. "
-              "With --quantity dfof2 or rfof2, with the model and the departure from it, in a file of its own."},
+              "With --quantity dfof2 or rfof2, with the model and the departure from it, in a file of its own. "
+              "With --csv FILE, the same rows into FILE as CSV with a header row, dates as YYYY-MM-DD."},
          .station = true,
          .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily",
-                     "--ig12-source"},
+                     "--ig12-source", "--csv"},
          .check = ExportCheck,
          .run = Export},
         {.name = "distribution",
-         .usage = "distribution [--step S]",
+         .usage = "distribution [--step S] [--json]",
          .summary = {"Число станций в каждой полосе широт: полоса, пробел, число.",
                      "Number of stations in each latitude band: the band, a blank, the number."},
-         .options = {"--step"},
+         .options = {"--step", "--json"},
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",

@@ -30,6 +30,46 @@ TEST(Cli, StationsListsTheCatalogue)
     EXPECT_THAT(lines[187], testing::MatchesRegex("187\t[A-Z]{2}[0-9]{3}\t[A-Za-z]+\t37.3\t55.5"));
 }
 
+// stations and distribution as JSON: the same records as their lines.
+TEST(Cli, StationsAndDistributionAsJson)
+{
+    const auto lines = SplitLines(Cli({"stations"}).out);
+    const auto stations = nlohmann::json::parse(Cli({"stations", "--json"}).out);
+    ASSERT_EQ(stations.size(), lines.size());
+    EXPECT_EQ(stations[187]["code"], lines[187].substr(4, 5)); // "187<TAB>CODE<TAB>…"
+    EXPECT_EQ(stations[187]["index"], 187);
+    EXPECT_NEAR(stations[187]["lat"].get<double>(), 55.5, 1e-5);
+    const auto bands = nlohmann::json::parse(Cli({"distribution", "--step", "30", "--json"}).out);
+    const auto text = SplitLines(Cli({"distribution", "--step", "30"}).out);
+    ASSERT_EQ(bands["bands"].size(), text.size());
+    EXPECT_EQ(bands["step"], 30);
+    EXPECT_EQ(bands["bands"][0]["from"], -90);
+    EXPECT_EQ(text[0], "-90 : -60 " + std::to_string(bands["bands"][0]["stations"].get<int>()));
+}
+
+// export --csv: the rows of the station's file, comma-separated under a header, ISO dates.
+TEST(Cli, ExportAsCsv)
+{
+    fof2::test::CopiedDatabase copy;
+    const std::string work = copy.WorkDir().string(), csv = (copy.Root() / "march.csv").string();
+    const auto file = RunProcess(FOF2DB_CLI, {"-C", work, "export", "RO556", "--month", "3", "--hour", "12"});
+    ASSERT_EQ(file.status, 0) << file.err;
+    const auto rows = fof2::test::ReadLines(SplitLines(file.out).at(0));
+    const auto made =
+        RunProcess(FOF2DB_CLI, {"-C", work, "export", "RO556", "--month", "3", "--hour", "12", "--csv", csv});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, csv + "\n");
+    const auto written = fof2::test::ReadLines(csv);
+    ASSERT_EQ(written.size(), rows.size() + 1);
+    EXPECT_EQ(written[0], "date,fof2,ne,f107");
+    EXPECT_EQ(rows[0], "01-03-1979 10.1 1259383 171.6"); // the station's file as it was
+    EXPECT_EQ(written[1], "1979-03-01,10.1,1259383,171.6");
+    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"-C", work, "export", "RO556", "--month", "3", "--hour", "12", "--csv",
+                                      (copy.WorkDir() / "coord.txt").string()})
+                  .status,
+              1); // never over a file of the database
+}
+
 TEST(Cli, InfoByCodeEqualsInfoByIndex)
 {
     const auto byIndex = Cli({"info", "--index", "187"});
