@@ -9,6 +9,7 @@
 #include "store/text_scan.h"
 
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -422,12 +423,16 @@ std::string ToolHelp(HelpLanguage language)
     std::string text = en ? "Usage:\n" : "Использование:\n";
     for (const Command& c : CommandTable())
         text += std::string("  fof2db-cli [-C DIR] ") + c.usage + "\n";
-    text += en ? "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-                 "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n"
-                 "  more: fof2db-cli fit --help.\n"
-               : "FIT OPTIONS (fit, band): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-                 "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n"
-                 "  подробнее: fof2db-cli fit --help.\n";
+    // Every command that takes the fit's options, from the table.
+    std::string fitting;
+    for (const Command& c : CommandTable())
+        if (std::find_if(c.options.begin(), c.options.end(),
+                         [](const char* o) { return o == std::string("--years"); }) != c.options.end())
+            fitting += (fitting.empty() ? "" : ", ") + std::string(c.name);
+    text += "FIT OPTIONS (" + fitting +
+            "): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
+            "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n";
+    text += en ? "  more: fof2db-cli fit --help.\n" : "  подробнее: fof2db-cli fit --help.\n";
     text +=
         en ? "STATION: a station code (regardless of case when that is unambiguous) or --index N (its number in\n"
              "the catalogue, from 0). An option's value may also follow \"=\": --month=3. A command's help:\n"
