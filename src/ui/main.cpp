@@ -163,6 +163,9 @@ public:
     }
 };
 
+// A message of the program itself in the language of its messages.
+const char* Say(const char* ru, const char* en) { return fof2::HelpText{ru, en}.In(fof2::MessageLanguage()); }
+
 // Start-up until the window is first drawn, then the end: the wait of a user
 // who opens the program.
 int FirstPaint(TForm1::OpeningRead opening)
@@ -194,7 +197,8 @@ int Screenshot(const QString& file, const std::string& scene, TForm1::OpeningRea
     QApplication::processEvents(); // so that its first paint is the picture
     const std::string png = PngOf(PictureOf(*shown));
     if (png.empty()) {
-        std::fprintf(stderr, "fof2db: не удалось закодировать снимок окна в PNG\n");
+        std::fprintf(stderr, "fof2db: %s\n",
+                     Say("не удалось закодировать снимок окна в PNG", "could not encode the window's picture as PNG"));
         return 1;
     }
     fof2::WriteFileAtomically(file.toStdString(), png);
@@ -279,7 +283,9 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     form.show();
     std::optional<FigureSize> size = r.size.isEmpty() ? FigureSize{.dpi = r.dpi} : ParseFigureSize(r.size, r.dpi);
     if (!size) {
-        std::fprintf(stderr, "fof2db: --size: ожидается WxHmm, WxHpx, single, one-and-half или double, получено «%s»\n",
+        std::fprintf(stderr,
+                     Say("fof2db: --size: ожидается WxHmm, WxHpx, single, one-and-half или double, получено «%s»\n",
+                         "fof2db: --size: WxHmm, WxHpx, single, one-and-half or double expected, got “%s”\n"),
                      r.size.toUtf8().constData());
         return 2;
     }
@@ -289,7 +295,10 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
         const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
         if (!station) {
-            std::fprintf(stderr, "fof2db: в каталоге нет станции с кодом «%s»\n", r.station.c_str());
+            std::fprintf(stderr,
+                         Say("fof2db: в каталоге нет станции с кодом «%s»\n",
+                             "fof2db: the catalogue has no station with the code “%s”\n"),
+                         r.station.c_str());
             return 1;
         }
         form.SelectStationAsClicked(*station);
@@ -302,7 +311,9 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
         form.ComboBox2->setCurrentIndex(*r.proxy);
     if ((r.step || r.band) && !form.SelectBand(r.step.value_or(form.ComboBox1->currentText().toInt()),
                                                r.band.value_or(form.ListBox4->ItemIndex()))) {
-        std::fprintf(stderr, "fof2db: --band: при шаге %d° есть полосы с 0 по %d\n",
+        std::fprintf(stderr,
+                     Say("fof2db: --band: при шаге %d° есть полосы с 0 по %d\n",
+                         "fof2db: --band: with the step %d° the bands are 0 to %d\n"),
                      form.ComboBox1->currentText().toInt(), form.ListBox4->count() - 1);
         return 1;
     }
@@ -315,8 +326,10 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     if (TModelWindow* model = form.ModelWindow(); model && r.maps && r.scene == "model")
         model->MapsChoice->setCurrentIndex(*r.maps);
     if ((r.scene == "month" || r.scene == "band") && !form.Chart2ShowsFit()) {
-        std::fprintf(stderr, "fof2db: сцена %s не нарисована: регрессия не построена (%s)\n", r.scene.c_str(),
-                     form.Memo1->toPlainText().section('\n', -1).toUtf8().constData());
+        std::fprintf(stderr,
+                     Say("fof2db: сцена %s не нарисована: регрессия не построена (%s)\n",
+                         "fof2db: the scene %s is not drawn: no fit was made (%s)\n"),
+                     r.scene.c_str(), form.Memo1->toPlainText().section('\n', -1).toUtf8().constData());
         return 1;
     }
     if (r.scene == "timeseries" && form.Chart1->Series(0).Count() == 0) {
@@ -341,7 +354,9 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> words(argv + 1, argv + argc);
-    const char* const usage = kUsage.In(fof2::HelpLanguageOf(fof2::HelpLanguageAsked(words)));
+    // The help's language for the messages until the window's is applied.
+    fof2::SetMessageLanguage(fof2::HelpLanguageOf(fof2::HelpLanguageAsked(words)));
+    const char* const usage = kUsage.In(fof2::MessageLanguage());
     if (std::find(words.begin(), words.end(), "--help") != words.end() ||
         words == std::vector<std::string>{"--version"}) {
         std::fputs(words.front() == "--version" ? "fof2db " FOF2DB_VERSION "\n" : usage, stdout);
@@ -467,8 +482,10 @@ int main(int argc, char** argv)
             std::error_code error;
             std::filesystem::current_path(workdir, error);
             if (error) {
-                std::fprintf(stderr, "fof2db: не удалось перейти в папку «%s»: %s\n", workdir.c_str(),
-                             CoreText(fof2::ErrnoReason(error.value())).toUtf8().constData());
+                std::fprintf(stderr,
+                             Say("fof2db: не удалось перейти в папку «%s»: %s\n",
+                                 "fof2db: could not go to the folder “%s”: %s\n"),
+                             workdir.c_str(), fof2::ErrnoReason(error.value()).Said().c_str());
                 return 1;
             }
         }
@@ -494,7 +511,9 @@ int main(int argc, char** argv)
         // Read while the translation and the font configuration are, and the window is built.
         TForm1::OpeningRead opening = TForm1::ReadOpeningInBackground();
         if (!ApplyLanguage(StartLanguage(language)))
-            std::fprintf(stderr, "fof2db: не найден файл перевода: часть текстов останется без перевода\n");
+            std::fprintf(stderr, "fof2db: %s\n",
+                         Say("не найден файл перевода: часть текстов останется без перевода",
+                             "the translation file is missing: some texts stay untranslated"));
         fontConfiguration.Wait(); // read once, before the window's first text
         if (!screenshot.isEmpty())
             return Screenshot(screenshot, scene, std::move(opening));
@@ -520,7 +539,7 @@ int main(int argc, char** argv)
             carried = std::pair{frame.saveGeometry(), frame.Form()->Carry()};
         }
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "fof2db: недостаточно памяти\n");
+        std::fprintf(stderr, "fof2db: %s\n", Say("недостаточно памяти", "out of memory"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fof2db: %s\n", e.what());
     }

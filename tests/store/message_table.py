@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Every message pattern of the core, the CLI and the module's bindings has its
+# Every message pattern of the core, the CLI, the window and the module's bindings has its
 # English in the table of messages, with the same arguments and no Russian
 # letter, and the table holds no pattern the sources no longer use.
 # Usage: message_table.py SOURCE_DIR
@@ -33,7 +33,7 @@ def joined(text, at):
 
 def patterns(root):
     found = set()
-    sources = [p for p in sorted(root.glob("src/**/*.[ch]*")) if "src/ui" not in str(p)]
+    sources = sorted(root.glob("src/**/*.[ch]*"))  # the window's core-style messages too
     for path in sources:
         if path.name == "english_messages.cpp":
             continue
@@ -77,8 +77,7 @@ def main():
     for ru, en in english.items():
         if CYRILLIC.search(en):
             faults.append(f"Russian in the English of: {ru}")
-        if sorted(re.findall(r"%\d", ru)) != sorted(re.findall(r"%\d", en)) and set(re.findall(r"%\d", ru)) != set(
-                re.findall(r"%\d", en)):
+        if set(re.findall(r"%\d", ru)) != set(re.findall(r"%\d", en)):
             faults.append(f"other arguments in the English of: {ru}")
     print("\n".join(faults) or f"{len(used)} patterns, each with its English")
     return 1 if faults else 0
