@@ -7,6 +7,7 @@
 #include "ui/main_frame.h"
 #include "ui/window_error.h"
 
+#include "store/paths.h"
 #include "store/error.h"
 #include "support/fixture.h"
 #include "store/flux_file.h"
@@ -730,6 +731,43 @@ TEST(Window, TheImportDialogAsksBeforeImportingAListingOfAnotherStation)
     }
     EXPECT_EQ(forced, (std::vector<bool>{false, false, true}));
     EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 2"));
+}
+
+// Into a folder that is no database's, the dialog offers a new database there,
+// and with a yes the import goes on into it.
+TEST(Window, TheImportDialogOffersANewDatabase)
+{
+    Database db;
+    const std::filesystem::path inside = db.Root() / "P" / "x";
+    std::filesystem::create_directories(inside);
+    const InDirectory in(inside);
+    std::vector<std::string> made;
+    int runs = 0;
+    TImportDialog dialog(nullptr, [&](const fof2::ImportRequest& request) -> std::vector<std::string> {
+        ++runs;
+        fof2::CheckDatabaseFolder(request.folder);
+        return {"NEW01 2020–2020 лет 1: часов импортировано 20, заменено 0; пропущено: нет"};
+    });
+    dialog.SetMakeDatabase([&](const QString& folder) {
+        made.push_back(folder.toStdString());
+        std::filesystem::current_path(fof2::InitDatabase(folder.toStdString(), fof2::BundledDataDir()));
+    });
+    dialog.Files->addItem("new.csv");
+    dialog.Code->setText("NEW01");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QTimer::singleShot(0, [answer, &inside] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_THAT(box->text().toStdString(),
+                        testing::HasSubstr("Сделать в «" + inside.string() + "» новую базу"));
+            box->button(answer)->click();
+        });
+        dialog.Import();
+    }
+    EXPECT_EQ(runs, 3); // refused, refused and asked again, then into the new database
+    EXPECT_EQ(made, std::vector<std::string>{inside.string()});
+    EXPECT_TRUE(std::filesystem::exists(inside / "home" / "fof2db" / "coord.txt"));
+    EXPECT_THAT(dialog.Status->text().toStdString(), testing::HasSubstr("часов импортировано 20"));
 }
 
 TEST(Window, IndicesImportedFromTheWindowAreTheCommandLines)
