@@ -24,6 +24,7 @@
 #include "store/format.h"
 #include "store/catalogue.h"
 #include "store/flux_file.h"
+#include "store/characteristics.h"
 #include "store/paths.h"
 #include "store/station_load.h"
 #include "store/text_scan.h"
@@ -473,6 +474,12 @@ int Info(Store& store, const Args& args)
         const std::string text = line.Text();
         PrintLine(text == yearList ? ForCaller(args, StationFile(store, station, "fof2.log")) : text);
     });
+    // After the window's lines, the further characteristics the station holds, if any.
+    for (const HeldCharacteristic& held : HeldCharacteristics(store, station)) {
+        const CharacteristicInfo& c = InfoOf(held.id);
+        const std::string name = *c.unit ? std::string(c.name) + ", " + c.unit : std::string(c.name);
+        PrintLine(Message("%1: лет %2, часов %3", {name, held.years, held.hours}).Said());
+    }
     return 0;
 }
 

@@ -87,6 +87,24 @@ TEST(Cli, InfoByCodeEqualsInfoByIndex)
     EXPECT_EQ(Cli({"info", code}).out, byIndex.out);
 }
 
+// info lists the further characteristics a station holds after the window's
+// lines, which stay as they were.
+TEST(Cli, InfoListsTheCharacteristicsHeld)
+{
+    fof2::test::Database db;
+    db.WriteCatalogue({{"AB123", "Somewhere", 10.0f, 50.0f}});
+    db.WriteStation("AB123", {1975}, [](int, int, int, int) { return 5.0f; });
+    const auto before = fof2::test::RunCli({"info", "AB123"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    std::vector<float> foe(365 * 24, 0.0f);
+    foe[12] = 3.1f, foe[13] = 3.2f;
+    std::ofstream(db.StationDir("AB123") / "foe.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(foe.data()), static_cast<std::streamsize>(foe.size() * sizeof(float)));
+    const auto after = fof2::test::RunCli({"info", "AB123"});
+    EXPECT_EQ(after.out, before.out + "foE, MHz: лет 1, часов 2\n");
+    EXPECT_THAT(fof2::test::RunCli({"info", "AB123", "--lang", "en"}).out, HasSubstr("foE, MHz: 1 years, 2 hours\n"));
+}
+
 TEST(Cli, ExitStatus)
 {
     struct Case {

@@ -1,0 +1,90 @@
+// fof2db — GPL-3.0-or-later
+#include "characteristics.h"
+
+#include "calendar.h"
+#include "file_io.h"
+#include "paths.h"
+#include "station_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace fof2 {
+
+const CharacteristicInfo& InfoOf(Characteristic c)
+{
+    return *std::find_if(std::begin(kCharacteristics), std::end(kCharacteristics),
+                         [c](const CharacteristicInfo& info) { return info.id == c; });
+}
+
+std::optional<Characteristic> CharacteristicNamed(std::string_view name)
+{
+    std::string key;
+    for (const char ch : name)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    static const std::pair<const char*, Characteristic> kSpellings[] = {
+        {"muf(3000)f2", Characteristic::MufD},  {"m(d)", Characteristic::MufD}, {"m3f2", Characteristic::M3000F2},
+        {"m(3000)f2", Characteristic::M3000F2}, {"hf", Characteristic::HF},     {"hf2", Characteristic::HF2},
+        {"md", Characteristic::MufD},
+    };
+    for (const auto& [spelling, c] : kSpellings)
+        if (key == spelling)
+            return c;
+    for (const CharacteristicInfo& info : kCharacteristics) {
+        std::string own;
+        for (const char* ch = info.name; *ch; ++ch)
+            own += static_cast<char>(std::tolower(static_cast<unsigned char>(*ch)));
+        if (key == own)
+            return info.id;
+    }
+    return std::nullopt;
+}
+
+bool IsPresentValue(Characteristic c, float value)
+{
+    return c == Characteristic::FoF2 ? IsPresent(value) : value > 0 && !std::isnan(value);
+}
+
+std::optional<std::vector<float>> ReadCharacteristicCube(Store& store, int station, Characteristic c)
+{
+    const auto file = StationFile(store, station, InfoOf(c).file);
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored))
+        return std::nullopt;
+    size_t days = 0;
+    for (int y = 0; y < store.YearCount; ++y)
+        days += static_cast<size_t>(DaysInYear(store.Years[y]));
+    const std::string bytes = ReadWholeFile(file, kMaxCubeBytes);
+    std::vector<float> cube(days * 24, 0.0f);
+    std::memcpy(cube.data(), bytes.data(), std::min(bytes.size(), cube.size() * sizeof(float)));
+    return cube;
+}
+
+std::vector<HeldCharacteristic> HeldCharacteristics(Store& store, int station)
+{
+    std::vector<HeldCharacteristic> held;
+    for (const CharacteristicInfo& info : kCharacteristics) {
+        if (info.id == Characteristic::FoF2)
+            continue; // the station's own cube, which the spec's lines describe
+        const std::optional<std::vector<float>> cube = ReadCharacteristicCube(store, station, info.id);
+        if (!cube)
+            continue;
+        HeldCharacteristic h{.id = info.id};
+        size_t at = 0;
+        for (int y = 0; y < store.YearCount; ++y) {
+            const size_t hours = static_cast<size_t>(DaysInYear(store.Years[y])) * 24;
+            const long inYear =
+                std::count_if(cube->begin() + static_cast<long>(at), cube->begin() + static_cast<long>(at + hours),
+                              [&](float v) { return IsPresentValue(info.id, v); });
+            h.years += inYear > 0, h.hours += inYear;
+            at += hours;
+        }
+        held.push_back(h);
+    }
+    return held;
+}
+
+} // namespace fof2

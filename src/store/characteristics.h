@@ -1,0 +1,55 @@
+// fof2db — GPL-3.0-or-later
+// The characteristics an ionosonde scales, beside foF2: each in a cube of its
+// own in the station's folder, in fof2.dat's layout over fof2.log's years (24
+// little-endian float32 values a day, UT hours, the years in the list's order),
+// read only when an analysis asks for it.
+#pragma once
+#include "sinks.h"
+#include "store.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace fof2 {
+
+enum class Characteristic { FoF2, FoF1, FoE, M3000F2, MufD, HmF2, HF, HF2, FoEs, Fmin };
+
+struct CharacteristicInfo {
+    Characteristic id;
+    const char* name; // the canonical name, as report lines write it
+    const char* file; // the cube in the station's folder
+    const char* unit; // "MHz", "km", or "" (M(3000)F2 has none)
+};
+inline constexpr CharacteristicInfo kCharacteristics[] = {
+    {Characteristic::FoF2, "foF2", "fof2.dat", "MHz"}, {Characteristic::FoF1, "foF1", "fof1.dat", "MHz"},
+    {Characteristic::FoE, "foE", "foe.dat", "MHz"},    {Characteristic::M3000F2, "M3000F2", "m3000f2.dat", ""},
+    {Characteristic::MufD, "MUFD", "mufd.dat", "MHz"}, {Characteristic::HmF2, "hmF2", "hmf2.dat", "km"},
+    {Characteristic::HF, "h'F", "hf.dat", "km"},       {Characteristic::HF2, "h'F2", "hf2.dat", "km"},
+    {Characteristic::FoEs, "foEs", "foes.dat", "MHz"}, {Characteristic::Fmin, "fmin", "fmin.dat", "MHz"},
+};
+const CharacteristicInfo& InfoOf(Characteristic c);
+
+// A characteristic by its name in any case, with the archives' spellings
+// (MUF(3000)F2, M(D), M3F2, M(3000)F2, hF, hF2); none for another name.
+std::optional<Characteristic> CharacteristicNamed(std::string_view name);
+
+// A value present: foF2's rule (above 1.0 MHz) for foF2; for the others above
+// 0 and not NaN (M(3000)F2 is about 3, heights are in km).
+bool IsPresentValue(Characteristic c, float value);
+
+// A further characteristic's cube of a station whose year list is read (the
+// store's Years): one float per hour, the days in the file's order; none when
+// the station has no such file. A file shorter than the year list reads as no
+// value past its end.
+std::optional<std::vector<float>> ReadCharacteristicCube(Store& store, int station, Characteristic c);
+
+// What a station holds of each characteristic: the years with a value and the hours with one.
+struct HeldCharacteristic {
+    Characteristic id;
+    int years = 0;
+    long hours = 0;
+};
+std::vector<HeldCharacteristic> HeldCharacteristics(Store& store, int station);
+
+} // namespace fof2
