@@ -34,21 +34,30 @@ std::string Named(const QString& text, const QRectF& box)
         .toStdString();
 }
 
+const char* const kScenes[] = {"month", "timeseries", "band",  "analysis",     "residuals",
+                               "map",   "trendmap",   "table", "distribution", "model"};
+
+// The scene played in a new window on March at 12 h, drawn; its chart, or null.
+QCustomPlot* PlayedScene(Window& w, const char* scene)
+{
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    QCustomPlot* plot = PlayScene(*w.form, scene).plot;
+    w->RedrawCharts();
+    return plot;
+}
+
 } // namespace
 
 TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
 {
     const CopiedDatabase db;
     const InDirectory in(db.WorkDir());
-    for (const char* scene :
-         {"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap", "table", "distribution", "model"})
+    for (const char* scene : kScenes)
         for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
             Window w;
-            w->ListBox2->SetItemIndex(2);
-            w->ListBox3->SetItemIndex(12);
-            QCustomPlot* plot = PlayScene(*w.form, scene).plot;
+            QCustomPlot* plot = PlayedScene(w, scene);
             ASSERT_NE(plot, nullptr) << scene;
-            w->RedrawCharts();
             const FigureDress dress(plot, logical, {.caption = true, .stats = true});
             const FigureBoxes boxes = dress.Boxes();
             const std::string where = std::string(scene) + " at " + std::to_string(logical.width()) + " px";
@@ -102,14 +111,10 @@ TEST(FigureLayout, VectorFiguresHoldNoImageButTheEarth)
 {
     const CopiedDatabase db;
     const InDirectory in(db.WorkDir());
-    for (const char* scene : {"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap", "table",
-                              "distribution", "model"}) {
+    for (const char* scene : kScenes) {
         Window w;
-        w->ListBox2->SetItemIndex(2);
-        w->ListBox3->SetItemIndex(12);
-        QCustomPlot* plot = PlayScene(*w.form, scene).plot;
+        QCustomPlot* plot = PlayedScene(w, scene);
         ASSERT_NE(plot, nullptr) << scene;
-        w->RedrawCharts();
         const std::string file = std::string(scene) + ".svg";
         SaveFigure(plot, QString::fromStdString(file), {.width = 317, .height = 227, .look = {.caption = true}});
         const bool earth = std::string(scene) == "map" && w->StationMap()->HasEarth();

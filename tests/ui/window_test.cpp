@@ -558,6 +558,19 @@ TEST(Program, AFigureWithoutItsFitFails)
     EXPECT_FALSE(std::filesystem::exists(svg));
 }
 
+namespace {
+// The first station, NEW01, viewed in March at 12 h: its fit's report line ends Memo1.
+void ExpectTheNewStationsMarchNoonFit(Window& w)
+{
+    w->SelectStationAsClicked(0);
+    w->ListBox2->SetItemIndex(2);
+    w->ListBox3->SetItemIndex(12);
+    w->N1->trigger();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+}
+} // namespace
+
 TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
 {
     Database db; // an empty folder: the import makes the base, the program gives it its flux record
@@ -577,12 +590,7 @@ TEST(Window, ABaseMadeByAnImportCanBeFittedAtOnce)
     EXPECT_TRUE(std::filesystem::exists(work / "ap.bin"));
     EXPECT_EQ(fof2::ReadFluxKind(work / "f107.kind"), fof2::FluxKind::Observed);
     EXPECT_THAT(MemoLines(*w.form).join("\n").toStdString(), testing::HasSubstr("взяты f107.bin и ap.bin программы"));
-    w->SelectStationAsClicked(0);
-    w->ListBox2->SetItemIndex(2);
-    w->ListBox3->SetItemIndex(12);
-    w->N1->trigger();
-    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
-    EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+    ExpectTheNewStationsMarchNoonFit(w);
 }
 
 // "Новая база…" makes the layout in the folder chosen and opens it; an import
@@ -611,12 +619,7 @@ TEST(Window, ANewDatabaseIsMadeImportedIntoAndFitted)
     w->ImportStation(request);
     ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
     EXPECT_TRUE(std::filesystem::exists(inside / "base58" / "NEW01" / "fof2.dat"));
-    w->SelectStationAsClicked(0);
-    w->ListBox2->SetItemIndex(2);
-    w->ListBox3->SetItemIndex(12);
-    w->N1->trigger();
-    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
-    EXPECT_THAT(MemoLines(*w.form).last().toStdString(), testing::StartsWith("NEW01 M02 LT12 fof2="));
+    ExpectTheNewStationsMarchNoonFit(w);
     EXPECT_FALSE(std::filesystem::exists(db.Root() / "base58" / "NEW01"));
 }
 
