@@ -50,9 +50,9 @@ std::optional<fs::path> DatabaseWorkingFolder(const fs::path& dir)
     return std::nullopt;
 }
 
-void CheckDatabaseFolder(const fs::path& work)
+fs::path CheckDatabaseFolder(const fs::path& work)
 {
-    const fs::path folder = fs::absolute(work.empty() ? fs::current_path() : work).lexically_normal();
+    fs::path folder = fs::absolute(work.empty() ? fs::current_path() : work).lexically_normal();
     // The layout's own working folder, ROOT/home/fof2db, puts the stations in ROOT/base58.
     const bool ofLayout = folder.filename() == "fof2db" && folder.parent_path().filename() == "home";
     if (!HasCatalogue(folder) && !ofLayout)
@@ -60,6 +60,7 @@ void CheckDatabaseFolder(const fs::path& work)
                                    "«%2», вне её. Новую базу здесь делает «fof2db-cli init %1» (рабочая папка "
                                    "%1/home/fof2db, станции %1/base58)",
                                    {folder.string(), (folder.parent_path().parent_path() / "base58").string()}));
+    return folder;
 }
 
 } // namespace fof2

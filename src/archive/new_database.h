@@ -26,7 +26,7 @@ struct NotADatabase : Fof2Error {
     using Fof2Error::Fof2Error;
 };
 // Throws NotADatabase when the folder ("": the current one) holds no coord.txt
-// and is not the layout's working folder, a ROOT/home/fof2db.
-void CheckDatabaseFolder(const std::filesystem::path& work);
+// and is not the layout's working folder, a ROOT/home/fof2db; else returns it, absolute.
+std::filesystem::path CheckDatabaseFolder(const std::filesystem::path& work);
 
 } // namespace fof2

@@ -58,7 +58,8 @@ void CheckListedStation(const std::filesystem::path& work, const std::string& co
 
 ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
 {
-    CheckDatabaseFolder(request.folder); // before a file is read: nothing is written outside the folder chosen
+    // Before a file is read: nothing is written outside the folder chosen.
+    const std::filesystem::path work = CheckDatabaseFolder(request.folder);
     ReadLog log;
     ImportedHours hours;
     CsvSoundings soundings(hours);
@@ -112,8 +113,6 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
             .Said());
     if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
         report.summary.push_back(scores);
-    const std::filesystem::path work =
-        std::filesystem::absolute(request.folder.empty() ? std::filesystem::current_path() : request.folder);
     report.summary.push_back(
         Message("записано в %1", {StationFolder(work, result.code).lexically_normal().string()}).Said());
     // A new database has no flux record yet: the program's own makes it one that can be fitted.

@@ -130,8 +130,6 @@ Ig12Source SourceNamed(const py::object& name)
     return name.cast<std::string>() == "f107" ? Ig12Source::F107 : Ig12Source::Record;
 }
 
-// The fit the keyword arguments ask for, as the command line's options do; the
-// Python layer has checked their types and ranges.
 // A message of the core's checks with the command line's option names as the
 // keywords Python passes: "--max-ap-prev" is max_ap_prev.
 std::string KeywordsOf(std::string text)
@@ -146,6 +144,8 @@ std::string KeywordsOf(std::string text)
     return text;
 }
 
+// The fit the keyword arguments ask for, as the command line's options do; the
+// Python layer has checked their types and ranges.
 FitRequest RequestOf(const py::dict& o)
 {
     FitRequest r;

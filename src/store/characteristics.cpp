@@ -20,11 +20,19 @@ const CharacteristicInfo& InfoOf(Characteristic c)
                          [c](const CharacteristicInfo& info) { return info.id == c; });
 }
 
+namespace {
+std::string Lower(std::string_view text)
+{
+    std::string lower;
+    for (const char ch : text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower;
+}
+} // namespace
+
 std::optional<Characteristic> CharacteristicNamed(std::string_view name)
 {
-    std::string key;
-    for (const char ch : name)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string key = Lower(name);
     static const std::pair<const char*, Characteristic> kSpellings[] = {
         {"muf(3000)f2", Characteristic::MufD},  {"m(d)", Characteristic::MufD}, {"m3f2", Characteristic::M3000F2},
         {"m(3000)f2", Characteristic::M3000F2}, {"hf", Characteristic::HF},     {"hf2", Characteristic::HF2},
@@ -33,13 +41,9 @@ std::optional<Characteristic> CharacteristicNamed(std::string_view name)
     for (const auto& [spelling, c] : kSpellings)
         if (key == spelling)
             return c;
-    for (const CharacteristicInfo& info : kCharacteristics) {
-        std::string own;
-        for (const char* ch = info.name; *ch; ++ch)
-            own += static_cast<char>(std::tolower(static_cast<unsigned char>(*ch)));
-        if (key == own)
+    for (const CharacteristicInfo& info : kCharacteristics)
+        if (key == Lower(info.name))
             return info.id;
-    }
     return std::nullopt;
 }
 
@@ -68,7 +72,7 @@ std::vector<HeldCharacteristic> HeldCharacteristics(Store& store, int station)
     std::vector<HeldCharacteristic> held;
     for (const CharacteristicInfo& info : kCharacteristics) {
         if (info.id == Characteristic::FoF2)
-            continue; // the station's own cube, which the spec's lines describe
+            continue; // the station's own cube, which the year list already describes
         const std::optional<std::vector<float>> cube = ReadCharacteristicCube(store, station, info.id);
         if (!cube)
             continue;

@@ -334,10 +334,8 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     }
     if (r.scene == "timeseries" && form.Chart1->Series(0).Count() == 0) {
         std::fprintf(stderr, "fof2db: %s\n",
-                     QCoreApplication::translate("Figure", "сцена timeseries не нарисована: у станции нет значений "
-                                                           "за этот месяц и час")
-                         .toUtf8()
-                         .constData());
+                     Say("сцена timeseries не нарисована: у станции нет значений за этот месяц и час",
+                         "the timeseries scene is not drawn: the station has no values for this month and hour"));
         return 1;
     }
     form.RedrawCharts();
@@ -374,10 +372,6 @@ int main(int argc, char** argv)
             return value && *value >= low && *value <= high ? *value : -1;
         };
         bool badNumber = false, figureOptionGiven = false;
-        // A usage message in the help's language.
-        const auto UsageText = [&](const char* ru, const char* en) {
-            return fof2::HelpText{ru, en}.In(fof2::HelpLanguageOf(fof2::HelpLanguageAsked(words)));
-        };
         for (int i = 1; i < argc; ++i) {
             const std::string word = argv[i];
             if (word == "--lang" && i + 1 < argc && !language && LanguageNamed(argv[i + 1]))
@@ -463,8 +457,7 @@ int main(int argc, char** argv)
         if (!figureAsked && (figureOptionGiven || !figure.selection.empty())) {
             std::fprintf(
                 stderr, "fof2db: %s\n",
-                UsageText(
-                    "--size, --dpi, --font-size, --no-caption, --stats, выбор (--station, --month, "
+                Say("--size, --dpi, --font-size, --no-caption, --stats, выбор (--station, --month, "
                     "--hour, --step, --band, --quantity, --proxy, --maps, --background) и параметры анализа задают "
                     "рисунок: они даются только с --figure",
                     "--size, --dpi, --font-size, --no-caption, --stats, the choice (--station, "
@@ -475,7 +468,7 @@ int main(int argc, char** argv)
         for (const std::string& option : figure.selection)
             if (figureAsked && !OptionsOfScene(scene).count(option)) {
                 std::fprintf(stderr, "fof2db: %s %s %s\n", option.c_str(),
-                             UsageText("не используется сценой", "is not used by the scene"), scene.c_str());
+                             Say("не используется сценой", "is not used by the scene"), scene.c_str());
                 return 2;
             }
         if (!workdir.empty()) {

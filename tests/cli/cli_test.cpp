@@ -310,7 +310,7 @@ TEST(Cli, HelpAndManualPagesAreInOneLanguage)
 }
 
 // Under --lang en no message, note or summary holds a Russian letter, whatever
-// fails; the spec's data lines (info's) are the same bytes in either language.
+// fails; info's station lines are data, the same bytes in either language.
 TEST(Cli, EnglishMessagesHoldNoRussian)
 {
     namespace fs = std::filesystem;
