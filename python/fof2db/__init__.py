@@ -51,7 +51,7 @@ def _locale_language():
 def set_language(language):
     """The language of the messages and errors: "ru" or "en" (by default the
     locale's, as fof2db-cli's). Reports, tables and JSON keys do not change."""
-    _fof2db.set_message_language(language)
+    _fof2db.set_message_language(_choice("language", language, ("ru", "en")))
 
 
 def _say(russian, english):
@@ -261,6 +261,16 @@ _TABLE_UNITS = {"slope": "value per proxy unit", "intercept": "value", "r": "1",
                 "ci95_robust_lo": "value per decade", "ci95_robust_hi": "value per decade", "years": "1"}
 
 
+def _xarray():
+    """xarray, which only the labelled arrays need."""
+    try:
+        import xarray
+    except ImportError as error:
+        raise ImportError(_say("для xarray нужен пакет python3-xarray", "xarray needs the package python3-xarray")) \
+            from error
+    return xarray
+
+
 def _read_text(path):
     with _builtin_open(path, encoding="utf-8") as file:
         return file.read()
@@ -314,7 +324,7 @@ class Station:
         """The hourly foF2 as an xarray Dataset: fof2 (MHz, NaN where there is no
         value) over the dimensions time (the day, UTC) and ut_hour. xarray is
         imported only here."""
-        import xarray
+        xarray = _xarray()
         hourly = self.hourly()
         table = _pd.DataFrame({"time": hourly.index.floor("D").tz_convert(None), "ut_hour": hourly["ut_hour"].to_numpy(),
                                "fof2": hourly["fof2"].to_numpy()}).pivot(index="time", columns="ut_hour", values="fof2")
@@ -395,8 +405,7 @@ class Database:
         The options are the fit's, without month and hour."""
         cells = self._db.table(_station(self._db, station), _options("table", 1, 0, **_unresampled("table", options)))
         if _flag("as_xarray", as_xarray):
-            import xarray
-            data = xarray.Dataset({name: (("month", "local_hour"), values) for name, values in cells.items()},
+            data = _xarray().Dataset({name: (("month", "local_hour"), values) for name, values in cells.items()},
                                   coords={"month": _np.arange(1, 13), "local_hour": _np.arange(24)})
             for name in data.data_vars:
                 data[name].attrs["units"] = _TABLE_UNITS.get(name, "")

@@ -23,6 +23,8 @@ bool HasCatalogue(const fs::path& folder)
 
 fs::path InitDatabase(const fs::path& root, const fs::path& dataDir)
 {
+    if (root.empty()) // not the current folder by accident
+        throw Fof2Error("Не указана папка новой базы");
     const fs::path absolute = fs::absolute(root).lexically_normal();
     if (DatabaseWorkingFolder(absolute))
         throw Fof2Error(Message("В папке «%1» уже есть база: она оставлена как есть", {absolute.string()}));

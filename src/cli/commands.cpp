@@ -591,7 +591,7 @@ void ImportCheck(const Args& args)
 
 void InitCheck(const Args& args)
 {
-    if (args.files.size() != 1)
+    if (args.files.size() != 1 || args.files[0].empty())
         throw UsageError("init: ожидается одна папка DIR");
 }
 

@@ -285,6 +285,7 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
     {"файл защищён от записи", "the file is write-protected"},
     {"%1: лет %2, часов %3", "%1: %2 years, %3 hours"},
+    {"Не указана папка новой базы", "No folder is given for the new database"},
     {"не удалось сохранить изображение", "the image could not be saved"},
     {"%1 %2–%3 лет %4: часов импортировано %5, заменено %6%7%8; пропущено: %9",
      "%1 %2–%3, %4 years: %5 hours imported, %6 replaced%7%8; skipped: %9"},

@@ -350,6 +350,8 @@ def test_a_new_database_is_made_imported_into_and_fitted(tmp_path):
     assert again.station("NEW01").fit(3, 12).n == 20
     with pytest.raises(fof2db.Error, match="уже есть база"):
         fof2db.create(tmp_path / "new")
+    with pytest.raises(fof2db.Error, match="Не указана папка"):
+        fof2db.create("")
 
 
 def test_english_messages_hold_no_russian(tmp_path, db):
