@@ -225,7 +225,7 @@ TEST(ImportIntoNothing, InitMakesADatabaseThatImportsAndFits)
     EXPECT_TRUE(fs::exists(work / "f107.bin") && fs::exists(work / "ap.bin") && fs::exists(work / "f107.kind"));
     EXPECT_TRUE(fs::is_directory(inside / "base58"));
     EXPECT_EQ(RunProcess(FOF2DB_CLI, {"init", inside.string()}).status, 1); // a database is never made over
-    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"init", ""}).status, 2); // nor in the current folder by accident
+    EXPECT_EQ(RunProcess(FOF2DB_CLI, {"init", ""}).status, 2);              // nor in the current folder by accident
     // -C takes the root or the working folder alike.
     const auto imported = RunProcess(FOF2DB_CLI, {"-C", inside.string(), "import", "NEW01", (root / "new.csv").string(),
                                                   "--name", "Somewhere", "--lon", "0", "--lat", "20"});
