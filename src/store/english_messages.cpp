@@ -285,6 +285,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
     {"файл защищён от записи", "the file is write-protected"},
     {"%1: лет %2, часов %3", "%1: %2 years, %3 hours"},
+    {"рисунок: надписи не оставляют места графику (%1 × %2 точек): возьмите шрифт мельче или рисунок больше",
+     "figure: the texts leave the plot no room (%1 × %2 pixels): take smaller text or a larger figure"},
     {"Не указана папка новой базы", "No folder is given for the new database"},
     {"не удалось сохранить изображение", "the image could not be saved"},
     {"%1 %2–%3 лет %4: часов импортировано %5, заменено %6%7%8; пропущено: %9",

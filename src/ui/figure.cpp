@@ -156,6 +156,7 @@ std::optional<QByteArray> RasterFormatOf(const QString& suffix)
 
 constexpr double kMostPageMm = 5000;  // 5 m: no journal's page, and no printer's
 constexpr double kMostPixels = 100e6; // 100 megapixels: 400 MB of image in memory
+constexpr int kLeastPlotPixels = 40;  // some 10 mm of plot a side at the screen's 96 dpi
 
 // Refuses what cannot be written: an unknown suffix, a format this Qt lacks, a
 // page or an image past the limits.
@@ -218,6 +219,13 @@ void SaveFigure(const std::vector<QCustomPlot*>& panels, const QString& file, Fi
         if (vector)
             markers.push_back(std::make_unique<VectorMarkers>(panel));
     }
+    // Texts too large for the page leave the plot no room: no figure rather than a misleading one.
+    for (QCustomPlot* panel : panels)
+        if (const QCPAxisRect* rect = panel->axisRect();
+            rect && (rect->rect().width() < kLeastPlotPixels || rect->rect().height() < kLeastPlotPixels))
+            throw fof2::Fof2Error(fof2::Message("рисунок: надписи не оставляют места графику (%1 × %2 точек): "
+                                                "возьмите шрифт мельче или рисунок больше",
+                                                {rect->rect().width(), rect->rect().height()}));
     const QString caption = dresses.front()->Title();
     fof2::WriteThroughTemporary(file.toStdString(), [&](const std::string& temporary) {
         const QString path = QString::fromStdString(temporary);

@@ -438,7 +438,7 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
                band = folder / "band.svg", column = folder / "column.png", residuals = folder / "residuals.svg",
                other = folder / "other.png", series = folder / "series.svg", model = folder / "model.svg",
                stats = folder / "stats.svg", prev = folder / "prev.svg", english = folder / "english.svg",
-               earth = folder / "earth.pdf", plain = folder / "plain.svg";
+               earth = folder / "earth.pdf", plain = folder / "plain.svg", cramped = folder / "cramped.png";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -481,6 +481,8 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", other.string(), "--scene", "analysis", "--stats"}, 2},
         {{"--figure", other.string(), "--scene", "timeseries", "--stats"}, 2},
         {{"--figure", other.string(), "--scene", "month", "--font-size", "30"}, 2},
+        // Texts that leave the plot no room make no figure.
+        {{"--figure", cramped.string(), "--scene", "month", "--size", "single", "--font-size", "24", "--stats"}, 1},
         {{"--figure", other.string(), "--scene", "month", "--max-ap-prev", "20"}, 2},
         {{"--lang", "en", "--figure", english.string(), "--scene", "timeseries"}, 0},
         {{"--figure", earth.string(), "--scene", "map", "--size", "single", "--dpi", "300"}, 0},
@@ -518,6 +520,7 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
     EXPECT_GT(ground.captured(1).toInt(), 600);
     EXPECT_LE(ground.captured(1).toInt(), 2048);
     EXPECT_THAT(ReadFile(plain), testing::Not(testing::HasSubstr("<image")));
+    EXPECT_FALSE(std::filesystem::exists(cramped));
     EXPECT_THAT(ReadFile(plain), testing::HasSubstr("по числу лет с данными"));
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.size(), QSize(1890, 1181));
