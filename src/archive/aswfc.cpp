@@ -29,6 +29,27 @@ constexpr AswfcStation kStations[] = {
 };
 constexpr int kMacquarie = 4072; // its records of 1950–1958 are in local time, not UT
 
+// The URSI parameter codes the database holds, with the unit of their fields
+// (URSI Handbook of Ionogram Interpretation and Reduction, UAG-23).
+struct ParameterCode {
+    const char* code;
+    Characteristic id;
+    float per; // fields per unit of the characteristic
+};
+constexpr ParameterCode kParameterCodes[] = {
+    {"00", Characteristic::FoF2, 10}, {"03", Characteristic::M3000F2, 100}, {"04", Characteristic::HF2, 1},
+    {"07", Characteristic::MufD, 10}, {"10", Characteristic::FoF1, 100},    {"16", Characteristic::HF, 1},
+    {"20", Characteristic::FoE, 100}, {"30", Characteristic::FoEs, 10},     {"42", Characteristic::Fmin, 10},
+};
+
+const ParameterCode* ParameterOf(std::string_view code)
+{
+    for (const ParameterCode& p : kParameterCodes)
+        if (code == p.code)
+            return &p;
+    return nullptr;
+}
+
 // A field of digits alone; the fields are at most six wide, so any fits an int.
 std::optional<int> Number(std::string_view digits)
 {
@@ -53,31 +74,35 @@ void Record(long number, std::string_view line, const std::string& file, bool ke
             file, number,
             Message("запись другой станции (%1, а не %2)", {Format("%04d", *stationNumber), Format("%04d", *station)}));
     station = *stationNumber;
-    if (line.substr(4, 2) != "00")
-        return log.Skip("других параметров (не foF2), записей");
+    const ParameterCode* parameter = ParameterOf(line.substr(4, 2));
+    if (!parameter)
+        return log.Skip("записей параметров, которых база не хранит");
     const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;
     const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
     if (!IsGregorianDate(year, month, day))
         return log.Reject(file, number, Message("нет такой даты: %1", {Format("%04d-%02d-%02d", year, month, day)}));
     if (*stationNumber == kMacquarie && year <= 1958)
         return log.Skip("записей Macquarie Is 1950–1958 в местном времени");
+    ImportedSeries& series = hours.Of(parameter->id);
     for (int h = 0; h < 24; ++h) {
         const std::string_view field = line.substr(12 + 5 * static_cast<size_t>(h), 5);
         const std::string_view digits = field.substr(1, 3);
-        const auto tenths = Number(
+        const auto units = Number(
             digits.substr(digits.find_first_not_of(' ') == std::string_view::npos ? 3 : digits.find_first_not_of(' ')));
-        if (!tenths)
+        if (!units)
             continue; // no value
         if (std::isalpha(static_cast<unsigned char>(field[0])) && !keepQualified) {
             log.Skip("значений с оговоркой (буква Q)");
             continue;
         }
-        const float value = static_cast<float>(*tenths) / 10.0f;
-        if (!(value > 1.0f)) {
-            log.Skip("значений не выше 1 МГц");
+        const float value = static_cast<float>(*units) / parameter->per;
+        if (!IsPresentValue(parameter->id, value)) {
+            log.Skip(parameter->id == Characteristic::FoF2
+                         ? Message("значений не выше 1 МГц")
+                         : Message("нулевых значений %1", {InfoOf(parameter->id).name}));
             continue;
         }
-        hours.Set(year, month - 1, day - 1, h, value);
+        series.Set(year, month - 1, day - 1, h, value);
     }
 }
 

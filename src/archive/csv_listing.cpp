@@ -222,30 +222,25 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
     }
 }
 
-// The two fields of a record that are read, and how many fields it has as far
-// as they were looked at.
-struct RecordFields {
-    std::string_view value, score;
-    size_t count = 1; // with the time stamp
-};
-
 // The fields of a record whose time stamp, its first field (0), ends at stampEnd:
-// those numbered valueField and scoreField (0: none), in one pass. The fields
+// those numbered in `wanted` (0: none) into `into`, in one pass. The fields
 // after them are counted only in a ','-separated listing, where a decimal comma
-// would make one more.
-RecordFields ReadRecord(std::string_view line, char separator, size_t stampEnd, size_t valueField, size_t scoreField)
+// would make one more. Returns how many fields it has as far as they were
+// looked at, with the time stamp.
+size_t ReadRecord(std::string_view line, char separator, size_t stampEnd, const std::vector<size_t>& wanted,
+                  std::vector<std::string_view>& into)
 {
-    RecordFields record;
-    const size_t last = separator == ',' ? SIZE_MAX : std::max(valueField, scoreField);
+    size_t count = 1;
+    std::fill(into.begin(), into.end(), std::string_view());
+    const size_t last = separator == ',' ? SIZE_MAX : *std::max_element(wanted.begin(), wanted.end());
     if (stampEnd < line.size())
         ForEachField(line.substr(stampEnd + (separator != ' ')), separator, [&](std::string_view field) {
-            if (record.count == valueField)
-                record.value = field;
-            if (record.count == scoreField)
-                record.score = field;
-            return record.count++ < last;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                if (wanted[i] == count)
+                    into[i] = field;
+            return count++ < last;
         });
-    return record;
+    return count;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -267,18 +262,22 @@ std::optional<ListedStation> ParseLocation(std::string_view comment)
     std::vector<std::string_view> words;
     std::string_view rest = comment.substr(at + 9);
     while (!rest.empty()) {
-        const size_t start = rest.find_first_not_of(" \t,");
+        const size_t start = rest.find_first_not_of(" \t,()");
         if (start == std::string_view::npos)
             break;
         rest.remove_prefix(start);
-        const size_t stop = std::min(rest.find_first_of(" \t,"), rest.size());
+        const size_t stop = std::min(rest.find_first_of(" \t,()"), rest.size());
         words.push_back(rest.substr(0, stop));
         rest.remove_prefix(stop);
     }
     std::optional<float> latitude, longitude;
     ListedStation station;
+    const auto isHemisphere = [](std::string_view w) { return w.size() == 1 && std::strchr("NSEW", w[0]); };
     for (size_t i = 0; i < words.size(); ++i) {
-        const std::string_view w = words[i];
+        std::string_view w = words[i];
+        std::string joined; // "38.0 N", as Version 1.1 writes it: "GEO ( 38.0 N 23.5 E )"
+        if (i + 1 < words.size() && isHemisphere(words[i + 1]))
+            w = joined = std::string(w) + std::string(words[++i]);
         float degrees = 0;
         const char hemisphere = w.empty() ? '\0' : w.back();
         if (std::strchr("NSEW", hemisphere) && hemisphere != '\0' && w.size() > 1 &&
@@ -317,7 +316,7 @@ std::string ColumnList(const std::vector<std::string>& names)
 } // namespace
 
 struct CsvSoundings::Year {
-    ImportedYear& hours;          // where the values go
+    ImportedYear& hours;          // where one characteristic's values of the year go
     int32_t offset[12][31][24]{}; // µs from the full hour of the sounding taken, negative before it
     // 0: no sounding of a listing; 1 + its score's band; kBands + 1: a sounding without a score.
     uint8_t taken[12][31][24]{};
@@ -330,15 +329,21 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
 {
     std::vector<std::string> header; // the names of the columns, as far as known
     bool headerLine = false, records = false;
-    char separator = 0;                    // told by the first line that is no comment
-    size_t valueField = 0, scoreField = 0; // fields of the value and the score; 0: none (the stamp's field)
-    std::vector<std::string_view> fields;
+    char separator = 0; // told by the first line that is no comment
+    // The characteristics read and their fields; the wanted fields are theirs, then the score's (0: none).
+    struct Column {
+        Characteristic id;
+        int lastYear = -1;    // the year of the last sounding taken,
+        Year* held = nullptr; // and its hours
+    };
+    std::vector<Column> columns;
+    std::vector<size_t> wanted;
+    std::vector<std::string_view> fields, read;
+    std::vector<float> values;
     std::string lastComment;
     // Soundings passed over, counted here and told to the log at the end: far
-    // from the hour, without a value, not above 1 MHz, below the least score.
+    // from the hour, without a foF2 value, foF2 not above 1 MHz, below the least score.
     long far = 0, empty = 0, low = 0, lowScore = 0;
-    int lastYear = -1;    // the year of the last sounding taken,
-    Year* held = nullptr; // and its hours
 
     const auto resolveColumns = [&] {
         if (!headerLine && !lastComment.empty()) {
@@ -349,21 +354,38 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             SplitFields(names, separator, named);
             header.assign(named.begin(), named.end());
         }
-        for (size_t i = 1; i < header.size(); ++i) {
-            if (SameName(header[i], "foF2") && !valueField)
-                valueField = i;
-            if (SameName(header[i], "CS") && !scoreField)
-                scoreField = i;
+        size_t scoreField = 0;
+        std::vector<std::string> unheld;
+        for (size_t i = 1; i < header.size() && !options.column; ++i) {
+            const std::optional<Characteristic> c = CharacteristicNamed(header[i]);
+            if (c && std::none_of(columns.begin(), columns.end(), [&](const Column& k) { return k.id == *c; })) {
+                columns.push_back({*c});
+                wanted.push_back(i);
+            } else if (SameName(header[i], "CS")) {
+                scoreField = scoreField ? scoreField : i;
+            } else if (!c && !SameName(header[i], "QD")) {
+                unheld.push_back(header[i]);
+            }
         }
-        if (options.column)
-            valueField = static_cast<size_t>(*options.column - 1);
-        else if (!valueField)
+        if (options.column) {
+            columns.push_back({Characteristic::FoF2});
+            wanted.push_back(static_cast<size_t>(*options.column - 1));
+            for (size_t i = 1; i < header.size(); ++i)
+                if (SameName(header[i], "CS") && !scoreField)
+                    scoreField = i;
+        } else if (columns.empty()) {
             throw Fof2Error(
                 header.empty()
                     ? Message("В списке «%1» нет строки с названиями столбцов: укажите столбец foF2 (--column N)",
                               {file})
                     : Message("В списке «%1» нет столбца foF2; столбцы: %2; укажите столбец foF2 (--column N)",
                               {file, ColumnList(header)}));
+        } else if (columns.size() > 1 && !unheld.empty()) {
+            log.Note(Message("%1: столбцы, которых база не хранит, не прочитаны: %2", {file, ColumnList(unheld)}));
+        }
+        wanted.push_back(scoreField);
+        read.resize(wanted.size());
+        values.resize(columns.size());
         scored_ = scored_ || scoreField != 0;
     };
 
@@ -412,37 +434,50 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
                 Message("нет такой даты: %1", {Format("%04d-%02d-%02d", stamp->year, stamp->month, stamp->day)}));
             return true;
         }
-        const RecordFields record = ReadRecord(line, separator, stamp->end, valueField, scoreField);
-        if (header.size() > 1 && record.count > header.size()) {
+        const size_t count = ReadRecord(line, separator, stamp->end, wanted, read);
+        if (header.size() > 1 && count > header.size()) {
             log.Reject(file, number,
                        Message("полей %1, а столбцов в заголовке %2 (десятичная запятая в списке через запятую?)",
-                               {record.count, header.size()}));
+                               {count, header.size()}));
             return true;
         }
-        if (valueField >= record.count) {
-            log.Reject(file, number, Message("нет столбца %1 (столбцов %2)", {valueField + 1, record.count}));
+        if (columns.size() == 1 && wanted[0] >= count) {
+            log.Reject(file, number, Message("нет столбца %1 (столбцов %2)", {wanted[0] + 1, count}));
             return true;
         }
         int score = kNoScore;
-        if (scoreField) {
-            score = ParseScore(record.score); // unknown when the record has no such field
+        if (wanted.back()) {
+            score = ParseScore(read.back()); // unknown when the record has no such field
             if (score != kManual && score < options.minCs) {
                 ++lowScore;
                 return true;
             }
         }
-        float value = 0;
-        switch (ReadNumberField(record.value, separator == ';', value)) {
-        case NumberField::Missing: ++empty; return true;
-        case NumberField::Bad:
-            log.Reject(file, number, Message("значение foF2 «%1» не число", {record.value.substr(0, 40)}));
-            return true;
-        case NumberField::Value: break;
+        bool any = false;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const bool fof2 = columns[c].id == Characteristic::FoF2;
+            float& value = values[c];
+            switch (ReadNumberField(read[c], separator == ';', value)) {
+            case NumberField::Missing:
+                empty += fof2;
+                value = NAN;
+                continue;
+            case NumberField::Bad:
+                log.Reject(file, number,
+                           Message("значение %1 «%2» не число", {InfoOf(columns[c].id).name, read[c].substr(0, 40)}));
+                value = NAN;
+                continue;
+            case NumberField::Value: break;
+            }
+            if (!IsPresentValue(columns[c].id, value)) {
+                low += fof2;
+                value = NAN;
+                continue;
+            }
+            any = true;
         }
-        if (!(value > 1.0f)) {
-            ++low;
+        if (!any)
             return true;
-        }
         int year = stamp->year, month = stamp->month, day = stamp->day;
         if (hour == 24 && year == kLatestYear && month == 12 && day == 31) { // no year after it is kept
             log.Reject(file, number,
@@ -459,37 +494,10 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             else
                 ++year, month = 1, day = 1;
         }
-        if (year != lastYear) {
-            auto it = years_.find(year);
-            if (it == years_.end())
-                it = years_.emplace(year, std::unique_ptr<Year>(new Year{hours_.Year(year)})).first; // in place
-            lastYear = year, held = it->second.get();
-        }
-        Year& y = *held;
-        const int m = month - 1, d = day - 1;
-        const auto here = static_cast<int32_t>(offset);
-        const int32_t before = y.offset[m][d][hour];
-        uint8_t& taken = y.taken[m][d][hour];
-        bool same = false; // the same time stamp as the sounding the hour holds
-        if (taken) {
-            same = here == before;
-            const bool nearer =
-                std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
-            if (!same && !nearer)
-                return true;
-            if (taken <= std::size(kBands))
-                --taken_[taken - 1];
-        }
-        ImportedYear& into = y.hours;
-        // Given again: the same time stamp, or an hour another file gave.
-        hours_.duplicates += into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !taken);
-        into.value[m][d][hour] = value;
-        into.given[m][d][hour] = true;
-        y.offset[m][d][hour] = here;
-        const std::optional<size_t> band = BandOf(score);
-        taken = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);
-        if (band)
-            ++taken_[*band];
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (!std::isnan(values[c]))
+                Take(columns[c].id, {year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), score, values[c],
+                     columns[c].lastYear, columns[c].held);
         return true;
     }));
     for (const auto& [count, kind] : {std::pair{far, Message("измерений дальше 7,5 минуты от начала часа")},
@@ -499,6 +507,42 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         if (count)
             log.Skip(kind, count);
     log.EndFile(file);
+}
+
+void CsvSoundings::Take(Characteristic c, HourOf at, int32_t here, int score, float value, int& lastYear, Year*& held)
+{
+    const bool fof2 = c == Characteristic::FoF2;
+    ImportedSeries& series = hours_.Of(c);
+    if (at.year != lastYear) {
+        const std::pair key{static_cast<int>(c), at.year};
+        auto it = years_.find(key);
+        if (it == years_.end())
+            it = years_.emplace(key, std::unique_ptr<Year>(new Year{series.Year(at.year)})).first; // in place
+        lastYear = at.year, held = it->second.get();
+    }
+    Year& y = *held;
+    const int m = at.month, d = at.day, hour = at.hour;
+    const int32_t before = y.offset[m][d][hour];
+    uint8_t& taken = y.taken[m][d][hour];
+    bool same = false; // the same time stamp as the sounding the hour holds
+    if (taken) {
+        same = here == before;
+        const bool nearer = std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
+        if (!same && !nearer)
+            return;
+        if (fof2 && taken <= std::size(kBands))
+            --taken_[taken - 1];
+    }
+    ImportedYear& into = y.hours;
+    // Given again: the same time stamp, or an hour another file gave.
+    series.duplicates += into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !taken);
+    into.value[m][d][hour] = value;
+    into.given[m][d][hour] = true;
+    y.offset[m][d][hour] = here;
+    const std::optional<size_t> band = BandOf(score);
+    taken = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);
+    if (fof2 && band)
+        ++taken_[*band];
 }
 
 std::string CsvSoundings::ScoreSummary() const

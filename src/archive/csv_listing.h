@@ -11,8 +11,10 @@
 //   # CS is Autoscaling Confidence Score (from 0 to 100, 999 if manual scaling, -1 if unknown)
 //   #Time                     CS   foF2 QD
 //   2019-12-30T09:00:05.000Z  0  17.200 //
-// The value is the column named foF2 (in any case); a column named CS is the
-// sounding's confidence score. A missing value is "---" or an empty field.
+// Every column that names a characteristic (foF2, foF1, foE, MUFD, MD, hmF2,
+// h'F, h'F2 …, in any case) goes to its own series, each sampled by the hour on
+// its own; a column named CS is the sounding's confidence score. A missing
+// value is "---" or an empty field. With a column given, that column is foF2's alone.
 #pragma once
 #include "archive_file.h"
 #include "database_writer.h"
@@ -42,8 +44,8 @@ struct ListedStation {
 std::optional<ListedStation> StationNamedIn(const std::filesystem::path& file);
 
 // The soundings of several files, put into the hours as they are read: each UT
-// hour gets the one nearest to it among those that pass the score and value
-// checks, within ±7.5 minutes of the full hour, the earlier on a tie, the later
+// hour of each characteristic gets the one nearest to it among those that pass
+// the score and value checks, within ±7.5 minutes of the full hour, the earlier on a tie, the later
 // in file order for the same time stamp (counted as a duplicate when its value
 // differs). An hour that another file gave before takes a sounding after it.
 // Hours without such a sounding stay missing.
@@ -59,15 +61,22 @@ public:
     void Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log);
 
     const std::optional<ListedStation>& Station() const { return station_; }
-    // "CS 999: N, 90–100: N, 50–89: N, 1–49: N, 0: N, −1: N" over the soundings
+    // "CS 999: N, 90–100: N, 50–89: N, 1–49: N, 0: N, −1: N" over the foF2 soundings
     // taken, and the count with CS 0 among them; empty when no listing had scores.
     std::string ScoreSummary() const;
     long TakenWithScoreZero() const;
 
 private:
     struct Year;
+    struct HourOf {
+        int year, month, day, hour; // month and day from 0
+    };
+    // A sounding's value of characteristic c for the hour, when it is nearer the
+    // full hour than the one the hour holds; lastYear and held keep the column's year.
+    void Take(Characteristic c, HourOf at, int32_t offset, int score, float value, int& lastYear, Year*& held);
     ImportedHours& hours_;
-    std::map<int, std::unique_ptr<Year>> years_; // how near each hour's sounding is, and its score
+    // How near each hour's sounding is, and its score, by characteristic and year.
+    std::map<std::pair<int, int>, std::unique_ptr<Year>> years_;
     std::optional<ListedStation> station_;
     bool scored_ = false;
     std::array<long, 6> taken_{}; // the hours held, by band of their score

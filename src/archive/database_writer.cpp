@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -50,9 +51,16 @@ static fs::path Made(fs::path folder)
 
 HeldStationFolder::HeldStationFolder(fs::path station) : folder(Made(std::move(station))), lock_(folder / kLockName) { }
 
-void WriteStationFiles(const HeldStationFolder& station, std::string_view yearList, std::string_view cube)
+void WriteStationFiles(const HeldStationFolder& station, std::string_view yearList, std::string_view cube,
+                       const std::vector<CharacteristicCube>& further)
 {
-    WriteFilesAtomically({{station.folder / "fof2.dat", cube}, {station.folder / "fof2.log", yearList}});
+    std::vector<FileContent> files;
+    files.reserve(further.size() + 2);
+    for (const CharacteristicCube& c : further)
+        files.push_back({station.folder / InfoOf(c.id).file, c.bytes});
+    files.push_back({station.folder / "fof2.dat", cube});
+    files.push_back({station.folder / "fof2.log", yearList});
+    WriteFilesAtomically(files);
 }
 
 void WriteStationOfValues(const fs::path& work, const std::string& code, const std::vector<int>& years,
@@ -125,6 +133,49 @@ struct StationYear {
     bool touched = false;
 };
 
+// A cube of the station's years afterwards, the first `keptHours` read from the
+// file as far as it holds whole days; the rest no value.
+std::vector<float> KeptCube(const fs::path& file, size_t hours, size_t keptHours)
+{
+    std::vector<float> cube(hours, 0.0f);
+    const size_t keptBytes = keptHours * sizeof(float);
+    if (keptBytes > 0 && fs::exists(file)) {
+        const uint64_t reached = ReadFileRanges(file, {{0, keptBytes, cube.data()}}, kMaxCubeBytes);
+        if (reached < keptBytes) // a day cut short is no day
+            std::fill(cube.begin() + static_cast<long>(reached / 96 * 24), cube.begin() + static_cast<long>(keptHours),
+                      0.0f);
+    }
+    return cube;
+}
+
+// Puts one characteristic's imported hours into its cube; marks the years touched.
+SeriesImport PutHours(const ImportedSeries& series, Characteristic c, std::vector<StationYear>& years,
+                      std::vector<float>& cube)
+{
+    SeriesImport done;
+    for (const auto& [year, imported] : series.years) {
+        StationYear& y = *std::find_if(years.begin(), years.end(),
+                                       [year = year](const StationYear& s) { return s.line.year == year; });
+        float* day = cube.data() + y.first; // the cube's hours of the day walked
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d, day += 24)
+                for (int h = 0; h < 24; ++h) {
+                    if (!imported.given[m][d][h])
+                        continue;
+                    done.replaced += IsPresentValue(c, day[h]);
+                    day[h] = imported.value[m][d][h];
+                    ++done.imported;
+                    y.touched = true;
+                }
+    }
+    return done;
+}
+
+std::string_view Bytes(const std::vector<float>& cube)
+{
+    return {reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float)};
+}
+
 std::string Record(const std::string& code, const NewStation& s)
 {
     std::string name = s.name;
@@ -185,11 +236,15 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
         throw Fof2Error(Message("Код станции «%1» не годится для каталога: в нём не должно быть пробелов, и он не "
                                 "длиннее 1000 знаков",
                                 {asked.substr(0, 40)}));
-    StationFolder(work, asked);           // refuses a code that is no plain folder name
-    for (const auto& entry : hours.years) // never a year list that no reader takes, nor a folder made for it
-        if (entry.first < kEarliestYear || entry.first > kLatestYear)
-            throw Fof2Error(
-                Message("Год %1 вне %2…%3: станция %4 не записана", {entry.first, kEarliestYear, kLatestYear, asked}));
+    StationFolder(work, asked);                        // refuses a code that is no plain folder name
+    std::vector<const ImportedSeries*> series{&hours}; // foF2 first, then the further ones
+    for (const auto& [c, further] : hours.further)
+        series.push_back(&further);
+    for (const ImportedSeries* one : series) // never a year list that no reader takes, nor a folder made for it
+        for (const auto& entry : one->years)
+            if (entry.first < kEarliestYear || entry.first > kLatestYear)
+                throw Fof2Error(Message("Год %1 вне %2…%3: станция %4 не записана",
+                                        {entry.first, kEarliestYear, kLatestYear, asked}));
     FolderLock databaseLock(work / kLockName);
     const CatalogueEntry catalogue = CatalogueWith(work, asked, options.station); // refused before anything is written
     const std::string& code = catalogue.code;
@@ -203,46 +258,49 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
         for (const YearLine& line : ReadYearLines(logFile))
             years.push_back({line});
     const size_t kept = years.size();
-    for (const auto& entry : hours.years)
-        if (std::none_of(years.begin(), years.end(), [&](const StationYear& y) { return y.line.year == entry.first; }))
-            years.push_back({{entry.first, 0, 0}});
+    std::set<int> newYears;
+    for (const ImportedSeries* one : series)
+        for (const auto& entry : one->years)
+            if (std::none_of(years.begin(), years.begin() + static_cast<long>(kept),
+                             [&](const StationYear& y) { return y.line.year == entry.first; }))
+                newYears.insert(entry.first);
+    for (const int year : newYears)
+        years.push_back({{year, 0, 0}});
     if (years.size() > static_cast<size_t>(kMaxYears))
         throw Fof2Error(Message("У станции %1 было бы %2 лет, а список лет вмещает %3: ничего не записано",
                                 {code, years.size(), kMaxYears}));
 
-    // One cube for them all, the kept years read into it as far as the file holds whole days.
+    // One cube for them all, the kept years read into it.
     size_t hoursInCube = 0;
     for (StationYear& y : years) {
         y.first = hoursInCube;
         hoursInCube += static_cast<size_t>(DaysInYear(y.line.year)) * 24;
     }
-    std::vector<float> cube(hoursInCube, 0.0f);
-    const size_t keptBytes = (kept == years.size() ? hoursInCube : years[kept].first) * sizeof(float);
-    if (keptBytes > 0 && fs::exists(cubeFile)) {
-        const uint64_t reached = ReadFileRanges(cubeFile, {{0, keptBytes, cube.data()}}, kMaxCubeBytes);
-        if (reached < keptBytes) // a day cut short is no day
-            std::fill(cube.begin() + static_cast<long>(reached / 96 * 24),
-                      cube.begin() + static_cast<long>(keptBytes / 4), 0.0f);
-    }
-
-    // The hours imported.
+    const size_t keptHours = kept == years.size() ? hoursInCube : years[kept].first;
+    std::vector<float> cube = KeptCube(cubeFile, hoursInCube, keptHours);
     StationImportResult result{.code = code};
-    for (const auto& entry : hours.years) {
-        const int year = entry.first;
-        const ImportedYear& imported = entry.second;
-        StationYear& y =
-            *std::find_if(years.begin(), years.end(), [year](const StationYear& s) { return s.line.year == year; });
-        float* day = cube.data() + y.first; // the cube's hours of the day walked
-        for (int m = 0; m < 12; ++m)
-            for (int d = 0; d < DaysInMonth(year, m); ++d, day += 24)
-                for (int h = 0; h < 24; ++h) {
-                    if (!imported.given[m][d][h])
-                        continue;
-                    result.replaced += IsPresent(day[h]);
-                    day[h] = imported.value[m][d][h];
-                    ++result.imported;
-                    y.touched = true;
-                }
+    const SeriesImport fof2 = PutHours(hours, Characteristic::FoF2, years, cube);
+    result.imported = fof2.imported, result.replaced = fof2.replaced;
+
+    // The further cubes: each one imported over the same years; with --replace an
+    // old one not imported holds nothing of the years dropped.
+    std::vector<StationYear> untouched = years; // their year-list counts are foF2's alone
+    std::vector<std::vector<float>> furtherCubes;
+    std::vector<CharacteristicCube> furtherFiles;
+    furtherCubes.reserve(std::size(kCharacteristics));
+    for (const CharacteristicInfo& info : kCharacteristics) {
+        if (info.id == Characteristic::FoF2)
+            continue;
+        const auto imported = hours.further.find(info.id);
+        if (imported != hours.further.end()) {
+            furtherCubes.push_back(KeptCube(folder / info.file, hoursInCube, keptHours));
+            result.further[info.id] = PutHours(imported->second, info.id, untouched, furtherCubes.back());
+        } else if (options.replace && fs::exists(folder / info.file)) {
+            furtherCubes.emplace_back();
+        } else {
+            continue;
+        }
+        furtherFiles.push_back({info.id, Bytes(furtherCubes.back())});
     }
 
     std::string log;
@@ -259,8 +317,7 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
         }
         log += Format("%d %d %d\n", y.line.year, y.line.a, y.line.b);
     }
-    const std::string_view cubeBytes(reinterpret_cast<const char*>(cube.data()), cube.size() * sizeof(float));
-    WriteStationFiles(station, log, cubeBytes);
+    WriteStationFiles(station, log, Bytes(cube), furtherFiles);
     if (catalogue.appended) // the station's files first: a catalogue record never names a station without them
         WriteFileAtomically(work / "coord.txt", *catalogue.appended);
     result.newStation = catalogue.appended.has_value();

@@ -45,10 +45,18 @@ private:
     FolderLock lock_;
 };
 
-// Writes a station's year list (fof2.log) and cube (fof2.dat) as one unit:
-// both temporaries in full, then the cube renamed before the year list, so an
-// interrupted write of new years leaves the old list over a cube that extends it.
-void WriteStationFiles(const HeldStationFolder& station, std::string_view yearList, std::string_view cube);
+// A further characteristic's cube, to be written with the station's files.
+struct CharacteristicCube {
+    Characteristic id;
+    std::string_view bytes;
+};
+
+// Writes a station's year list (fof2.log), its cube (fof2.dat) and the further
+// cubes given as one unit: every temporary in full, then the cubes renamed before
+// the year list, so an interrupted write of new years leaves the old list over
+// cubes that extend it.
+void WriteStationFiles(const HeldStationFolder& station, std::string_view yearList, std::string_view cube,
+                       const std::vector<CharacteristicCube>& further = {});
 
 // A made-up station's files under the working folder work: value(year, month 0–11,
 // day 0–30, UT hour) for every hour of each of the years, in that order, in MHz
@@ -67,11 +75,17 @@ struct StationImport {
     std::optional<NewStation> station; // needed when the code is not in the catalogue
 };
 
+// What was written of one characteristic.
+struct SeriesImport {
+    long imported = 0, replaced = 0; // hours written, and of them hours that held a value
+};
+
 struct StationImportResult {
     std::string code; // as the catalogue has it
     bool newStation = false;
     int firstYear = 0, lastYear = 0, years = 0; // the station's year list after the import
-    long imported = 0, replaced = 0;            // hours written, and of them hours that held a value
+    long imported = 0, replaced = 0;            // foF2's hours written, and of them hours that held a value
+    std::map<Characteristic, SeriesImport> further;
 };
 
 // Writes the hours into station `code` of the database whose working folder is
@@ -86,10 +100,12 @@ struct StationImportResult {
 //     of theirs is imported); new years follow in ascending order. A year line
 //     written is "year days hours": days with a present hour, present hours.
 //   - An imported hour replaces that hour's value; other hours keep theirs.
+//   - A year that only a further characteristic brings is listed with zero
+//     counts, its foF2 zero; each further cube spans the whole year list.
 //   - More than 56 years is refused, and nothing is written.
-// The cube and the year list (also with --replace) are written as one unit:
-// both temporaries in full, then the cube renamed before the year list, so an
-// interrupted import of new years leaves the old list over a cube that extends it.
+//   - With --replace, every characteristic's old years go: a further cube the
+//     import does not bring is written empty.
+// The cubes and the year list are written as one unit (WriteStationFiles).
 StationImportResult ImportStation(const std::filesystem::path& work, const std::string& code,
                                   const ImportedHours& hours, const StationImport& options);
 

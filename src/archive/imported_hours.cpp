@@ -6,7 +6,7 @@
 
 namespace fof2 {
 
-ImportedYear& ImportedHours::Year(int year)
+ImportedYear& ImportedSeries::Year(int year)
 {
     auto it = years.find(year);
     if (it == years.end()) {
@@ -17,14 +17,14 @@ ImportedYear& ImportedHours::Year(int year)
     return it->second;
 }
 
-void ImportedHours::Set(ImportedYear& y, int m, int d, int h, float value)
+void ImportedSeries::Set(ImportedYear& y, int m, int d, int h, float value)
 {
     duplicates += y.given[m][d][h] && y.value[m][d][h] != value;
     y.value[m][d][h] = value;
     y.given[m][d][h] = true;
 }
 
-long ImportedHours::Count() const
+long ImportedSeries::Count() const
 {
     long n = 0;
     for (const auto& [year, y] : years)
@@ -32,6 +32,14 @@ long ImportedHours::Count() const
             for (int d = 0; d < 31; ++d)
                 for (int h = 0; h < 24; ++h)
                     n += y.given[m][d][h];
+    return n;
+}
+
+long ImportedHours::CountAll() const
+{
+    long n = Count();
+    for (const auto& [c, series] : further)
+        n += series.Count();
     return n;
 }
 

@@ -1,7 +1,9 @@
 // fof2db — GPL-3.0-or-later
-// Hourly foF2 read from archive files, by UT date and hour, on its way into a
-// station of the database, and what the reading met besides values.
+// Hourly values read from archive files, by UT date and hour, on their way into
+// a station of the database (foF2, and any further characteristic a file holds),
+// and what the reading met besides values.
 #pragma once
+#include "store/characteristics.h"
 #include "store/message.h"
 
 #include <map>
@@ -11,7 +13,7 @@
 namespace fof2 {
 
 struct ImportedYear {
-    float value[12][31][24]{}; // MHz, [month][day][UT hour]
+    float value[12][31][24]{}; // in the characteristic's unit, [month][day][UT hour]
     bool given[12][31][24]{};
 };
 
@@ -19,7 +21,8 @@ struct ImportedYear {
 // never go into a year list, and memory stays bounded whatever the files say.
 inline constexpr int kMaxReadYears = 100;
 
-struct ImportedHours {
+// The hours read of one characteristic.
+struct ImportedSeries {
     std::map<int, ImportedYear> years; // calendar year → its hours
     long duplicates = 0;               // hours given again with another value
     // A later value of the same hour wins, in file order, and counts as a duplicate.
@@ -27,6 +30,13 @@ struct ImportedHours {
     void Set(ImportedYear& year, int m, int d, int h, float value);
     ImportedYear& Year(int year); // made when new; a Fof2Error past kMaxReadYears years
     long Count() const;
+};
+
+// foF2's hours, and those of the further characteristics the files held.
+struct ImportedHours : ImportedSeries {
+    std::map<Characteristic, ImportedSeries> further;
+    ImportedSeries& Of(Characteristic c) { return c == Characteristic::FoF2 ? *this : further[c]; }
+    long CountAll() const; // of every characteristic
 };
 
 // Values skipped by kind, and the lines refused, for the report.

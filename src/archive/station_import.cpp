@@ -78,7 +78,7 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
             soundings.Read(lines, shown, request.listing, log);
     }
     ImportReport report{.rejected = log.Rejected()};
-    if (hours.Count() == 0) {
+    if (hours.CountAll() == 0) {
         std::string rejected;
         for (const std::string& line : report.rejected)
             rejected += "\n" + line;
@@ -101,16 +101,23 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
         if (const AswfcStation* known = FindAswfcStation(*aswfcStation))
             options.station = NewStation{known->name, known->longitude, known->latitude};
     const StationImportResult result = ImportStation(request.folder, code, hours, options);
-    const long duplicates = hours.duplicates;
     const Message none = Message::Verbatim("");
+    const auto duplicatesNote = [&](long duplicates) {
+        return duplicates ? Message("; повторов того же часа с другим значением %1 (взято последнее)", {duplicates})
+                          : none;
+    };
     report.summary.push_back(
         Message("%1 %2–%3 лет %4: часов импортировано %5, заменено %6%7%8; пропущено: %9",
                 {result.code, result.firstYear, result.lastYear, result.years, result.imported, result.replaced,
-                 result.newStation ? Message("; станция добавлена в каталог") : none,
-                 duplicates ? Message("; повторов того же часа с другим значением %1 (взято последнее)", {duplicates})
-                            : none,
+                 result.newStation ? Message("; станция добавлена в каталог") : none, duplicatesNote(hours.duplicates),
                  log.SkippedText()})
             .Said());
+    for (const auto& [c, done] : result.further)
+        if (done.imported)
+            report.summary.push_back(
+                Message("%1: часов импортировано %2, заменено %3%4",
+                        {NameWithUnit(c), done.imported, done.replaced, duplicatesNote(hours.further.at(c).duplicates)})
+                    .Said());
     if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
         report.summary.push_back(scores);
     report.summary.push_back(
@@ -121,6 +128,7 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
                                          "(наблюдённый F10.7 и Ap с 1958 года)",
                                          {work.string()})
                                      .Said());
+    report.warnings = log.Notes();
     if (const long zero = soundings.TakenWithScoreZero())
         report.warnings.push_back(Message("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
                                           "достоверности): %1; их отбрасывает --min-cs 1",

@@ -476,9 +476,7 @@ int Info(Store& store, const Args& args)
     });
     // After the window's lines, the further characteristics the station holds, if any.
     for (const HeldCharacteristic& held : HeldCharacteristics(store, station)) {
-        const CharacteristicInfo& c = InfoOf(held.id);
-        const std::string name = *c.unit ? std::string(c.name) + ", " + c.unit : std::string(c.name);
-        PrintLine(Message("%1: лет %2, часов %3", {name, held.years, held.hours}).Said());
+        PrintLine(Message("%1: лет %2, часов %3", {NameWithUnit(held.id), held.years, held.hours}).Said());
     }
     return 0;
 }

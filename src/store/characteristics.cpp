@@ -20,6 +20,12 @@ const CharacteristicInfo& InfoOf(Characteristic c)
                          [c](const CharacteristicInfo& info) { return info.id == c; });
 }
 
+std::string NameWithUnit(Characteristic c)
+{
+    const CharacteristicInfo& info = InfoOf(c);
+    return *info.unit ? std::string(info.name) + ", " + info.unit : std::string(info.name);
+}
+
 namespace {
 std::string Lower(std::string_view text)
 {
@@ -34,9 +40,10 @@ std::optional<Characteristic> CharacteristicNamed(std::string_view name)
 {
     const std::string key = Lower(name);
     static const std::pair<const char*, Characteristic> kSpellings[] = {
-        {"muf(3000)f2", Characteristic::MufD},  {"m(d)", Characteristic::MufD}, {"m3f2", Characteristic::M3000F2},
-        {"m(3000)f2", Characteristic::M3000F2}, {"hf", Characteristic::HF},     {"hf2", Characteristic::HF2},
-        {"md", Characteristic::MufD},
+        {"muf(3000)f2", Characteristic::MufD},  {"m3f2", Characteristic::M3000F2},
+        {"m(3000)f2", Characteristic::M3000F2}, {"m(d)", Characteristic::M3000F2},
+        {"md", Characteristic::M3000F2},        {"hf", Characteristic::HF},
+        {"hf2", Characteristic::HF2},
     };
     for (const auto& [spelling, c] : kSpellings)
         if (key == spelling)

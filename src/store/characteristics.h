@@ -8,6 +8,7 @@
 #include "store.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,12 @@ inline constexpr CharacteristicInfo kCharacteristics[] = {
 };
 const CharacteristicInfo& InfoOf(Characteristic c);
 
+// "foE, MHz", "M3000F2": the name with its unit, as listings label it.
+std::string NameWithUnit(Characteristic c);
+
 // A characteristic by its name in any case, with the archives' spellings
-// (MUF(3000)F2, M(D), M3F2, M(3000)F2, hF, hF2); none for another name.
+// (MUF(3000)F2; M(D) and MD, the M factor MUF(D)/foF2 at
+// D = 3000 km; M3F2, M(3000)F2, hF, hF2); none for another name.
 std::optional<Characteristic> CharacteristicNamed(std::string_view name);
 
 // A value present: foF2's rule (above 1.0 MHz) for foF2; for the others above

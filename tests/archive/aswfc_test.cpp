@@ -116,5 +116,5 @@ TEST_F(Aswfc, BadRecordsAreToldLineByLine)
         }
     }
     EXPECT_THAT(result.out, HasSubstr("часов импортировано 1,"));
-    EXPECT_THAT(result.out, HasSubstr("других параметров (не foF2), записей 1"));
+    EXPECT_THAT(result.out, HasSubstr("записей параметров, которых база не хранит 1"));
 }

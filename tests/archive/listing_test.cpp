@@ -99,13 +99,13 @@ TEST_F(Listing, FastcharColumnsAndDecimalCommas)
     EXPECT_EQ(CubeValue(db, "HO54K", 1, 2), 6.5f);
 }
 
-TEST_F(Listing, ColumnsThatAreNoFoF2AreRefused)
+TEST_F(Listing, ColumnsThatNameNoCharacteristicAreRefused)
 {
-    std::ofstream("cs-only.txt") << "#Time CS foF1 QD\n2019-12-01T00:00:00Z 90 4.4 //\n";
+    std::ofstream("cs-only.txt") << "#Time CS fxI QD\n2019-12-01T00:00:00Z 90 4.4 //\n";
     std::ofstream("bare.csv") << "2019-12-01T00:00,4.4\n";
     const auto named = RunCli({"import", "HO54K", "cs-only.txt"});
     EXPECT_EQ(named.status, 1);
-    EXPECT_THAT(named.err, HasSubstr("нет столбца foF2; столбцы: Time, CS, foF1, QD"));
+    EXPECT_THAT(named.err, HasSubstr("нет столбца foF2; столбцы: Time, CS, fxI, QD"));
     const auto bare = RunCli({"import", "HO54K", "bare.csv"});
     EXPECT_EQ(bare.status, 1);
     EXPECT_THAT(bare.err, HasSubstr("нет строки с названиями столбцов"));
