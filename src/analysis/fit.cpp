@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "fit.h"
+#include "series_load.h"
 #include "fit_curves.h"
 #include "bootstrap.h"
 #include "fit_steps.h"
@@ -165,8 +166,8 @@ void FinishFit(Store& store, const FitRequest& request, const std::string& prefi
     Solve(store, SumsOf(result.pairs), request.proxy, result);
     result.prefix = prefix;
     if (result.outcome == FitResult::Outcome::Made)
-        result.report = ReportLine(prefix, request.month, request.localHour, request.quantity, result.slope,
-                                   result.intercept, request.proxy);
+        result.report = ReportLine(prefix, request.month, request.localHour, SymbolOf(request.quantity, request.series),
+                                   result.slope, result.intercept, request.proxy);
     const CentredSums centred = AddQuality(result);
     if (result.outcome != FitResult::Outcome::Made)
         return;
@@ -253,11 +254,11 @@ std::string ReportHead(const std::string& prefix, int month, int lt)
     return Format("%s M%02d LT%02d", prefix.c_str(), month, lt);
 }
 
-std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept,
-                       Proxy proxy)
+std::string ReportLine(const std::string& prefix, int month, int lt, const std::string& symbol, float slope,
+                       float intercept, Proxy proxy)
 {
-    return Format("%s %s=%f*%s+%f", ReportHead(prefix, month, lt).c_str(), InfoOf(quantity).symbol, slope,
-                  ProxyName(proxy), intercept);
+    return Format("%s %s=%f*%s+%f", ReportHead(prefix, month, lt).c_str(), symbol.c_str(), slope, ProxyName(proxy),
+                  intercept);
 }
 
 // The fit of a station whose data for the request's month are held.
@@ -273,13 +274,13 @@ FitResult Regress(Store& store, const FitRequest& request, const Progress& progr
 {
     if (request.band)
         return RegressLatitudeBand(store, request, progress, note);
-    CheckLoaded(store, request.station);
+    CheckLoadedSeries(store, request.station, request.series);
     return RegressHeldMonth(store, request, progress);
 }
 
 FitResult RegressReadingMonth(Store& store, const FitRequest& request, const Echo& note)
 {
-    LoadStationMonth(store, request.station, request.month, note);
+    LoadSeries(store, request.station, request.month, request.series, note);
     return RegressHeldMonth(store, request);
 }
 

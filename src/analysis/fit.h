@@ -56,6 +56,7 @@ struct FitRequest {
     int month = 0;                  // index 0–11
     int localHour = 0;              // 0–23 as chosen; each station's UT hour follows from its longitude
     Quantity quantity = Quantity::FoF2;
+    Series series;                            // what is read of each station: foF2 unless another is asked for
     Maps maps = Maps::Ursi;                   // of the reference model, for a departure from it
     bool dailyModel = false;                  // the model of each day, between the mid-month maps, not the month's
     Ig12Source ig12Source = Ig12Source::Auto; // the model's driver: the IG12 record or the F10.7 chain
@@ -258,9 +259,9 @@ void ThrowIfNoSolution(const FitResult& fit);
 std::string QualityLine(const FitResult& fit);
 
 // The report's head, "<prefix> M%02d LT%02d", and the whole line after it:
-// "<head> fof2=%f*F107+%f" (or "Ne=", and the proxy's name in place of F107).
+// "<head> fof2=%f*F107+%f" (or "Ne=", "hmF2=" …: the symbol, and the proxy's name in place of F107).
 std::string ReportHead(const std::string& prefix, int month, int lt);
-std::string ReportLine(const std::string& prefix, int month, int lt, Quantity quantity, float slope, float intercept,
-                       Proxy proxy = Proxy::F107);
+std::string ReportLine(const std::string& prefix, int month, int lt, const std::string& symbol, float slope,
+                       float intercept, Proxy proxy = Proxy::F107);
 
 } // namespace fof2

@@ -32,6 +32,14 @@ json FitWarnings(const FitRequest& request, const FitResult& fit)
     return warnings;
 }
 
+// How a derived hmF2 was made; null for a series read as measured.
+json DerivedJson(const Series& s)
+{
+    if (!s.derived)
+        return nullptr;
+    return {{"from", "M3000F2"}, {"hm_formula", NameOf(*s.derived)}, {"foe", s.modelFoE ? "model" : "measured"}};
+}
+
 json FiltersJson(const FitFilters& f)
 {
     return {{"years", f.years ? Pair(f.years->first, f.years->second) : json(nullptr)},
@@ -39,8 +47,6 @@ json FiltersJson(const FitFilters& f)
             {"min_ap", OrNull(f.minAp)},
             {"max_ap_prev", OrNull(f.maxApPrev)}};
 }
-
-const char* QuantityName(Quantity q) { return InfoOf(q).option; }
 
 // The drivers a departure's months took: "ig12 record", "f107 record", or "mixed" where both.
 const char* SourcesName(unsigned sources)
@@ -115,7 +121,9 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
         {"month", request.month + 1},
         {"local_hour", request.localHour},
         {"ut_hour", OrNull(utHour)},
-        {"quantity", QuantityName(request.quantity)},
+        {"quantity", QuantityNameOf(request.quantity, request.series)},
+        {"unit", UnitOf(request.quantity, request.series)},
+        {"derived", DerivedJson(request.series)},
         {"proxy", InfoOf(request.proxy).option},
         {"aggregate", request.aggregate == Aggregate::Daily ? "daily" : "monthly_median"},
         {"filters", FiltersJson(request.filters)},
@@ -203,7 +211,9 @@ std::string TableJson(const std::string& station, const FitRequest& request, con
                                                                           {"error_code", ErrorCodeOf(cells[i])}});
     }
     return Dumped({{"station", station},
-                   {"quantity", QuantityName(request.quantity)},
+                   {"quantity", QuantityNameOf(request.quantity, request.series)},
+                   {"unit", UnitOf(request.quantity, request.series)},
+                   {"derived", DerivedJson(request.series)},
                    {"proxy", InfoOf(request.proxy).option},
                    {"filters", FiltersJson(request.filters)},
                    {"cells", out}});
@@ -247,7 +257,9 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                 {"warnings", m->warnings}};
     json out = {{"month", request.month + 1},
                 {"local_hour", request.localHour},
-                {"quantity", QuantityName(request.quantity)},
+                {"quantity", QuantityNameOf(request.quantity, request.series)},
+                {"unit", UnitOf(request.quantity, request.series)},
+                {"derived", DerivedJson(request.series)},
                 {"proxy", InfoOf(request.proxy).option},
                 {"filters", FiltersJson(request.filters)},
                 {"stations", stations},

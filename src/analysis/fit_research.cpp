@@ -191,10 +191,10 @@ void AddQuadratic(FitResult& fit, const FitRequest& request)
     for (int i = 0; i < 3; ++i)
         q.se[i] = std::sqrt(covC(i, i));
     // The line's report head ("CODE M02 LT12"), then the parabola.
-    const char* symbol = InfoOf(request.quantity).symbol;
+    const std::string symbol = SymbolOf(request.quantity, request.series);
     const std::string head = ReportHead(fit.prefix, request.month, request.localHour);
     const char* name = ProxyName(request.proxy);
-    q.report = Format("%s %s=%e*%s^2+%f*%s+%f", head.c_str(), symbol, q.c2, name, q.c1, name, q.c0);
+    q.report = Format("%s %s=%e*%s^2+%f*%s+%f", head.c_str(), symbol.c_str(), q.c2, name, q.c1, name, q.c0);
     fit.quadratic = q;
 }
 

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "latitude.h"
+#include "series_load.h"
 #include "fit_steps.h"
 
 #include "store/calendar.h"
@@ -69,7 +70,7 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
         if (request.station < 0)
             return;
         try {
-            LoadStationQuietly(store, request.station, note);
+            LoadSeries(store, request.station, -1, request.series, note);
         } catch (const Fof2Error& e) {
             result.reloadError = e.message;
         }
@@ -92,7 +93,7 @@ FitResult RegressLatitudeBand(Store& store, const FitRequest& request, const Pro
                 continue;
             progress(s, store.StationCount);
             try {
-                LoadStationMonth(store, s, request.month, note);
+                LoadSeries(store, s, request.month, request.series, note);
             } catch (const Fof2Error& e) {
                 note(Message("Станция %1 пропущена: %2", {store.StationCode[s], e.message}));
                 continue;

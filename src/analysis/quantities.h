@@ -7,6 +7,7 @@
 // with the month's IG12 from the flux record.
 #pragma once
 #include "model/fof2_maps.h"
+#include "store/characteristics.h"
 
 #include <string>
 
@@ -30,6 +31,20 @@ inline constexpr QuantityInfo kQuantities[] = {
 };
 
 constexpr const QuantityInfo& InfoOf(Quantity q) { return kQuantities[static_cast<int>(q)]; }
+
+// Ne and the departures from the model are foF2's alone: another series takes
+// only the quantity as measured (Quantity::FoF2); otherwise a Fof2Error.
+void CheckSeries(Quantity q, const Series& s);
+
+// The report line's symbol: the quantity's ("fof2", "Ne" …), or the
+// characteristic's name ("hmF2", derived or measured) when another than foF2 is read.
+std::string SymbolOf(Quantity q, const Series& s);
+// The JSON's "quantity" ("fof2", "ne" … or the characteristic's name) and "unit".
+std::string QuantityNameOf(Quantity q, const Series& s);
+const char* UnitOf(Quantity q, const Series& s);
+// What a regression table's files are named after: "fof2_reg", "ne_reg" …, or
+// the series' stem and "_reg" ("hmf2_reg").
+std::string TableStemOf(Quantity q, const Series& s);
 
 // What a departure's file names add, so that one model's files never overwrite
 // another's: "" for the default URSI monthly model, "_ccir" and "_daily" beside.

@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "regression_table.h"
 
+#include "series_load.h"
 #include "fit_steps.h"
 
 #include "store/calendar.h"
@@ -60,12 +61,12 @@ RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& w
                                   const std::function<void(FitResult&)>& eachFit, const Progress& progress,
                                   CellDetail detail)
 {
-    CheckLoaded(store, station);
+    CheckLoadedSeries(store, station, what.series);
     const std::string& code = store.StationCode[station];
     RegressionTable table;
     // Tables against F10.7 keep their names; another index gets its own files,
     // so that one never overwrites the other.
-    const std::string name = code + InfoOf(what.quantity).fileStem + InfoOf(what.proxy).fileSuffix +
+    const std::string name = code + TableStemOf(what.quantity, what.series) + InfoOf(what.proxy).fileSuffix +
                              ModelFileSuffix(what.quantity, what.maps, what.dailyModel);
     table.file = StationFile(store, station, name + ".txt");
     table.statsFile = StationFile(store, station, name + "_stats.txt");
@@ -74,6 +75,7 @@ RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& w
     // The map's trend keeps the pairs' sources; the files alone keep none.
     FitRequest request{.station = station,
                        .quantity = what.quantity,
+                       .series = what.series,
                        .maps = what.maps,
                        .dailyModel = what.dailyModel,
                        .ig12Source = what.ig12Source,

@@ -21,6 +21,7 @@ FitRequest FitRequestOf(const Selection& selection)
             .month = selection.month,
             .localHour = selection.localHour,
             .quantity = selection.quantity,
+            .series = selection.series,
             .maps = selection.maps,
             .dailyModel = selection.dailyModel,
             .ig12Source = selection.ig12Source,

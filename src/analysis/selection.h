@@ -15,6 +15,7 @@ struct Selection {
     bool allMonths = false; // the two "Все" boxes
     bool allHours = false;
     Quantity quantity = Quantity::FoF2;
+    Series series; // the characteristic read (the station is loaded with it)
     Proxy proxy = Proxy::F107;
     Maps maps = Maps::Ursi;  // the reference model's, for a departure from it
     bool dailyModel = false; // the model of each day rather than of its month

@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "station_export.h"
 #include "station_model.h"
+#include "series_load.h"
 
 #include "store/calendar.h"
 #include "store/error.h"
@@ -15,11 +16,12 @@
 namespace fof2 {
 namespace {
 
-// fof2_… for foF2 and Ne, which every row holds; dfof2_… or rfof2_… with the model's suffix for a departure.
+// fof2_… for foF2 and Ne, which every row holds; dfof2_… or rfof2_… with the model's suffix for a
+// departure; hmf2_… and the like for another characteristic.
 std::string FileName(const Selection& s)
 {
     const bool model = InfoOf(s.quantity).fromModel;
-    const std::string stem = model ? InfoOf(s.quantity).option : "fof2";
+    const std::string stem = !s.series.IsFoF2() ? FileStemOf(s.series) : model ? InfoOf(s.quantity).option : "fof2";
     const std::string suffix = ModelFileSuffix(s.quantity, s.maps, s.dailyModel) + ".txt";
     if (s.allMonths)
         return stem + (s.allHours ? "_all" : Format("_t%02d", s.localHour)) + suffix;
@@ -34,7 +36,7 @@ constexpr size_t kPieceBytes = 1 << 20;
 
 StationExport SaveStationData(Store& store, const Selection& selection, const std::optional<std::filesystem::path>& csv)
 {
-    CheckLoaded(store, selection.station);
+    CheckLoadedSeries(store, selection.station, selection.series);
     StationExport result{csv ? *csv : StationFile(store, selection.station, FileName(selection))};
     StreamedFile file(result.file);
     std::string text;
@@ -43,7 +45,13 @@ StationExport SaveStationData(Store& store, const Selection& selection, const st
     if (InfoOf(selection.quantity).fromModel)
         model.emplace(store, selection.station, selection.maps, selection.dailyModel, selection.ig12Source);
     const char separator = csv ? ',' : ' ';
-    if (csv)
+    const bool foF2 = selection.series.IsFoF2();
+    const bool hundredths = selection.series.characteristic == Characteristic::M3000F2 && !selection.series.derived;
+    if (!foF2)
+        text = csv ? Format("date%s,%s,f107\n", selection.allHours ? ",ut_hour" : "", NameOf(selection.series).c_str())
+                   : Format("# DD-MM-YYYY%s %s F10.7\n", selection.allHours ? " UT" : "",
+                            NameWithUnit(selection.series.characteristic).c_str());
+    else if (csv)
         text = Format("date%s,fof2,%s,f107\n", selection.allHours ? ",ut_hour" : "",
                       model ? (std::string("model,") + InfoOf(selection.quantity).option).c_str() : "ne");
     else if (model)
@@ -52,7 +60,9 @@ StationExport SaveStationData(Store& store, const Selection& selection, const st
                       selection.dailyModel ? "daily" : "monthly");
     // Each row is "%02d-%02d-%4d [%02d ]%.1f %.0f %.1f\n" of day, month, year, UT
     // hour, foF2, Ne and the day's F10.7, printed without printf; for a departure
-    // "… %.1f %.3f %.3f %.1f" of foF2, the model, the departure and F10.7.
+    // "… %.1f %.3f %.3f %.1f" of foF2, the model, the departure and F10.7; for
+    // another characteristic "… %.1f %.1f" of its value (M(3000)F2 "%.2f") and F10.7,
+    // under a header line that names it.
     ForEachPresent(store, WalkOf(store, selection, WalkedYears::WithFlux), [&](int y, int m, int d, int h, float v) {
         const int year = store.Years[y];
         double modelValue = 0;
@@ -81,12 +91,15 @@ StationExport SaveStationData(Store& store, const Selection& selection, const st
             AppendTwoDigits(text, h);
             text += separator;
         }
-        AppendFixed1(text, v);
+        if (hundredths)
+            text += Format("%.2f", v);
+        else
+            AppendFixed1(text, v);
         text += separator;
         if (model) {
             text += Format("%.3f%c%.3f%c", modelValue, separator,
                            QuantityValue(selection.quantity, v, &*model, year, m, d, h), separator);
-        } else {
+        } else if (foF2) { // Ne
             AppendFixed0(text, NeOf(v));
             text += separator;
         }

@@ -100,6 +100,8 @@ Args ParseArgs(const std::vector<std::string>& words)
                           : ValueOnlyAfterEquals(*option) ? std::string()
                                                           : next(name));
     }
+    if (args.series.derived && args.hmFormula)
+        args.series.derived = args.hmFormula;
     if (command->station && !command->stationOptional && !args.code && !args.index && !args.all)
         throw UsageError(Message("команда %1 требует станцию (код или --index N)", {args.command}));
     command->check(args);

@@ -39,6 +39,8 @@ struct Args {
     std::optional<int> band;               // --band B
     bool ne = false;                       // --ne: fit Ne instead of foF2
     std::optional<Quantity> quantity;      // --quantity fof2|ne|dfof2|rfof2
+    Series series;                         // --char NAME, --foe measured|model; derived by …
+    std::optional<HmFormula> hmFormula;    // --hm-formula F, for --char hmF2-m3000
     bool allMonths = false;                // --all-months
     bool allHours = false;                 // --all-hours
     bool stats = false;                    // --stats: the fit's quality line after its report

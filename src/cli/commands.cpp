@@ -13,6 +13,7 @@
 #include "archive/station_import.h"
 #include "analysis/latitude.h"
 #include "analysis/regression_table.h"
+#include "analysis/series_load.h"
 #include "model/model_point.h"
 #include "model/solar_driver.h"
 #include "analysis/station_trends.h"
@@ -91,7 +92,7 @@ int PrepareStation(Store& store, const Args& args)
 {
     PrepareFlux(store);
     const int s = StationOf(store, args);
-    LoadStationQuietly(store, s, EchoNote);
+    LoadSeries(store, s, -1, args.series, EchoNote);
     return s;
 }
 
@@ -101,6 +102,7 @@ FitRequest RequestOf(const Args& args)
     return {.month = args.month.value_or(0),
             .localHour = args.hour.value_or(0),
             .quantity = QuantityOf(args),
+            .series = args.series,
             .maps = args.maps,
             .dailyModel = args.dailyModel,
             .ig12Source = args.ig12Source,
@@ -397,7 +399,7 @@ int Table(Store& store, const Args& args)
     for (int s = 0; s < store.StationCount; ++s) {
         PrintNote(Format("[%d/%d] %s", s + 1, store.StationCount, store.StationCode[s].c_str()));
         try {
-            LoadStationQuietly(store, s, EchoNote);
+            LoadSeries(store, s, -1, args.series, EchoNote);
             TableOf(store, s, args);
         } catch (const Fof2Error& e) {
             EchoNote(Message("Станция %1: %2", {store.StationCode[s], e.message}));
@@ -417,6 +419,7 @@ int Export(Store& store, const Args& args)
                               .allMonths = args.allMonths,
                               .allHours = args.allHours,
                               .quantity = QuantityOf(args),
+                              .series = args.series,
                               .maps = args.maps,
                               .dailyModel = args.dailyModel,
                               .ig12Source = args.ig12Source};
@@ -504,9 +507,24 @@ void CheckModelOptions(const Args& args)
         RequireFor(args, option, fromModel, "с --quantity dfof2 или rfof2");
 }
 
+// --hm-formula and --foe refine hmF2-m3000; another characteristic than foF2 has no Ne nor departures.
+void CheckSeriesOptions(const Args& args)
+{
+    const bool derived = args.series.derived.has_value();
+    RequireFor(args, "--hm-formula", derived, "с --char hmF2-m3000");
+    RequireFor(args, "--foe", derived && args.series.derived != HmFormula::Shimazaki,
+               "с --char hmF2-m3000 и формулой bilitza или dudeney");
+    try {
+        CheckSeries(QuantityOf(args), args.series);
+    } catch (const Fof2Error& e) {
+        throw UsageError(e.message);
+    }
+}
+
 // The filters by the core's one rule; a wrong one is a usage error.
 void CheckFitOptions(const Args& args)
 {
+    CheckSeriesOptions(args);
     if (args.ne && args.quantity && *args.quantity != Quantity::Ne)
         throw UsageError("--ne и --quantity называют разные величины");
     CheckModelOptions(args);
@@ -573,6 +591,7 @@ void TableCheck(const Args& args)
 
 void ExportCheck(const Args& args)
 {
+    CheckSeriesOptions(args);
     CheckModelOptions(args);
     Require(args, args.month.has_value() != args.allMonths, "ровно одно из --month M и --all-months");
     Require(args, args.hour.has_value() != args.allHours, "ровно одно из --hour H и --all-hours");
@@ -728,20 +747,22 @@ const std::vector<Command>& CommandTable()
                      "Regression of the station's foF2 (or Ne) on F10.7 for a month and local hour: the report line, "
                      "as in the window."},
          .station = true,
-         .options = {"--quantity",  "--maps",        "--daily",  "--ig12-source", "--month", "--hour",
-                     "--ne",        "--stats",       "--proxy",  "--points",      "--years", "--max-ap",
-                     "--min-ap",    "--max-ap-prev", "--median", "--model",       "--trend", "--hac-lags",
-                     "--bootstrap", "--seed",        "--json",   "--drop-bursts"},
+         .options = {"--char",     "--hm-formula",  "--foe",    "--quantity", "--maps",
+                     "--daily",    "--ig12-source", "--month",  "--hour",     "--ne",
+                     "--stats",    "--proxy",       "--points", "--years",    "--max-ap",
+                     "--min-ap",   "--max-ap-prev", "--median", "--model",    "--trend",
+                     "--hac-lags", "--bootstrap",   "--seed",   "--json",     "--drop-bursts"},
          .check = FitCheck,
          .run = Fit},
         {.name = "band",
          .usage = "band --step S --band B --month M --hour H [--ne] [--stats] [--proxy P] [FIT OPTIONS]",
          .summary = {"Регрессия по всем станциям полосы широт за месяц и местный час.",
                      "Regression over all stations of a latitude band for a month and local hour."},
-         .options = {"--quantity", "--maps",   "--daily",       "--ig12-source", "--step",  "--band",
-                     "--month",    "--hour",   "--ne",          "--stats",       "--proxy", "--years",
-                     "--max-ap",   "--min-ap", "--max-ap-prev", "--median",      "--model", "--trend",
-                     "--hac-lags", "--pooled", "--bootstrap",   "--seed",        "--json",  "--drop-bursts"},
+         .options = {"--char",        "--hm-formula", "--foe",        "--quantity", "--maps",   "--daily",
+                     "--ig12-source", "--step",       "--band",       "--month",    "--hour",   "--ne",
+                     "--stats",       "--proxy",      "--years",      "--max-ap",   "--min-ap", "--max-ap-prev",
+                     "--median",      "--model",      "--trend",      "--hac-lags", "--pooled", "--bootstrap",
+                     "--seed",        "--json",       "--drop-bursts"},
          .check = BandCheck,
          .run = Band},
         {.name = "trends",
@@ -750,10 +771,10 @@ const std::vector<Command>& CommandTable()
                      "(взвешенное и со случайным эффектом).",
                      "The trend of each station of the catalogue for a month and local hour, with a robust interval, "
                      "and their mean (weighted and with a random effect)."},
-         .options = {"--quantity",  "--maps",        "--daily", "--ig12-source", "--month",  "--hour",
-                     "--ne",        "--proxy",       "--years", "--max-ap",      "--min-ap", "--max-ap-prev",
-                     "--median",    "--model",       "--trend", "--hac-lags",    "--json",   "--csv",
-                     "--min-years", "--drop-bursts", "--panel"},
+         .options = {"--char",        "--hm-formula", "--foe",         "--quantity",  "--maps",        "--daily",
+                     "--ig12-source", "--month",      "--hour",        "--ne",        "--proxy",       "--years",
+                     "--max-ap",      "--min-ap",     "--max-ap-prev", "--median",    "--model",       "--trend",
+                     "--hac-lags",    "--json",       "--csv",         "--min-years", "--drop-bursts", "--panel"},
          .check = TrendsCheck,
          .run = Trends},
         {.name = "model",
@@ -777,9 +798,10 @@ const std::vector<Command>& CommandTable()
              {"Таблица регрессии по 12 месяцам и 24 часам в папке станции; печатает путь файла.",
               "Table of regressions over 12 months and 24 hours in the station's folder; prints the file's path."},
          .station = true,
-         .options = {"--quantity", "--maps", "--daily", "--ig12-source", "--ne", "--proxy", "--all", "--years",
-                     "--max-ap", "--min-ap", "--max-ap-prev", "--median", "--trend", "--hac-lags", "--model", "--json",
-                     "--drop-bursts"},
+         .options = {"--char",  "--hm-formula",  "--foe",    "--quantity",    "--maps",
+                     "--daily", "--ig12-source", "--ne",     "--proxy",       "--all",
+                     "--years", "--max-ap",      "--min-ap", "--max-ap-prev", "--median",
+                     "--trend", "--hac-lags",    "--model",  "--json",        "--drop-bursts"},
          .check = TableCheck,
          .run = Table},
         {.name = "export",
@@ -793,8 +815,8 @@ const std::vector<Command>& CommandTable()
               "With --quantity dfof2 or rfof2, with the model and the departure from it, in a file of its own. "
               "With --csv FILE, the same rows into FILE as CSV with a header row, dates as YYYY-MM-DD."},
          .station = true,
-         .options = {"--month", "--all-months", "--hour", "--all-hours", "--quantity", "--maps", "--daily",
-                     "--ig12-source", "--csv"},
+         .options = {"--char", "--hm-formula", "--foe", "--month", "--all-months", "--hour", "--all-hours",
+                     "--quantity", "--maps", "--daily", "--ig12-source", "--csv"},
          .check = ExportCheck,
          .run = Export},
         {.name = "distribution",

@@ -302,6 +302,42 @@ const std::vector<Option>& OptionTable()
                      return void(a.quantity = q.quantity);
              throw UsageError(Message("--quantity: ожидается fof2, ne, dfof2 или rfof2, получено «%1»", {v}));
          }},
+        {"--char",
+         "NAME",
+         {"характеристика: foF2 (по умолчанию), foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000 (из M(3000)F2), hF, "
+          "hF2, foEs или fmin; в любом регистре",
+          "characteristic: foF2 (default), foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000 (from M(3000)F2), hF, hF2, "
+          "foEs or fmin; in any case"},
+         [](Args& a, const std::string& v) {
+             const std::optional<Series> s = SeriesNamed(v);
+             if (!s)
+                 throw UsageError(Message("--char: ожидается foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, "
+                                          "hF2, foEs или fmin, получено «%1»",
+                                          {v}));
+             a.series.characteristic = s->characteristic;
+             a.series.derived = s->derived;
+         }},
+        {"--hm-formula",
+         "F",
+         {"формула hmF2 из M(3000)F2 для --char hmF2-m3000: shimazaki, bilitza (по умолчанию) или dudeney",
+          "the formula of hmF2 from M(3000)F2 for --char hmF2-m3000: shimazaki, bilitza (default) or dudeney"},
+         [](Args& a, const std::string& v) {
+             for (const HmFormula f : {HmFormula::Shimazaki, HmFormula::Bilitza, HmFormula::Dudeney})
+                 if (v == NameOf(f))
+                     return void(a.hmFormula = f);
+             throw UsageError(Message("--hm-formula: ожидается shimazaki, bilitza или dudeney, получено «%1»", {v}));
+         }},
+        {"--foe",
+         "SOURCE",
+         {"foE для hmF2 из M(3000)F2: measured (по умолчанию; час без foE пропускается) или model (формула МККР "
+          "там, где foE не измерена)",
+          "foE for hmF2 from M(3000)F2: measured (default; an hour without foE is left out) or model (the CCIR "
+          "formula where foE was not measured)"},
+         [](Args& a, const std::string& v) {
+             if (v != "measured" && v != "model")
+                 throw UsageError(Message("--foe: ожидается measured или model, получено «%1»", {v}));
+             a.series.modelFoE = v == "model";
+         }},
         {"--csv",
          "FILE",
          {"в CSV со строкой заголовка вместо строк (trends) или файла станции (export)",

@@ -135,6 +135,18 @@ FieldComponents GeomagneticField::At(double latitude, double longitude, double a
     return {x * cosDelta + z * sinDelta, bl, z * cosDelta - x * sinDelta};
 }
 
+double GeomagneticField::DipoleLatitude(double latitude, double longitude, double year) const
+{
+    std::vector<double> g, h;
+    CoefficientsAt(year, g, h);
+    const double g10 = g[IndexOf(1, 0)], g11 = g[IndexOf(1, 1)], h11 = h[IndexOf(1, 1)];
+    const double b0 = std::sqrt(g10 * g10 + g11 * g11 + h11 * h11);
+    const double theta0 = std::acos(-g10 / b0), lambda0 = std::atan2(-h11, -g11);
+    const double phi = latitude * kDegree, lambda = longitude * kDegree;
+    const double s = std::cos(theta0) * std::sin(phi) + std::sin(theta0) * std::cos(phi) * std::cos(lambda - lambda0);
+    return std::asin(std::clamp(s, -1.0, 1.0)) / kDegree;
+}
+
 double ModifiedDipOf(double inclination, double latitude)
 {
     return std::atan(inclination / std::sqrt(std::cos(latitude * kDegree))) / kDegree;

@@ -33,6 +33,11 @@ public:
     // The field at a geodetic latitude and east longitude (degrees), an altitude
     // above the ellipsoid (km) and a decimal year.
     FieldComponents At(double latitude, double longitude, double altitudeKm, double year) const;
+    // The geomagnetic latitude (degrees) of the centred dipole of the year's
+    // first-degree terms g₁⁰, g₁¹, h₁¹: its north pole at colatitude θ₀ =
+    // arccos(−g₁⁰/B₀) and east longitude λ₀ = atan2(−h₁¹, −g₁¹), B₀ = √(g₁⁰² + g₁¹² + h₁¹²);
+    // sin ψ = cos θ₀ sin φ + sin θ₀ cos φ cos(λ − λ₀) (Fraser-Smith 1987, Rev. Geophys. 25, 1).
+    double DipoleLatitude(double latitude, double longitude, double year) const;
     int Degree() const { return degree_; }
     // The file's last epoch (the last main field plus its secular variation's five
     // years): beyond it the field is extrapolated.

@@ -54,6 +54,25 @@ std::optional<Characteristic> CharacteristicNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<Series> SeriesNamed(std::string_view name)
+{
+    if (Lower(name) == "hmf2-m3000")
+        return Series{.characteristic = Characteristic::HmF2, .derived = HmFormula::Bilitza};
+    if (const std::optional<Characteristic> c = CharacteristicNamed(name))
+        return Series{.characteristic = *c};
+    return std::nullopt;
+}
+
+std::string NameOf(const Series& s) { return s.derived ? "hmF2-m3000" : InfoOf(s.characteristic).name; }
+
+std::string FileStemOf(const Series& s)
+{
+    if (s.derived)
+        return std::string("hmf2-") + NameOf(*s.derived);
+    const std::string file = InfoOf(s.characteristic).file;
+    return file.substr(0, file.size() - 4);
+}
+
 bool IsPresentValue(Characteristic c, float value)
 {
     return c == Characteristic::FoF2 ? IsPresent(value) : value > 0 && !std::isnan(value);

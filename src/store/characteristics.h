@@ -14,8 +14,6 @@
 
 namespace fof2 {
 
-enum class Characteristic { FoF2, FoF1, FoE, M3000F2, MufD, HmF2, HF, HF2, FoEs, Fmin };
-
 struct CharacteristicInfo {
     Characteristic id;
     const char* name; // the canonical name, as report lines write it
@@ -38,6 +36,29 @@ std::string NameWithUnit(Characteristic c);
 // (MUF(3000)F2; M(D) and MD, the M factor MUF(D)/foF2 at
 // D = 3000 km; M3F2, M(3000)F2, hF, hF2); none for another name.
 std::optional<Characteristic> CharacteristicNamed(std::string_view name);
+
+// How hmF2 is derived from M(3000)F2 where a station has no measured hmF2.
+enum class HmFormula { Shimazaki, Bilitza, Dudeney };
+inline constexpr const char* kHmFormulaNames[] = {"shimazaki", "bilitza", "dudeney"};
+inline const char* NameOf(HmFormula f) { return kHmFormulaNames[static_cast<int>(f)]; }
+
+// What an analysis reads of each station: a characteristic's cube, or hmF2
+// derived from M(3000)F2 ("hmF2-m3000").
+struct Series {
+    Characteristic characteristic = Characteristic::FoF2;
+    std::optional<HmFormula> derived; // hmF2 from M(3000)F2 by this formula
+    bool modelFoE = false;            // Bilitza's and Dudeney's foE from the model where none was measured
+    bool IsFoF2() const { return characteristic == Characteristic::FoF2; }
+};
+
+// A series by the name --char takes: a characteristic's (CharacteristicNamed) or
+// "hmF2-m3000" (in any case), derived by Bilitza's formula unless set otherwise.
+std::optional<Series> SeriesNamed(std::string_view name);
+// "hmF2-m3000" for a derived hmF2, else the characteristic's name.
+std::string NameOf(const Series& s);
+// What the series' files are named after: the cube's stem ("hmf2", "m3000f2"),
+// "hmf2-bilitza" for a derived hmF2.
+std::string FileStemOf(const Series& s);
 
 // A value present: foF2's rule (above 1.0 MHz) for foF2; for the others above
 // 0 and not NaN (M(3000)F2 is about 3, heights are in km).

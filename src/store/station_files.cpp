@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "calendar.h"
+#include "characteristics.h"
 #include "error.h"
 #include "file_io.h"
 #include "format.h"
@@ -84,10 +85,17 @@ void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& ech
 // Reads the days of the chosen months of every year of the station's cube into
 // the store, in one opening and as few reads as the file's layout allows; days
 // the file does not reach are zero.
-template <class Chosen> static void ReadCubeMonths(Store& store, int station, const Echo& note, Chosen&& chosen)
+template <class Chosen>
+static void ReadCubeMonths(Store& store, int station, const Echo& note, Characteristic c, Chosen&& chosen)
 {
-    const auto file = StationFile(store, station, "fof2.dat");
+    const CharacteristicInfo& info = InfoOf(c);
+    const auto file = StationFile(store, station, info.file);
     store.LoadedStation = -1;
+    store.Held = c;
+    std::error_code ignored;
+    if (c != Characteristic::FoF2 && !std::filesystem::exists(file, ignored))
+        throw Fof2Error(Message("У станции %1 нет значений %2 (нет файла %3)",
+                                {store.StationCode[station], info.name, ShownPath(file)}));
     std::vector<FileRange> ranges;
     size_t day = 0; // day number in the file of the month's 1st
     for (int y = 0; y < store.YearCount; ++y) {
@@ -104,18 +112,19 @@ template <class Chosen> static void ReadCubeMonths(Store& store, int station, co
         for (size_t d = 0; d < range.length / kDayBytes; ++d)
             if (range.offset / kDayBytes + d >= daysInFile)
                 std::memset(static_cast<char*>(range.into) + d * kDayBytes, 0, kDayBytes);
-    NoteShortCube(file, daysInFile, day, note);
+    if (c == Characteristic::FoF2)
+        NoteShortCube(file, daysInFile, day, note);
 }
 
-void ReadHourlyData(Store& store, int station, const Echo& note)
+void ReadHourlyData(Store& store, int station, const Echo& note, Characteristic c)
 {
-    ReadCubeMonths(store, station, note, [](int) { return true; });
+    ReadCubeMonths(store, station, note, c, [](int) { return true; });
     store.LoadedStation = station;
 }
 
-void ReadMonthData(Store& store, int station, int month, const Echo& note)
+void ReadMonthData(Store& store, int station, int month, const Echo& note, Characteristic c)
 {
-    ReadCubeMonths(store, station, note, [month](int m) { return m == month; });
+    ReadCubeMonths(store, station, note, c, [month](int m) { return m == month; });
 }
 
 } // namespace fof2

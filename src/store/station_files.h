@@ -42,13 +42,15 @@ enum class YearListEcho { Quiet, Shown };
 // When shown, echoes the path and one "%d %d %d" line per year.
 void ReadYearList(Store& store, int station, YearListEcho shown, const Echo& echo);
 
-// Reads the station's fof2.dat for the years of the year list; days the file does
-// not reach become missing (0) and are told through note.
-void ReadHourlyData(Store& store, int station, const Echo& note);
+// Reads the station's fof2.dat (or the cube of another characteristic) for the
+// years of the year list; days the file does not reach become missing (0), told
+// through note for fof2.dat (another cube ends where its last import did). A
+// further characteristic the station does not hold is a Fof2Error.
+void ReadHourlyData(Store& store, int station, const Echo& note, Characteristic c = Characteristic::FoF2);
 
-// Reads only month m of every year of the year list from fof2.dat, with the same
+// Reads only month m of every year of the year list from the cube, with the same
 // rule for days the file does not reach. The station counts as not loaded then,
 // as the other months are not its own.
-void ReadMonthData(Store& store, int station, int month, const Echo& note);
+void ReadMonthData(Store& store, int station, int month, const Echo& note, Characteristic c = Characteristic::FoF2);
 
 } // namespace fof2

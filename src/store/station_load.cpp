@@ -31,16 +31,16 @@ void SelectStation(Store& store, int station, const Echo& memo)
     ReadHourlyData(store, station, memo);
 }
 
-void LoadStationQuietly(Store& store, int station, const Echo& note)
+void LoadStationQuietly(Store& store, int station, const Echo& note, Characteristic c)
 {
     ReadYearList(store, station, YearListEcho::Quiet, note);
-    ReadHourlyData(store, station, note);
+    ReadHourlyData(store, station, note, c);
 }
 
-void LoadStationMonth(Store& store, int station, int month, const Echo& note)
+void LoadStationMonth(Store& store, int station, int month, const Echo& note, Characteristic c)
 {
     ReadYearList(store, station, YearListEcho::Quiet, note);
-    ReadMonthData(store, station, month, note);
+    ReadMonthData(store, station, month, note, c);
 }
 
 } // namespace fof2

@@ -15,10 +15,10 @@ void CheckLoaded(const Store& store, int station);
 void SelectStation(Store& store, int station, const Echo& memo);
 
 // Loads a station's year list and cube without a word.
-void LoadStationQuietly(Store& store, int station, const Echo& note);
+void LoadStationQuietly(Store& store, int station, const Echo& note, Characteristic c = Characteristic::FoF2);
 
 // Loads a station's year list and only month m of its cube, without a word:
 // all that a fit of that month needs.
-void LoadStationMonth(Store& store, int station, int month, const Echo& note);
+void LoadStationMonth(Store& store, int station, int month, const Echo& note, Characteristic c = Characteristic::FoF2);
 
 } // namespace fof2

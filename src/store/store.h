@@ -17,6 +17,10 @@ inline constexpr int kFluxFirstYear = 1958;    // first year of the flux table
 inline constexpr int kFluxYears = 80;          // flux table covers 1958–2037
 inline constexpr int kDefaultStation = 187;    // selected at start-up (the 188th of the catalogue)
 
+// The characteristics an ionosonde scales that a station may hold, each in a
+// cube of its own (characteristics.h).
+enum class Characteristic { FoF2, FoF1, FoE, M3000F2, MufD, HmF2, HF, HF2, FoEs, Fmin };
+
 // One 8-byte record of f107.bin, little-endian.
 struct FluxDay {
     int16_t year;
@@ -33,7 +37,7 @@ static_assert(sizeof(FluxDay) == 8);
 struct Store {
     float Longitude[kStationSlots]{};     // degrees east
     float Latitude[kStationSlots]{};      // degrees, −90…90
-    float Hourly[kYearSlots][12][31][24]; // foF2, MHz: [year index][month][day][UT hour]
+    float Hourly[kYearSlots][12][31][24]; // foF2, MHz (or Held): [year index][month][day][UT hour]
     float Flux[kFluxYears][12][31];       // F10.7: [year − 1958][month][day]
     int32_t Years[kMaxYears]{};           // calendar years, in year-list order
     int32_t YearCount = 0;
@@ -59,8 +63,9 @@ struct Store {
     float R12[kFluxYears][12];
     bool Ig12Held = false;
 
-    int StationCount = 0;   // catalogue records actually loaded
-    int LoadedStation = -1; // station whose year list and cube are held, −1: none
+    int StationCount = 0;                       // catalogue records actually loaded
+    int LoadedStation = -1;                     // station whose year list and cube are held, −1: none
+    Characteristic Held = Characteristic::FoF2; // what Hourly holds of it
 
     // The database's working folder: coord.txt, f107.bin and the index files are in
     // it, the station folders at Folder/../../base58/<code>. Every path of the

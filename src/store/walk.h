@@ -15,8 +15,11 @@ struct Walk {
 // Walks the loaded data in the order every analysis uses: years in list order
 // (February set from each), months, days of the month, hours; visit(y, m, d, h, v)
 // runs for each present value.
+// A value is present by the rule of the characteristic held: foF2 above 1.0 MHz,
+// any other above 0 (NaN is none).
 template <class Visit> void ForEachPresent(Store& store, const Walk& walk, Visit&& visit)
 {
+    const float above = store.Held == Characteristic::FoF2 ? 1.0f : 0.0f;
     for (int y = 0; y < store.YearCount; ++y) {
         if (walk.fluxYearsOnly && !HasFluxSlot(store.Years[y]))
             continue;
@@ -25,7 +28,7 @@ template <class Visit> void ForEachPresent(Store& store, const Walk& walk, Visit
             for (int d = 0; d < store.MonthDays[m]; ++d)
                 for (int h = walk.firstHour; h <= walk.lastHour; ++h) {
                     const float v = store.Hourly[y][m][d][h];
-                    if (IsPresent(v))
+                    if (v > above)
                         visit(y, m, d, h, v);
                 }
     }

@@ -83,9 +83,8 @@ TEST_F(Fit, NeOfNineMegahertzIsOneMillion)
 
 TEST_F(Fit, ReportLine)
 {
-    EXPECT_EQ(ReportLine("AB123", 5, 14, Quantity::FoF2, 0.05f, 3.5f), "AB123 M05 LT14 fof2=0.050000*F107+3.500000");
-    EXPECT_EQ(ReportLine("Lat.(-10:-5)", 2, 12, Quantity::Ne, -1.25f, 0),
-              "Lat.(-10:-5) M02 LT12 Ne=-1.250000*F107+0.000000");
+    EXPECT_EQ(ReportLine("AB123", 5, 14, "fof2", 0.05f, 3.5f), "AB123 M05 LT14 fof2=0.050000*F107+3.500000");
+    EXPECT_EQ(ReportLine("Lat.(-10:-5)", 2, 12, "Ne", -1.25f, 0), "Lat.(-10:-5) M02 LT12 Ne=-1.250000*F107+0.000000");
 }
 
 TEST_F(Fit, EqualFluxHasNoSolution)

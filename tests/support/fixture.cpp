@@ -83,9 +83,18 @@ void Database::WriteYearList(const std::string& code, const std::string& text) c
 
 void Database::WriteStation(const std::string& code, const std::vector<int>& years, const HourlyModel& model) const
 {
-    std::string log, cube;
-    for (int year : years) {
+    std::string log;
+    for (int year : years)
         log += std::to_string(year) + " 1 2\n";
+    WriteYearList(code, log);
+    WriteCube(code, "fof2.dat", years, model);
+}
+
+void Database::WriteCube(const std::string& code, const std::string& file, const std::vector<int>& years,
+                         const HourlyModel& model) const
+{
+    std::string cube;
+    for (int year : years) {
         for (int m = 0; m < 12; ++m) {
             const int days = DaysInMonth(year, m);
             for (int d = 0; d < days; ++d)
@@ -95,8 +104,7 @@ void Database::WriteStation(const std::string& code, const std::vector<int>& yea
                 }
         }
     }
-    WriteYearList(code, log);
-    WriteFile(StationDir(code) / "fof2.dat", cube);
+    WriteFile(StationDir(code) / file, cube);
 }
 
 void Database::WriteFlux(const std::vector<FluxDay>& records) const

@@ -32,6 +32,9 @@ public:
     void WriteYearList(const std::string& code, const std::string& text) const;
     // Writes fof2.log for the years and fof2.dat with the values of the model.
     void WriteStation(const std::string& code, const std::vector<int>& years, const HourlyModel& model) const;
+    // A further characteristic's cube (foe.dat …) over the same years, in fof2.dat's layout.
+    void WriteCube(const std::string& code, const std::string& file, const std::vector<int>& years,
+                   const HourlyModel& model) const;
     void WriteFlux(const std::vector<FluxDay>& records) const;
     // Adds records at the end of the working directory's f107.bin.
     static void AppendFlux(const std::vector<FluxDay>& records);

@@ -1,0 +1,161 @@
+// fof2db — GPL-3.0-or-later
+// Every analysis of the command line on another characteristic than foF2: the
+// cubes read, the report lines and files named after it, hmF2 derived from
+// M(3000)F2, and the options refused where they mean nothing.
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+using namespace fof2::test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The flux of a day, and values exactly linear in it: the fits' coefficients are known.
+float Flux(int y, int m, int d) { return 80.0f + static_cast<float>((y * 7 + m * 5 + d * 3) % 90); }
+
+struct Characteristics : testing::Test {
+    Database db;
+    std::vector<int> years;
+    void SetUp() override
+    {
+        for (int y = 1975; y <= 1990; ++y)
+            years.push_back(y);
+        db.WriteCatalogue({{"AB123", "Somewhere", 0.0f, 50.0f}}); // longitude 0: the local hour is UT
+        db.WriteFluxYears(1958, 2037, Flux);
+        db.WriteStation("AB123", years, [](int y, int m, int d, int) { return 5.0f + 0.02f * Flux(y, m, d); });
+        // hmF2 falls by 10 km a decade about its line in the flux.
+        db.WriteCube("AB123", "hmf2.dat", years, [](int y, int m, int d, int) {
+            return 250.0f + 0.5f * Flux(y, m, d) - 1.0f * static_cast<float>(y - 1975);
+        });
+        // M(3000)F2 such that Shimazaki's hmF2 is 300 + 0.4·F10.7.
+        db.WriteCube("AB123", "m3000f2.dat", years,
+                     [](int y, int m, int d, int) { return 1490.0f / (476.0f + 0.4f * Flux(y, m, d)); });
+        // foE by day only, on even days of the month.
+        db.WriteCube("AB123", "foe.dat", years,
+                     [](int, int, int d, int h) { return d % 2 == 0 && h >= 8 && h <= 16 ? 3.0f : 0.0f; });
+    }
+};
+
+// slope and intercept of a report line "… NAME=a*F107+b".
+std::pair<double, double> Line(const std::string& report, const std::string& name)
+{
+    std::smatch match;
+    const std::regex line(name + "=(-?[0-9.]+)\\*F107\\+(-?[0-9.]+)");
+    if (!std::regex_search(report, match, line))
+        return {NAN, NAN};
+    return {std::stod(match[1]), std::stod(match[2])};
+}
+
+} // namespace
+
+TEST_F(Characteristics, EachCharacteristicIsFittedFromItsCube)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char* name;
+        double slope, intercept;
+    } cases[] = {
+        {{}, "fof2", 0.02, 5.0},
+        {{"--char", "foF2"}, "fof2", 0.02, 5.0},
+        {{"--char", "HMF2", "--years", "1975:1975"}, "hmF2", 0.5, 250.0},
+        {{"--char", "hmF2-m3000", "--hm-formula", "shimazaki"}, "hmF2", 0.4, 300.0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"fit", "AB123", "--month", "3", "--hour", "12"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto result = RunCli(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr(std::string("AB123 M02 LT12 ") + c.name + "="));
+        const auto [slope, intercept] = Line(result.out, c.name);
+        EXPECT_NEAR(slope, c.slope, 1e-4) << result.out;
+        EXPECT_NEAR(intercept, c.intercept, 1e-2) << result.out;
+    }
+    const auto m = RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--char", "m(3000)f2", "--json"});
+    ASSERT_EQ(m.status, 0) << m.err;
+    const auto j = nlohmann::json::parse(m.out);
+    EXPECT_EQ(j["quantity"], "M3000F2");
+    EXPECT_EQ(j["unit"], "");
+    EXPECT_TRUE(j["derived"].is_null());
+}
+
+// Bilitza's formula needs foE: an hour without it is left out and counted, unless the model gives it.
+TEST_F(Characteristics, ADerivedHeightTakesFoEMeasuredOrFromTheModel)
+{
+    const auto fit = [](std::vector<std::string> more) {
+        std::vector<std::string> args{"fit", "AB123", "--month", "3", "--hour", "12", "--char", "hmF2-m3000", "--json"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunCli(args);
+    };
+    const auto measured = fit({});
+    ASSERT_EQ(measured.status, 0) << measured.err;
+    EXPECT_THAT(measured.err, HasSubstr("по формуле bilitza — часов без foF2, foE или R12 пропущено"));
+    const auto j = nlohmann::json::parse(measured.out);
+    EXPECT_EQ(j["derived"]["hm_formula"], "bilitza");
+    EXPECT_EQ(j["derived"]["foe"], "measured");
+    EXPECT_EQ(j["n"], 16 * 16); // the even days of 31 March, 16 years
+    const auto modelled = fit({"--foe", "model"});
+    ASSERT_EQ(modelled.status, 0) << modelled.err;
+    EXPECT_EQ(nlohmann::json::parse(modelled.out)["n"], 16 * 31);
+    const auto dudeney = fit({"--hm-formula", "dudeney"});
+    ASSERT_EQ(dudeney.status, 0) << dudeney.err;
+    EXPECT_EQ(nlohmann::json::parse(dudeney.out)["derived"]["hm_formula"], "dudeney");
+    EXPECT_NE(nlohmann::json::parse(dudeney.out)["slope"], j["slope"]);
+}
+
+TEST_F(Characteristics, TablesExportsAndTrendsAreNamedAfterTheCharacteristic)
+{
+    const auto table = RunCli({"table", "AB123", "--char", "hmF2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(fs::exists(db.StationDir("AB123") / "AB123hmf2_reg.txt"));
+    EXPECT_FALSE(fs::exists(db.StationDir("AB123") / "AB123fof2_reg.txt"));
+    EXPECT_EQ(SplitLines(ReadFile(db.StationDir("AB123") / "AB123hmf2_reg.txt")).size(), 288u);
+
+    const auto exported = RunCli({"export", "AB123", "--month", "3", "--hour", "12", "--char", "M3000F2"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto lines = SplitLines(ReadFile(db.StationDir("AB123") / "m3000f2_m03_t12.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "# DD-MM-YYYY M3000F2 F10.7");
+    EXPECT_THAT(lines[1], testing::MatchesRegex("01-03-1975 [0-9]\\.[0-9][0-9] [0-9]+\\.[0-9]"));
+
+    const auto trends = RunCli({"trends", "--month", "3", "--hour", "12", "--char", "hmF2", "--json"});
+    ASSERT_EQ(trends.status, 0) << trends.err;
+    const auto t = nlohmann::json::parse(trends.out);
+    EXPECT_EQ(t["quantity"], "hmF2");
+    EXPECT_NEAR(t["stations"][0]["per_decade"].get<double>(), -10.0, 0.05);
+}
+
+TEST_F(Characteristics, WhatACharacteristicCannotDoIsRefused)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--char", "hmF1"}, 2, "--char: ожидается foF2"},
+        {{"--char", "foE", "--ne"}, 2, "Величина ne есть только у foF2"},
+        {{"--char", "foE", "--quantity", "dfof2"}, 2, "Величина dfof2 есть только у foF2"},
+        {{"--hm-formula", "dudeney"}, 2, "--hm-formula действует только с --char hmF2-m3000"},
+        {{"--char", "hmF2", "--hm-formula", "dudeney"}, 2, "--hm-formula действует только"},
+        {{"--char", "hmF2-m3000", "--hm-formula", "shimazaki", "--foe", "model"}, 2, "--foe действует только"},
+        {{"--char", "foF1"}, 1, "У станции AB123 нет значений foF1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"fit", "AB123", "--month", "3", "--hour", "12"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+    fs::remove(db.StationDir("AB123") / "hmf2.dat");
+    const auto noHeight = RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--char", "hmF2", "--lang", "en"});
+    EXPECT_EQ(noHeight.status, 1);
+    EXPECT_THAT(noHeight.err, HasSubstr("no measured hmF2 (no file hmf2.dat); derived from M(3000)F2: --char "
+                                        "hmF2-m3000"));
+}
