@@ -111,6 +111,12 @@ def _station(db, station):
     return _integer("station", station, 0, count - 1)
 
 
+def _text(name, value):
+    if not isinstance(value, str):
+        raise TypeError(_say(f"{name}: ожидается строка, получено {type(value).__name__}", f"{name}: a string expected, got {type(value).__name__}"))
+    return value
+
+
 def _choice(name, value, choices):
     if not isinstance(value, str):
         raise TypeError(_say(f"{name}: ожидается строка, получено {type(value).__name__}", f"{name}: a string expected, got {type(value).__name__}"))
@@ -130,6 +136,12 @@ _FIT_OPTIONS = """
         proxy        "f107" (the daily F10.7), "f107a" (its 81-day mean) or "p" [f107]
         quantity     "fof2" (MHz), "ne" (cm⁻³), "dfof2" (foF2 − model, MHz) or
                      "rfof2" (100·(foF2/model − 1), %) [fof2]
+        char         the characteristic, in any case: "foF2", "foF1", "foE", "M3000F2",
+                     "MUFD", "hmF2", "hmF2-m3000" (hmF2 from M(3000)F2), "hF", "hF2",
+                     "foEs" or "fmin" [foF2]
+        hm_formula   of "hmF2-m3000": "shimazaki", "bilitza" or "dudeney" [bilitza]
+        foe          of "hmF2-m3000" by bilitza or dudeney: "measured" (an hour without
+                     foE is left out) or "model" (the CCIR foE where none was measured) [measured]
         maps         the reference model's maps, "ursi" or "ccir" [ursi]
         daily        the model of each day, between the mid-month maps [False]
         ig12_source  the model's index: "record" (ig12.bin) or "f107" (from the flux)
@@ -163,8 +175,8 @@ def _options(call, month, hour, trend_always=False, **options):
 
 def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None,
                      years=None, max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear",
-                     trend=False, hac_lags=None, pooled=False, bootstrap=0, seed=None, drop_bursts=False, *,
-                     trend_always=False):
+                     trend=False, hac_lags=None, pooled=False, bootstrap=0, seed=None, drop_bursts=False,
+                     char="foF2", hm_formula=None, foe=None, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
@@ -181,6 +193,10 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
         "hac_lags": None if hac_lags is None else _integer("hac_lags", hac_lags, 0, 100000),
         "drop_bursts": None if drop_bursts is False else 2.0 if drop_bursts is True else
         _real("drop_bursts", drop_bursts, 1, 100),
+        "char": _text("char", char),
+        "hm_formula": None if hm_formula is None else _choice("hm_formula", hm_formula,
+                                                              ("shimazaki", "bilitza", "dudeney")),
+        "foe": None if foe is None else _choice("foe", foe, ("measured", "model")),
     }
     if years is None:
         options["years"] = None
@@ -199,6 +215,13 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
     # An option without the one it refines would do nothing, as on the command line.
     from_model = options["quantity"] in ("dfof2", "rfof2")
     has_trend = trend_always or options["trend"] is not None
+    derived = options["char"].lower() == "hmf2-m3000"
+    if hm_formula is not None and not derived:
+        raise ValueError(_say('hm_formula действует только с char="hmF2-m3000"',
+                              'hm_formula works only with char="hmF2-m3000"'))
+    if foe is not None and (not derived or hm_formula == "shimazaki"):
+        raise ValueError(_say('foe действует только с char="hmF2-m3000" и формулой bilitza или dudeney',
+                              'foe works only with char="hmF2-m3000" and the bilitza or dudeney formula'))
     for name, given, needed, what in (("maps", maps is not None, from_model, 'quantity="dfof2" или "rfof2"'),
                                       ("daily", options["daily"], from_model, 'quantity="dfof2" или "rfof2"'),
                                       ("ig12_source", ig12_source is not None, from_model,

@@ -5,6 +5,7 @@
 // file work and the fits run without the GIL. Every path is built from the
 // database's folder (Store::Folder): no call changes the process's current folder,
 // and a call that reads stations reads them into a store of its own.
+#include "analysis/series_load.h"
 #include "analysis/fit.h"
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
@@ -176,7 +177,18 @@ FitRequest RequestOf(const py::dict& o)
     if (!o["drop_bursts"].is_none())
         r.dropBursts = o["drop_bursts"].cast<double>();
     r.keepSources = true; // series() and the residuals need each pair's day
+    const std::string name = o["char"].cast<std::string>();
+    const std::optional<Series> series = SeriesNamed(name);
+    if (!series)
+        throw py::value_error(Message("char: «%1» не из списка", {name}).Said());
+    r.series = *series;
+    if (!o["hm_formula"].is_none())
+        for (const HmFormula f : {HmFormula::Shimazaki, HmFormula::Bilitza, HmFormula::Dudeney})
+            if (o["hm_formula"].cast<std::string>() == NameOf(f))
+                r.series.derived = f;
+    r.series.modelFoE = !o["foe"].is_none() && o["foe"].cast<std::string>() == "model";
     try {
+        CheckSeries(r.quantity, r.series);
         CheckFilters(r.filters);
     } catch (const Fof2Error& e) {
         throw py::value_error(KeywordsOf(e.message.Said()));
@@ -204,13 +216,25 @@ struct Fit {
     std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : WhyNotMade(result).Said(); }
 };
 
+// For another characteristic than foF2, a copy of the database loaded with the
+// station's values of it, so that the station's own stay foF2; none for foF2.
+StorePtr SeriesCopy(const Station& s, const Series& series)
+{
+    if (series.IsFoF2())
+        return nullptr;
+    StorePtr copy = s.db->shared.Copy();
+    LoadSeries(*copy, s.index, -1, series, kNoEcho);
+    return copy;
+}
+
 Fit FitStation(const StationPtr& s, const py::dict& options)
 {
     Fit fit{.request = RequestOf(options)};
     fit.request.station = s->index;
     const py::gil_scoped_release free;
     const std::lock_guard held(s->lock);
-    fit.result = Regress(*s->store, fit.request, kInterruptible);
+    fit.result = fit.request.series.IsFoF2() ? Regress(*s->store, fit.request, kInterruptible)
+                                             : RegressReadingMonth(*s->db->shared.Copy(), fit.request, kNoEcho);
     ThrowIfNoSolution(fit.result);
     fit.station = s->store->StationCode[s->index];
     fit.utHour = UtHourOf(*s->store, fit.request.localHour, s->index);
@@ -437,9 +461,10 @@ py::dict TableOf(const DatabasePtr& db, const py::object& which, const py::dict&
     std::vector<double> perDecade(288, NAN), seRobust(288, NAN), low(288, NAN), high(288, NAN);
     {
         const py::gil_scoped_release free;
+        const StorePtr other = SeriesCopy(*s, request.series);
         size_t cell = 0;
         ForEachCell(
-            *s->store, s->index, request,
+            other ? *other : *s->store, s->index, request,
             [&](FitResult& fit) {
                 if (fit.outcome == FitResult::Outcome::Made)
                     slope[cell] = fit.slope, intercept[cell] = fit.intercept, r[cell] = fit.r,

@@ -333,6 +333,7 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"запись короче 132 знаков (%1)", "a record shorter than 132 characters (%1)"},
     {"значение %1 «%2» не число", "the %1 value “%2” is not a number"},
     {"нулевых значений %1", "zero values of %1"},
+    {"char: «%1» не из списка", "char: “%1” is not one of the list"},
     {"%1: hmF2 из M(3000)F2 по формуле %2 — часов без foF2, foE или R12 пропущено %3",
      "%1: hmF2 from M(3000)F2 by the %2 formula: hours without foF2, foE or R12 left out %3"},
     {"--char: ожидается foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs или fmin, получено «%1»",

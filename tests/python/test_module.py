@@ -407,3 +407,34 @@ def test_the_tutorial_notebook_runs(full_db, tmp_path, monkeypatch):
     for name in ("tutorial-fit.png", "tutorial-trends.png"):
         assert (tmp_path / name).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert len(scope["trends"]) > 10 and scope["table"]["slope"].dims == ("month", "local_hour")
+
+
+def test_every_characteristic_is_fitted_as_the_command_line_fits_it(tmp_path):
+    listing = tmp_path / "new.txt"
+    rows = "".join(f"{y}-03-{d:02d}T12:00:00.000Z  90  {5 + 0.1 * d:.3f} //  {3.0 + 0.01 * d:.2f} //  "
+                   f"{250 + 2 * d + y - 2000:.0f} //\n" for y in range(2000, 2004) for d in range(1, 29))
+    listing.write_text("# Location: GEO 20.0N 0.0E, URSI-Code NEW01 Somewhere\n"
+                       "#Time                     CS   foF2 QD  MD QD  hmF2 QD\n" + rows)
+    db = fof2db.create(tmp_path / "new")
+    report = fof2db.import_station(db, listing)
+    assert "hmF2, km: часов импортировано 112, заменено 0" in report["summary"]
+    folder = str(tmp_path / "new" / "home" / "fof2db")
+    station = db.station("NEW01")
+    for kwargs, options in (({"char": "hmF2"}, ["--char", "hmF2"]),
+                            ({"char": "m3000f2"}, ["--char", "m3000f2"]),
+                            ({"char": "hmF2-m3000", "hm_formula": "shimazaki"},
+                             ["--char", "hmF2-m3000", "--hm-formula", "shimazaki"])):
+        fit = station.fit(3, 12, **kwargs)
+        assert fit.as_dict() == cli_json("fit", "NEW01", "--month", 3, "--hour", 12, *options, folder=folder)
+    assert station.fit(3, 12, char="hmF2").report.startswith("NEW01 M02 LT12 hmF2=")
+    assert station.fit(3, 12).report.startswith("NEW01 M02 LT12 fof2=")  # the station's own values stay foF2
+    table = db.table("NEW01", char="hmF2")
+    assert table.loc[(3, 12), "n"] == 112
+    with pytest.raises(ValueError, match="char"):
+        station.fit(3, 12, char="hmF1")
+    with pytest.raises(ValueError, match="ne есть только у foF2"):
+        station.fit(3, 12, char="hmF2", quantity="ne")
+    with pytest.raises(ValueError, match="hm_formula действует только"):
+        station.fit(3, 12, char="hmF2", hm_formula="dudeney")
+    with pytest.raises(TypeError, match="char"):
+        station.fit(3, 12, char=5)
