@@ -11,6 +11,8 @@
 #include "language.h"
 #include "quantity_text.h"
 
+#include "analysis/series_load.h"
+
 #include "archive/bundled_indices.h"
 #include "archive/index_tables.h"
 #include "repaint.h"
@@ -46,6 +48,9 @@ namespace {
 using fof2::kDefaultStation;
 constexpr int kTimePlotLeft = 380, kTimePlotRight = 978; // window x of the time charts' plot areas
 constexpr QSize kLayoutSize(1006, 627);
+// ComboBox3's items, in their order.
+constexpr const char* kSeriesNames[] = {"foF2",       "foF1", "foE", "M3000F2", "MUFD", "hmF2",
+                                        "hmF2-m3000", "hF",   "hF2", "foEs",    "fmin"};
 constexpr QRect kStartPanelPlace(317, 40, 689, 587); // over the charts, which have nothing to show yet
 // The places of the controls that a larger window moves or stretches.
 constexpr QRect kListBox1Place(8, 8, 65, 577), kMemo1Place(80, 8, 225, 537), kProgressBar1Place(8, 600, 305, 17),
@@ -261,6 +266,12 @@ void TForm1::CreateControls()
     RadioGroup1->SetItemIndex(0);
     RadioGroup1->Button(2)->setToolTip(tr("foF2 минус модель (карты URSI) того же дня, МГц"));
     RadioGroup1->Button(3)->setToolTip(tr("foF2, делённое на модель (карты URSI), минус 1, в процентах"));
+    ComboBox3 = new QComboBox(this);
+    ComboBox3->setGeometry(934, 10, 68, 22);
+    for (const char* name : kSeriesNames)
+        ComboBox3->addItem(name);
+    ComboBox3->setToolTip(tr("Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; "
+                             "hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setGeometry(850, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
@@ -356,10 +367,10 @@ void TForm1::SetPointTexts()
         if (chart2Distribution_)
             return tr("от %1°: станций %2").arg(x).arg(y);
         const fof2::PairSource* source = chart2Pairs_.Find(x, y);
-        return (source ? DateHourText(*source) + ": " : QString()) + tr("%1 = %2 с.е.п., %3 = %4 %5")
-                                                                         .arg(chart2Axes_[0], ShortestFloat(x),
-                                                                              chart2Axes_[1], ShortestFloat(y),
-                                                                              QuantityUnit(chart2Quantity_));
+        return (source ? DateHourText(*source) + ": " : QString()) +
+               tr("%1 = %2 с.е.п., %3 = %4 %5")
+                   .arg(chart2Axes_[0], ShortestFloat(x), chart2Axes_[1], ShortestFloat(y),
+                        QuantityUnit(chart2Quantity_, chart2Series_));
     });
     Chart1->SetDataText([this] { return chart1Values_.Text({Chart1->yAxis->label()}, false); });
     Chart2->SetDataText([this] {
@@ -400,6 +411,7 @@ void TForm1::BindHandlers()
     bind(ListBox4, &TListBox::Click, &TForm1::ListBox4Click);
     bind(RadioGroup1, &TRadioGroup::Click, &TForm1::RadioGroup1Click);
     bind(ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Change);
+    bind(ComboBox3, &QComboBox::activated, &TForm1::ComboBox3Change);
     // The step runs its command on the user's typing and list choice, not on program changes.
     bind(ComboBox1, &QComboBox::textActivated, &TForm1::ComboBox1Change);
     // Typing follows a valid step at once; a wrong one is told once, when the user
@@ -744,13 +756,14 @@ TStationMap::Trends TForm1::StationTrendsNow()
     fof2::FitRequest request = fof2::FitRequestOf(selection);
     request.keepSources = false;
     TStationMap::Trends trends{.trends = fof2::TrendsOfStations(*store_, request, 11, false, progress_),
-                               .unit = QuantityUnit(selection.quantity)};
+                               .unit = QuantityUnit(selection.quantity, selection.series)};
     trends.caption.place = tr("Тренды станций");
-    trends.caption.what = WhatIsFitted(selection.month, selection.localHour, selection.quantity, selection.proxy);
+    trends.caption.what =
+        WhatIsFitted(selection.month, selection.localHour, selection.quantity, selection.proxy, selection.series);
     trends.caption.filters = FiltersOf(request);
     trends.caption.n = static_cast<int>(trends.trends.stations.size());
     if (selection.station >= 0) // each station's month was read in turn: the chosen one is loaded again
-        fof2::LoadStationQuietly(*store_, selection.station, fof2::kNoEcho);
+        fof2::LoadSeries(*store_, selection.station, -1, selection.series, fof2::kNoEcho);
     return trends;
 }
 
@@ -775,7 +788,12 @@ void TForm1::ListBox1Click() { ShowChosenStation(); }
 void TForm1::ShowChosenStation()
 {
     const int station = chosen_.station;
-    ShowStation([&](const fof2::Echo& memo) { fof2::SelectStation(*store_, station, memo); });
+    const fof2::Series series = SelectedSeries();
+    ShowStation([&](const fof2::Echo& memo) {
+        fof2::SelectStation(*store_, station, memo);
+        if (!series.IsFoF2()) // the station's lines as ever, then the characteristic's values in place of foF2's
+            fof2::LoadSeries(*store_, station, -1, series, memo);
+    });
 }
 
 void TForm1::ShowStation(const std::function<void(const fof2::Echo&)>& select)
@@ -841,6 +859,17 @@ bool TForm1::Chart2ShowsFit() const { return !chart2Distribution_ && Chart2->Ser
 
 void TForm1::ComboBox2Change() { RerunBandInLatitudeMode(); }
 
+// The station is read again with the characteristic chosen, and what was shown is shown again of it.
+void TForm1::ComboBox3Change()
+{
+    if (chosen_.station >= 0 && store_)
+        ShowChosenStation();
+    if (shown_ == 1)
+        N1->trigger();
+    else if (shown_ == 4)
+        N4->trigger();
+}
+
 // The boxes exclude each other: a month box the "all months" box, an hour box the
 // "all hours" box, and the latitude box all four. Only ticking acts, so the
 // unticking it does never cascades.
@@ -882,6 +911,7 @@ TForm1::Carried TForm1::Carry() const
             .lati = CheckLati->isChecked(),
             .quantity = RadioGroup1->ItemIndex(),
             .proxy = ComboBox2->currentIndex(),
+            .characteristic = ComboBox3->currentIndex(),
             .step = BandStep(),
             .band = ListBox4->ItemIndex(),
             .shown = shown_};
@@ -891,6 +921,7 @@ void TForm1::Resume(const Carried& c)
 {
     if (!store_ || c.station < 0 || c.station >= store_->StationCount)
         return; // another database, or none: nothing to carry over
+    ComboBox3->setCurrentIndex(std::max(0, c.characteristic));
     SelectStationAsClicked(c.station);
     ListBox2->SetItemIndex(c.month);
     ListBox3->SetItemIndex(c.hour);
@@ -915,19 +946,27 @@ fof2::Quantity TForm1::SelectedQuantity() const
 
 fof2::Proxy TForm1::SelectedProxy() const { return fof2::kProxies[std::max(0, ComboBox2->currentIndex())].proxy; }
 
+fof2::Series TForm1::SelectedSeries() const
+{
+    return fof2::SeriesNamed(kSeriesNames[std::max(0, ComboBox3->currentIndex())]).value_or(fof2::Series{});
+}
+
 fof2::Selection TForm1::CurrentSelection() const
 {
     if (chosen_.month < 0)
         throw WindowError(tr("Не выбран месяц"));
     if (chosen_.hour < 0)
         throw WindowError(tr("Не выбрано местное время"));
-    return {.station = chosen_.station,
-            .month = chosen_.month,
-            .localHour = chosen_.hour,
-            .allMonths = CheckAllMon->isChecked(),
-            .allHours = CheckAllTime->isChecked(),
-            .quantity = SelectedQuantity(),
-            .proxy = SelectedProxy()};
+    const fof2::Selection selection{.station = chosen_.station,
+                                    .month = chosen_.month,
+                                    .localHour = chosen_.hour,
+                                    .allMonths = CheckAllMon->isChecked(),
+                                    .allHours = CheckAllTime->isChecked(),
+                                    .quantity = SelectedQuantity(),
+                                    .series = SelectedSeries(),
+                                    .proxy = SelectedProxy()};
+    fof2::CheckSeries(selection.quantity, selection.series);
+    return selection;
 }
 
 void TForm1::ViewStation()
@@ -948,11 +987,13 @@ void TForm1::ViewStation()
     Chart3->Series(1).AddXYs(view.fluxMarkers, kRed);
     // The time chart is the quantity over the years, not against the index.
     FigureCaptionParts series = FigureCaption(selection, static_cast<int>(chart1Values_.points.size()));
-    series.what =
-        WhatIsShown(selection.allMonths ? std::nullopt : std::optional(selection.month),
-                    selection.allHours ? std::nullopt : std::optional(selection.localHour), selection.quantity);
+    series.what = WhatIsShown(selection.allMonths ? std::nullopt : std::optional(selection.month),
+                              selection.allHours ? std::nullopt : std::optional(selection.localHour),
+                              selection.quantity, selection.series);
     SetFigureCaption(Chart1, series);
-    if (plotted && selection.OneMonthAndHour() && ModelOverlayAction->isChecked()) {
+    Chart1->yAxis->setLabel(QuantityAxis(fof2::Quantity::FoF2, selection.series));
+    // The model is foF2's: it is drawn over foF2 alone.
+    if (plotted && selection.OneMonthAndHour() && ModelOverlayAction->isChecked() && selection.series.IsFoF2()) {
         if (Chart1->SeriesCount() == 1) // the model's line is a series of its own, made when first asked for
             Chart1->AddSeries(TChartSeries::Kind::Line, QColor(0, 140, 0), 2, tr("модель URSI"));
         Chart1->Series(1).AddXYs(fof2::ModelOfYears(*store_, selection), QColor(0, 140, 0));
@@ -974,10 +1015,11 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection, boo
     chart2Distribution_ = false;
     ShowDistributionBars({});
     chart2Axes_[0] = fof2::InfoOf(selection.proxy).label;
-    chart2Axes_[1] = QuantitySymbol(selection.quantity);
+    chart2Axes_[1] = QuantitySymbol(selection.quantity, selection.series);
     chart2Quantity_ = selection.quantity;
+    chart2Series_ = selection.series;
     Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + tr(", с.е.п."));
-    Chart2->yAxis->setLabel(QuantityAxis(selection.quantity));
+    Chart2->yAxis->setLabel(QuantityAxis(selection.quantity, selection.series));
     UseValueTicks(Chart2->yAxis, selection.quantity == fof2::Quantity::Ne);
     chart2Pairs_ = {fit.pairs, fit.sources};
     Chart2->Series(0).Assign(std::move(fit.pairs), kBlue);
@@ -1030,7 +1072,7 @@ void TForm1::SaveRegressionTable(bool writeFiles)
         mapWindow_ = new TMapWindow(this, [this](const TMapWindow::Origin& origin, int month, int hour) {
             Guarded([&, this] { ViewMapCell(origin, month, hour); });
         });
-    mapWindow_->SetTable({s, store_->StationCode[s], selection.quantity, selection.proxy}, table);
+    mapWindow_->SetTable({s, store_->StationCode[s], selection.quantity, selection.proxy, selection.series}, table);
     mapWindow_->show();
     mapWindow_->raise();
 }
@@ -1041,7 +1083,14 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
     if (origin.station >= store_->StationCount || store_->StationCode[origin.station] != origin.code)
         throw WindowError(tr("Карта построена для станции %1, которой в каталоге на прежнем месте больше нет")
                               .arg(QString::fromStdString(origin.code)));
-    const bool otherStation = chosen_.station != origin.station || store_->LoadedStation != origin.station;
+    const std::string series = fof2::NameOf(origin.series);
+    const auto item = std::find_if(std::begin(kSeriesNames), std::end(kSeriesNames),
+                                   [&](const char* name) { return series == name; });
+    const bool otherValues = SelectedSeries().characteristic != origin.series.characteristic ||
+                             SelectedSeries().derived != origin.series.derived;
+    ComboBox3->setCurrentIndex(static_cast<int>(item - std::begin(kSeriesNames)));
+    const bool otherStation =
+        chosen_.station != origin.station || store_->LoadedStation != origin.station || otherValues;
     chosen_ = {origin.station, month, hour};
     PushSelectionToControls();
     if (otherStation)
@@ -1183,7 +1232,7 @@ FigureCaptionParts TForm1::FigureCaption(const fof2::Selection& selection, int n
     }
     parts.what = WhatIsFitted(selection.allMonths ? std::nullopt : std::optional(selection.month),
                               selection.allHours ? std::nullopt : std::optional(selection.localHour),
-                              selection.quantity, selection.proxy);
+                              selection.quantity, selection.proxy, selection.series);
     parts.n = n;
     return parts;
 }

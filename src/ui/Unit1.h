@@ -81,7 +81,7 @@ public:
     struct Carried {
         int station = -1, month = 0, hour = 0;
         bool allMonths = false, allHours = false, lati = false;
-        int quantity = 0, proxy = 0, step = 5, band = 0;
+        int quantity = 0, proxy = 0, characteristic = 0, step = 5, band = 0;
         int shown = 0; // 1 the month's view (N1), 4 the band's fit (N4), 0 none
     };
     Carried Carry() const;
@@ -113,6 +113,7 @@ public:
     TListBox* ListBox4;
     TRadioGroup* RadioGroup1;
     QComboBox* ComboBox2; // solar proxy of the fits: F10.7 (as the fits have always used), F10.7A, P
+    QComboBox* ComboBox3; // the characteristic the charts, fits and tables are of: foF2 (as always), foE, hmF2 …
     TChart* Chart1;
     TChart* Chart2;
     TChart* Chart3;
@@ -160,6 +161,7 @@ private:
     void ListBox4Click();
     void RadioGroup1Click();
     void ComboBox2Change();
+    void ComboBox3Change();
     void ComboBox1Change();
     void CheckAllMonClick();
     void CheckMonClick();
@@ -200,6 +202,7 @@ private:
     void ShowFit(fof2::FitResult& fit, const fof2::Selection& selection, bool told = true); // told: its report to Memo1
     fof2::Quantity SelectedQuantity() const;
     fof2::Proxy SelectedProxy() const;
+    fof2::Series SelectedSeries() const;
     // Station, month, hour (the member below), the "Все" boxes, quantity and index;
     // a month or hour not chosen is an error.
     fof2::Selection CurrentSelection() const;
@@ -231,6 +234,7 @@ private:
     bool chart2Distribution_ = true;
     QString chart2Axes_[2];
     fof2::Quantity chart2Quantity_ = fof2::Quantity::FoF2;
+    fof2::Series chart2Series_;
 
     fof2::StorePtr store_;
     fof2::FluxLoad flux_;

@@ -215,8 +215,8 @@ void TAnalysisWindow::Show()
     Clear(Residuals);
     const QString proxy = fof2::InfoOf(request.proxy).label;
     Scatter->xAxis->setLabel(proxy + tr(", с.е.п."));
-    Scatter->yAxis->setLabel(QuantityAxis(request.quantity));
-    Residuals->yAxis->setLabel(tr("Остаток, %1").arg(QuantityUnit(request.quantity)));
+    Scatter->yAxis->setLabel(QuantityAxis(request.quantity, request.series));
+    Residuals->yAxis->setLabel(tr("Остаток, %1").arg(QuantityUnit(request.quantity, request.series)));
     QVector<double> x, y, t, e;
     for (size_t i = 0; i < result_.pairs.size(); ++i)
         x << result_.pairs[i].x, y << result_.pairs[i].y;
@@ -294,7 +294,7 @@ FigureCaptionParts TAnalysisWindow::Caption() const
 {
     const fof2::FitRequest request = Request();
     FigureCaptionParts parts = place_;
-    parts.what = WhatIsFitted(request.month, request.localHour, request.quantity, request.proxy);
+    parts.what = WhatIsFitted(request.month, request.localHour, request.quantity, request.proxy, request.series);
     parts.filters = FiltersOf(request);
     if (request.model == fof2::Model::Quadratic)
         parts.filters << tr("с параболой");

@@ -38,19 +38,21 @@ QString MonthName(int month)
     return month >= 0 && month < 12 ? QCoreApplication::translate("FigureCaption", kNames[month]) : QString();
 }
 
-QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity)
+QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity,
+                    const fof2::Series& series)
 {
     return QCoreApplication::translate("FigureCaption", "%1, %2, %3")
         .arg(month ? MonthName(*month) : QCoreApplication::translate("FigureCaption", "все месяцы"),
              localHour ? QCoreApplication::translate("FigureCaption", "LT %1").arg(*localHour)
                        : QCoreApplication::translate("FigureCaption", "все часы"),
-             QuantitySymbol(quantity));
+             QuantitySymbol(quantity, series));
 }
 
-QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity, fof2::Proxy proxy)
+QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity, fof2::Proxy proxy,
+                     const fof2::Series& series)
 {
     return QCoreApplication::translate("FigureCaption", "%1 по %2")
-        .arg(WhatIsShown(month, localHour, quantity), fof2::InfoOf(proxy).label);
+        .arg(WhatIsShown(month, localHour, quantity, series), fof2::InfoOf(proxy).label);
 }
 
 QString Coordinates(double latitude, double longitude)

@@ -25,12 +25,13 @@ struct FigureCaptionParts {
 // "январь" … "декабрь" (month 0–11), in the window's language.
 QString MonthName(int month);
 // "март, LT 12, foF2 по F10.7": a month, a local hour (either may be all), the quantity against the index.
-QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity,
-                     fof2::Proxy proxy);
+QString WhatIsFitted(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity, fof2::Proxy proxy,
+                     const fof2::Series& series = {});
 // "47.2° N, 39.7° E", the longitude taken to −180…180.
 QString Coordinates(double latitude, double longitude);
 // "март, LT 12, foF2": what a time chart shows.
-QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity);
+QString WhatIsShown(std::optional<int> month, std::optional<int> localHour, fof2::Quantity quantity,
+                    const fof2::Series& series = {});
 // The filters and options of a request that change what is fitted, in words.
 QStringList FiltersOf(const fof2::FitRequest& request);
 

@@ -66,7 +66,9 @@ const fof2::HelpText kUsage = {
     "                       distribution  число станций по полосам широт: --step\n"
     "                       model         модель за сутки рядом с медианами: --station, --month, --maps ursi|ccir\n"
     "                     --quantity fof2|ne|dfof2|rfof2 и --proxy f107|f107a|p — величина и индекс (month, band,\n"
-    "                     analysis, residuals, table, trendmap). Параметры анализа (analysis, residuals):\n"
+    "                     analysis, residuals, table, trendmap); --char NAME — характеристика (и timeseries):\n"
+    "                     foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
+    "                     Параметры анализа (analysis, residuals):\n"
     "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
     "                     --model linear|quadratic, --trend. Параметр, которого сцена не рисует, — ошибка;\n"
     "                     рисунок регрессии без регрессии — ошибка. По умолчанию RO556, март, 12 ч.\n"
@@ -108,7 +110,9 @@ const fof2::HelpText kUsage = {
     "                       distribution  the stations per latitude band: --step\n"
     "                       model         the model's day beside the medians: --station, --month, --maps ursi|ccir\n"
     "                     --quantity fof2|ne|dfof2|rfof2 and --proxy f107|f107a|p: the quantity and index (month,\n"
-    "                     band, analysis, residuals, table, trendmap). The analysis options (analysis, residuals):\n"
+    "                     band, analysis, residuals, table, trendmap); --char NAME the characteristic (and\n"
+    "                     timeseries): foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
+    "                     The analysis options (analysis, residuals):\n"
     "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
     "                     --model linear|quadratic, --trend. An option the scene does not draw is an error, and so\n"
     "                     is a fit's figure without a fit. Default: RO556, March, 12 h.\n"
@@ -225,6 +229,7 @@ struct FigureRequest {
     int month = 3, hour = 12;
     std::optional<int> step, band;      // of the band and distribution scenes; else the window's own
     std::optional<int> quantity, proxy; // RadioGroup1's and ComboBox2's items
+    std::optional<std::string> series;  // ComboBox3's item, by the characteristic's name
     // The analysis window's options (analysis, residuals).
     std::optional<std::pair<int, int>> years;
     std::optional<int> maxAp, minAp, maxApPrev;
@@ -256,18 +261,18 @@ void SetAnalysisOptions(TAnalysisWindow& a, const FigureRequest& r)
 // The selection's options each scene draws with; another one given is a usage error.
 const std::set<std::string>& OptionsOfScene(const std::string& scene)
 {
-    static const std::set<std::string> kAnalysisOptions = {"--station",     "--month",  "--hour",   "--quantity",
-                                                           "--proxy",       "--years",  "--max-ap", "--min-ap",
-                                                           "--max-ap-prev", "--median", "--model",  "--trend"};
+    static const std::set<std::string> kAnalysisOptions = {
+        "--station", "--month",       "--hour",   "--quantity", "--proxy", "--years", "--max-ap",
+        "--min-ap",  "--max-ap-prev", "--median", "--model",    "--trend", "--char"};
     static const std::map<std::string, std::set<std::string>> kOptions = {
-        {"month", {"--station", "--month", "--hour", "--quantity", "--proxy", "--stats"}},
-        {"timeseries", {"--station", "--month", "--hour"}},
-        {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy", "--stats"}},
+        {"month", {"--station", "--month", "--hour", "--quantity", "--proxy", "--stats", "--char"}},
+        {"timeseries", {"--station", "--month", "--hour", "--char"}},
+        {"band", {"--month", "--hour", "--step", "--band", "--quantity", "--proxy", "--stats", "--char"}},
         {"analysis", kAnalysisOptions},
         {"residuals", kAnalysisOptions},
         {"map", {"--station", "--background"}},
-        {"trendmap", {"--month", "--hour", "--quantity", "--proxy", "--background"}},
-        {"table", {"--station", "--quantity", "--proxy"}},
+        {"trendmap", {"--month", "--hour", "--quantity", "--proxy", "--background", "--char"}},
+        {"table", {"--station", "--quantity", "--proxy", "--char"}},
         {"distribution", {"--step"}},
         {"model", {"--station", "--month", "--maps"}},
     };
@@ -292,6 +297,8 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
     size->look = {.caption = r.caption, .stats = r.stats, .points = r.fontPoints, .background = r.background};
     if (failed) // the start-up told why
         return 1;
+    if (r.series) // before the station is read: it is read with the characteristic
+        form.ComboBox3->setCurrentIndex(form.ComboBox3->findText(QString::fromStdString(*r.series)));
     if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
         const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
         if (!station) {
@@ -401,7 +408,12 @@ int main(int argc, char** argv)
                 badNumber |= !(figure.quantity = OptionIndex(fof2::kQuantities, argv[++i]));
             else if (word == "--proxy" && i + 1 < argc && figure.selection.insert(word).second)
                 badNumber |= !(figure.proxy = OptionIndex(fof2::kProxies, argv[++i]));
-            else if (word == "--model" && i + 1 < argc && figure.selection.insert(word).second) {
+            else if (word == "--char" && i + 1 < argc && figure.selection.insert(word).second) {
+                const std::optional<fof2::Series> series = fof2::SeriesNamed(argv[++i]);
+                badNumber |= !series;
+                if (series)
+                    figure.series = fof2::NameOf(*series);
+            } else if (word == "--model" && i + 1 < argc && figure.selection.insert(word).second) {
                 const std::string model = argv[++i];
                 badNumber |= model != "linear" && model != "quadratic", figure.quadratic = model == "quadratic";
             } else if (word == "--years" && i + 1 < argc && figure.selection.insert(word).second) {

@@ -109,7 +109,7 @@ void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& tab
     origin_ = origin;
     setWindowTitle(tr("Регрессия по месяцам и местному времени: %1").arg(QString::fromStdString(origin.code)));
     title_->setText(tr("%1: %2 по %3")
-                        .arg(QString::fromStdString(origin.code), QuantitySymbol(origin.quantity),
+                        .arg(QString::fromStdString(origin.code), QuantitySymbol(origin.quantity, origin.series),
                              fof2::InfoOf(origin.proxy).label));
     SetFigureCaption(plot_, tr("Таблица регрессии по месяцам и местному времени, %1").arg(title_->text()));
     cells_ = table.cells;
@@ -144,7 +144,7 @@ void TMapWindow::Fill()
     enum Shown { Slope, R, Trend, SlopeError };
     const int shown = valueChoice_->currentIndex();
     // The colour bar names the value and its unit: the quantity's per flux unit, or per decade.
-    const QString unit = QuantityUnit(origin_.quantity);
+    const QString unit = QuantityUnit(origin_.quantity, origin_.series);
     const QString labels[] = {tr("Наклон, %1/с.е.п.").arg(unit), "r", tr("Тренд, %1 за десятилетие").arg(unit),
                               tr("Ошибка наклона, %1/с.е.п.").arg(unit)};
     scale_->axis()->setLabel(labels[shown]);

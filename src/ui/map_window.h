@@ -24,6 +24,7 @@ public:
         std::string code;
         fof2::Quantity quantity = fof2::Quantity::FoF2;
         fof2::Proxy proxy = fof2::Proxy::F107;
+        fof2::Series series; // the characteristic the table is of
     };
     // cellClicked(origin, month index, local hour) runs on a click inside the map.
     using CellClicked = std::function<void(const Origin& origin, int month, int hour)>;

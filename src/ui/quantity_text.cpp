@@ -3,8 +3,10 @@
 
 #include <QCoreApplication>
 
-QString QuantitySymbol(fof2::Quantity q)
+QString QuantitySymbol(fof2::Quantity q, const fof2::Series& s)
 {
+    if (!s.IsFoF2())
+        return fof2::InfoOf(s.characteristic).name;
     switch (q) {
     case fof2::Quantity::FoF2: return "foF2";
     case fof2::Quantity::Ne: return "Ne";
@@ -14,8 +16,14 @@ QString QuantitySymbol(fof2::Quantity q)
     return {};
 }
 
-QString QuantityUnit(fof2::Quantity q)
+QString QuantityUnit(fof2::Quantity q, const fof2::Series& s)
 {
+    if (!s.IsFoF2()) {
+        const std::string unit = fof2::InfoOf(s.characteristic).unit;
+        return unit == "km"   ? QCoreApplication::translate("QuantityText", "км")
+               : unit.empty() ? QString()
+                              : QCoreApplication::translate("QuantityText", "МГц");
+    }
     switch (q) {
     case fof2::Quantity::Ne: return QCoreApplication::translate("QuantityText", "см⁻³");
     case fof2::Quantity::RFoF2: return "%";
@@ -25,8 +33,12 @@ QString QuantityUnit(fof2::Quantity q)
     return QCoreApplication::translate("QuantityText", "МГц");
 }
 
-QString QuantityAxis(fof2::Quantity q)
+QString QuantityAxis(fof2::Quantity q, const fof2::Series& s)
 {
+    if (!s.IsFoF2()) {
+        const QString unit = QuantityUnit(q, s);
+        return unit.isEmpty() ? QuantitySymbol(q, s) : QuantitySymbol(q, s) + ", " + unit;
+    }
     switch (q) {
     case fof2::Quantity::DFoF2: return QCoreApplication::translate("QuantityText", "foF2 − модель, МГц");
     case fof2::Quantity::RFoF2: return QCoreApplication::translate("QuantityText", "foF2/модель − 1, %");

@@ -6,6 +6,9 @@
 
 #include <QString>
 
-QString QuantitySymbol(fof2::Quantity q); // "foF2", "Ne", "ΔfoF2", "δfoF2"
-QString QuantityUnit(fof2::Quantity q);   // "МГц", "см⁻³", "МГц", "%"
-QString QuantityAxis(fof2::Quantity q); // "foF2, МГц", …, "foF2 − модель, МГц", "foF2/модель − 1, %"
+// Of another characteristic than foF2 (the quantity is then as measured): its
+// name, its unit ("МГц", "км" or none) and "hmF2, км".
+QString QuantitySymbol(fof2::Quantity q, const fof2::Series& s = {}); // "foF2", "Ne", "ΔfoF2", "δfoF2"
+QString QuantityUnit(fof2::Quantity q, const fof2::Series& s = {});   // "МГц", "см⁻³", "МГц", "%"
+QString QuantityAxis(fof2::Quantity q,
+                     const fof2::Series& s = {}); // "foF2, МГц", …, "foF2 − модель, МГц", "foF2/модель − 1, %"

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -713,4 +714,38 @@ TEST_F(Commands, TheTimeChartsFigureHasPointsAtTheirDates)
     }
     EXPECT_EQ(keys(), stretched);
     EXPECT_EQ(values->lineStyle(), line);
+}
+
+// Another characteristic from the box beside the quantities: the station is read
+// again with it, and the charts, the fit and its axes follow.
+TEST_F(Commands, TheCharacteristicBoxViewsAndFitsAnotherCube)
+{
+    const std::filesystem::path folder = db.WorkDir() / ".." / ".." / "base58" / code;
+    std::string cube = fof2::test::ReadFile(folder / "fof2.dat");
+    for (size_t at = 0; at + 4 <= cube.size(); at += 4) { // a height of 40 km per MHz, plausible enough
+        float v;
+        std::memcpy(&v, cube.data() + at, 4);
+        v = v > 1.0f ? 40.0f * v : 0.0f;
+        std::memcpy(cube.data() + at, &v, 4);
+    }
+    std::ofstream(folder / "hmf2.dat", std::ios::binary) << cube;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    ASSERT_EQ(w->ComboBox3->itemText(5), "hmF2");
+    w->ComboBox3->setCurrentIndex(5);
+    emit w->ComboBox3->activated(5);
+    w->N1->trigger();
+    const std::string report = LastMemoLine(*w.form);
+    EXPECT_THAT(report, StartsWith(code + " M02 LT12 hmF2="));
+    EXPECT_EQ(fof2::test::RunCli({"fit", code, "--month", "3", "--hour", "12", "--char", "hmF2"}).out, report + "\n");
+    EXPECT_EQ(w->Chart1->yAxis->label(), "hmF2, км");
+    EXPECT_EQ(w->Chart2->yAxis->label(), "hmF2, км");
+    EXPECT_GT(w->Chart1->Series(0).Count(), 0);
+    EXPECT_GT(w->Chart1->Series(0).Y(0), 100.0);
+
+    w->ComboBox3->setCurrentIndex(0); // foF2 again, as it was
+    emit w->ComboBox3->activated(0);
+    w->N1->trigger();
+    EXPECT_EQ(fof2::test::RunCli({"fit", code, "--month", "3", "--hour", "12"}).out, LastMemoLine(*w.form) + "\n");
+    EXPECT_EQ(w->Chart1->yAxis->label(), "foF2, МГц");
 }

@@ -82,82 +82,82 @@
         <translation>December</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="43"/>
+        <location filename="../figure_caption.cpp" line="44"/>
         <source>%1, %2, %3</source>
         <translation>%1, %2, %3</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="44"/>
+        <location filename="../figure_caption.cpp" line="45"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="45"/>
+        <location filename="../figure_caption.cpp" line="46"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="46"/>
+        <location filename="../figure_caption.cpp" line="47"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="52"/>
+        <location filename="../figure_caption.cpp" line="54"/>
         <source>%1 по %2</source>
         <translation>%1 against %2</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="59"/>
+        <location filename="../figure_caption.cpp" line="61"/>
         <source>%1° %2, %3° %4</source>
         <translation>%1° %2, %3° %4</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="61"/>
+        <location filename="../figure_caption.cpp" line="63"/>
         <source>ю. ш.</source>
         <translation>S</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="62"/>
+        <location filename="../figure_caption.cpp" line="64"/>
         <source>с. ш.</source>
         <translation>N</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="64"/>
+        <location filename="../figure_caption.cpp" line="66"/>
         <source>з. д.</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="65"/>
+        <location filename="../figure_caption.cpp" line="67"/>
         <source>в. д.</source>
         <translation>E</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="73"/>
+        <location filename="../figure_caption.cpp" line="75"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="75"/>
+        <location filename="../figure_caption.cpp" line="77"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="77"/>
+        <location filename="../figure_caption.cpp" line="79"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="79"/>
+        <location filename="../figure_caption.cpp" line="81"/>
         <source>Ap накануне ≤ %1</source>
         <translation>Ap of the day before ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="81"/>
+        <location filename="../figure_caption.cpp" line="83"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="83"/>
+        <location filename="../figure_caption.cpp" line="85"/>
         <source>без дней вспышек</source>
         <translation>without burst days</translation>
     </message>
@@ -165,22 +165,28 @@
 <context>
     <name>QuantityText</name>
     <message>
-        <location filename="../quantity_text.cpp" line="20"/>
+        <location filename="../quantity_text.cpp" line="28"/>
         <source>см⁻³</source>
         <translation>cm⁻³</translation>
     </message>
     <message>
         <location filename="../quantity_text.cpp" line="25"/>
+        <location filename="../quantity_text.cpp" line="33"/>
         <source>МГц</source>
         <translation>MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="31"/>
+        <location filename="../quantity_text.cpp" line="23"/>
+        <source>км</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="43"/>
         <source>foF2 − модель, МГц</source>
         <translation>foF2 − model, MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="32"/>
+        <location filename="../quantity_text.cpp" line="44"/>
         <source>foF2/модель − 1, %</source>
         <translation>foF2/model − 1, %</translation>
     </message>
@@ -425,67 +431,67 @@
 <context>
     <name>TFigureDialog</name>
     <message>
-        <location filename="../figure.cpp" line="260"/>
+        <location filename="../figure.cpp" line="268"/>
         <source>Сохранить рисунок</source>
         <translation>Save figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="262"/>
+        <location filename="../figure.cpp" line="270"/>
         <source>Обзор…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="266"/>
+        <location filename="../figure.cpp" line="274"/>
         <source>пикселей</source>
         <translation>pixels</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="266"/>
+        <location filename="../figure.cpp" line="274"/>
         <source>мм</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="278"/>
+        <location filename="../figure.cpp" line="286"/>
         <source> точек на дюйм</source>
         <translation> dots per inch</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="323"/>
+        <location filename="../figure.cpp" line="331"/>
         <source>Файл:</source>
         <translation>File:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="324"/>
+        <location filename="../figure.cpp" line="332"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="325"/>
+        <location filename="../figure.cpp" line="333"/>
         <source>Размер:</source>
         <translation>Size:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="326"/>
+        <location filename="../figure.cpp" line="334"/>
         <source>Разрешение:</source>
         <translation>Resolution:</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="327"/>
+        <location filename="../figure.cpp" line="335"/>
         <source>без заголовка</source>
         <translation>no caption</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="328"/>
+        <location filename="../figure.cpp" line="336"/>
         <source>Без строки над рисунком: станция, месяц, час, величина, индекс, фильтры и n</source>
         <translation>Without the line above the figure: station, month, hour, quantity, index, filters and n</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="351"/>
+        <location filename="../figure.cpp" line="359"/>
         <source>рисунок</source>
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="402"/>
+        <location filename="../figure.cpp" line="410"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -493,352 +499,357 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="216"/>
+        <location filename="../Unit1.cpp" line="221"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="233"/>
+        <location filename="../Unit1.cpp" line="238"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="236"/>
+        <location filename="../Unit1.cpp" line="241"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="238"/>
-        <location filename="../Unit1.cpp" line="242"/>
+        <location filename="../Unit1.cpp" line="243"/>
+        <location filename="../Unit1.cpp" line="247"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="240"/>
+        <location filename="../Unit1.cpp" line="245"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="244"/>
+        <location filename="../Unit1.cpp" line="249"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="245"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="262"/>
+        <location filename="../Unit1.cpp" line="267"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="263"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="273"/>
+        <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы</source>
+        <translation>The characteristic of the charts, fits and tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by Bilitza's formula</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="279"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="275"/>
+        <location filename="../Unit1.cpp" line="286"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="276"/>
+        <location filename="../Unit1.cpp" line="287"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="280"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="287"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="287"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="300"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="297"/>
+        <location filename="../Unit1.cpp" line="308"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="312"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="314"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="304"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="316"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="307"/>
+        <location filename="../Unit1.cpp" line="318"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="309"/>
+        <location filename="../Unit1.cpp" line="320"/>
         <source>Новая база…</source>
         <translation>New database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="311"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="324"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="326"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="317"/>
+        <location filename="../Unit1.cpp" line="328"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="319"/>
+        <location filename="../Unit1.cpp" line="330"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="321"/>
+        <location filename="../Unit1.cpp" line="332"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="322"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="323"/>
+        <location filename="../Unit1.cpp" line="334"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="326"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="330"/>
+        <location filename="../Unit1.cpp" line="341"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="350"/>
+        <location filename="../Unit1.cpp" line="361"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="351"/>
+        <location filename="../Unit1.cpp" line="362"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="354"/>
+        <location filename="../Unit1.cpp" line="365"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="357"/>
+        <location filename="../Unit1.cpp" line="368"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="359"/>
+        <location filename="../Unit1.cpp" line="370"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="371"/>
+        <location filename="../Unit1.cpp" line="382"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="380"/>
+        <location filename="../Unit1.cpp" line="391"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="431"/>
+        <location filename="../Unit1.cpp" line="443"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="437"/>
+        <location filename="../Unit1.cpp" line="449"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="442"/>
+        <location filename="../Unit1.cpp" line="454"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="460"/>
+        <location filename="../Unit1.cpp" line="472"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="461"/>
+        <location filename="../Unit1.cpp" line="473"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="474"/>
+        <location filename="../Unit1.cpp" line="486"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="476"/>
+        <location filename="../Unit1.cpp" line="488"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="476"/>
+        <location filename="../Unit1.cpp" line="488"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="554"/>
+        <location filename="../Unit1.cpp" line="566"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="582"/>
+        <location filename="../Unit1.cpp" line="594"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="615"/>
+        <location filename="../Unit1.cpp" line="627"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="631"/>
+        <location filename="../Unit1.cpp" line="643"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="658"/>
+        <location filename="../Unit1.cpp" line="670"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="748"/>
+        <location filename="../Unit1.cpp" line="760"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="921"/>
+        <location filename="../Unit1.cpp" line="957"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="923"/>
+        <location filename="../Unit1.cpp" line="959"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="957"/>
+        <location filename="../Unit1.cpp" line="999"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="979"/>
+        <location filename="../Unit1.cpp" line="1022"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1007"/>
+        <location filename="../Unit1.cpp" line="1050"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1042"/>
+        <location filename="../Unit1.cpp" line="1085"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1062"/>
+        <location filename="../Unit1.cpp" line="1112"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1077"/>
+        <location filename="../Unit1.cpp" line="1127"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1079"/>
+        <location filename="../Unit1.cpp" line="1129"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1080"/>
+        <location filename="../Unit1.cpp" line="1130"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1081"/>
+        <location filename="../Unit1.cpp" line="1131"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1098"/>
+        <location filename="../Unit1.cpp" line="1148"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1177"/>
+        <location filename="../Unit1.cpp" line="1227"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
