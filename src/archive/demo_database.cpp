@@ -2,13 +2,17 @@
 // The demo database. The model: foF2 peaks in the early afternoon local time, varies with season
 // (winter anomaly by day) and latitude, grows with the day's F10.7 and saturates
 // at high flux, with 10–15 % day-to-day scatter and missing hours written as 0.
-// Everything is drawn from one fixed seed, so the database is the same each time.
+// A few stations hold the other characteristics too (FurtherCubes). Everything is
+// drawn from one fixed seed, so the database is the same each time.
 #include "demo_database.h"
 
 #include "bundled_indices.h"
 #include "database_writer.h"
 
+#include "model/peak_height.h"
+#include "model/solar_driver.h"
 #include "store/calendar.h"
+#include "store/characteristics.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/flux_file.h"
@@ -192,12 +196,62 @@ float DayFlux(const Store& flux, int year, int m, int d)
     return v > 0 ? v : 150.0f; // before 1958 the 1958 day stands in
 }
 
+// The stations that hold the further characteristics: the default one and four more.
+bool HoldsFurtherCubes(int index) { return index == kDefaultStation || index % 50 == 3; }
+
+// The further cubes of a station beside its foF2 (hour by hour, in the cube's
+// order), with plausible physics: foE of the CCIR formula by day; foF1 at 1.55
+// foE with the sun high; M(3000)F2 higher by day and at low activity; hmF2 from
+// it by Bilitza's formula (the dipole latitude taken as the geographic one), 2 km
+// lower each decade from 1980; MUF(3000)F2 = M·foF2; h'F 60 km below the peak.
+// Where foF2 is missing, the others are too.
+void WriteFurtherCubes(const fs::path& work, const Station& s, int index, const Store& flux,
+                       const std::vector<float>& fof2)
+{
+    Random random(uint64_t{0xF0E1} * 1000 + static_cast<uint64_t>(index));
+    const Characteristic kinds[] = {Characteristic::FoE,  Characteristic::FoF1, Characteristic::M3000F2,
+                                    Characteristic::HmF2, Characteristic::MufD, Characteristic::HF};
+    std::vector<std::vector<float>> cubes(std::size(kinds), std::vector<float>(fof2.size(), 0.0f));
+    size_t at = 0;
+    for (const int year : s.years)
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysInMonth(year, m); ++d) {
+                const double r = R12OfF107(DayFlux(flux, year, m, d));
+                for (int ut = 0; ut < 24; ++ut, ++at) {
+                    if (!IsPresent(fof2[at]))
+                        continue;
+                    const double cosZenith =
+                        CosSolarZenith(s.latitude, s.longitude, DayOfYear(year, m, d) + 1, ut + 0.5);
+                    const double daylight = std::sqrt(std::max(cosZenith, 0.0));
+                    const double foE = FoEOfCcir(r, cosZenith) * (1 + 0.03 * random.Normal());
+                    const double mFactor = 2.95 + 0.35 * daylight - 0.0015 * (r - 50) + 0.04 * random.Normal();
+                    const double hmF2 = HmF2Bilitza(mFactor, fof2[at], foE > 0 ? foE : 0.5, r, s.latitude) -
+                                        0.2 * (year - 1980) + 8 * random.Normal();
+                    const double values[] = {foE,
+                                             cosZenith > 0.5 ? 1.55 * foE * (1 + 0.02 * random.Normal()) : 0.0,
+                                             mFactor,
+                                             hmF2,
+                                             mFactor * fof2[at],
+                                             hmF2 - 60 + 5 * random.Normal()};
+                    for (size_t k = 0; k < std::size(kinds); ++k)
+                        cubes[k][at] = values[k] > 0 ? static_cast<float>(std::round(values[k] * 100) / 100) : 0.0f;
+                }
+            }
+    const HeldStationFolder station(StationFolder(work, s.code).lexically_normal());
+    std::vector<FileContent> files;
+    for (size_t k = 0; k < std::size(kinds); ++k)
+        files.push_back({station.folder / InfoOf(kinds[k]).file,
+                         {reinterpret_cast<const char*>(cubes[k].data()), cubes[k].size() * sizeof(float)}});
+    WriteFilesAtomically(files);
+}
+
 void WriteStation(const fs::path& work, const Station& s, int index, const Store& flux)
 {
     Random random(uint64_t{0xF0F2} * 1000 + static_cast<uint64_t>(index));
     double dayOfYear = -1, dayScatter = 1;
     bool dayMissing = false;
     int lastYear = 0;
+    std::vector<float> written; // the station's foF2, for its further cubes
     WriteStationOfValues(work, s.code, s.years, [&](int year, int m, int d, int ut) {
         if (ut == 0) { // a new day: whether it is missing, and its scatter
             dayOfYear = year == lastYear ? dayOfYear + 1 : 0;
@@ -209,8 +263,11 @@ void WriteStation(const fs::path& work, const Station& s, int index, const Store
         const double f = ModelFoF2(s.latitude, lt, dayOfYear, DayFlux(flux, year, m, d)) * dayScatter *
                          std::exp(0.05 * random.Normal());
         const bool hourMissing = dayMissing || random.Uniform() < 0.04;
-        return static_cast<float>(hourMissing ? 0.0 : std::max(1.2, std::round(f * 10) / 10));
+        written.push_back(static_cast<float>(hourMissing ? 0.0 : std::max(1.2, std::round(f * 10) / 10)));
+        return written.back();
     });
+    if (HoldsFurtherCubes(index))
+        WriteFurtherCubes(work, s, index, flux, written);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <regex>
 
 using fof2::test::RunProcess;
 using fof2::test::SplitLines;
@@ -343,9 +344,17 @@ TEST(Cli, EnglishMessagesHoldNoRussian)
         EXPECT_FALSE(HasCyrillic(result.out + result.err)) << testing::PrintToString(run) << "\n"
                                                            << result.out << result.err;
     }
+    // The window's lines are data, the same in both languages; the characteristics held are said in each.
     const auto russian = RunProcess(FOF2DB_CLI, {"-C", work, "info", "RO556"});
     const auto english = RunProcess(FOF2DB_CLI, {"-C", work, "info", "RO556", "--lang", "en"});
-    EXPECT_EQ(english.out, russian.out);
+    const auto windowLines = [](const std::string& out, const char* held) {
+        std::vector<std::string> lines = SplitLines(out);
+        std::erase_if(lines, [&](const std::string& line) { return std::regex_match(line, std::regex(held)); });
+        return lines;
+    };
+    EXPECT_EQ(windowLines(english.out, "[A-Za-z0-9']+(, MHz|, km)?: [0-9]+ years, [0-9]+ hours"),
+              windowLines(russian.out, "[A-Za-z0-9']+(, MHz|, km)?: лет [0-9]+, часов [0-9]+"));
+    EXPECT_THAT(english.out, HasSubstr("hmF2, km: 3 years,"));
     EXPECT_THAT(russian.out, HasSubstr("Долгота 37.3"));
 }
 

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <regex>
 
 using namespace fof2;
 using namespace fof2::test;
@@ -65,10 +66,15 @@ TEST(Window, StartUpState)
     for (QCheckBox* box : {w->CheckMon, w->CheckAllMon, w->CheckTime, w->CheckAllTime, w->CheckLati})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
 
-    // Memo1 holds exactly the lines the command-line tool prints for the station in its working folder.
+    // Memo1 holds exactly the lines the command-line tool prints for the station in its working folder,
+    // before the lines of the further characteristics it holds ("foE, MHz: лет 2, часов 8760").
     const auto info = RunProcess(FOF2DB_CLI, {"info", "--index", "187"});
     ASSERT_EQ(info.status, 0);
-    EXPECT_EQ(MemoLines(*w.form), ToQt(SplitLines(info.out)));
+    std::vector<std::string> windowLines = SplitLines(info.out);
+    const std::regex held("[A-Za-z0-9']+(, MHz|, km)?: лет [0-9]+, часов [0-9]+");
+    std::erase_if(windowLines, [&](const std::string& line) { return std::regex_match(line, held); });
+    EXPECT_LT(windowLines.size(), SplitLines(info.out).size()); // the demo's station 187 holds them
+    EXPECT_EQ(MemoLines(*w.form), ToQt(windowLines));
 
     TChartSeries& flux = w->Chart3->Series(0);
     EXPECT_EQ(flux.Count(), PositiveFluxDays("f107.bin"));
