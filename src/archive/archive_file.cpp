@@ -1,8 +1,10 @@
 // fof2db — GPL-3.0-or-later
 #include "archive_file.h"
 
+#include "store/calendar.h"
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/text_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -279,6 +281,29 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
     return FromChars(begin, copy + text.size(), value);
 }
 
+std::optional<ArchiveFormat> ArchiveFormatNamed(std::string_view name)
+{
+    static const std::pair<const char*, ArchiveFormat> kNames[] = {
+        {"aswfc", ArchiveFormat::Aswfc}, {"csv", ArchiveFormat::Csv}, {"iiwg", ArchiveFormat::Iiwg}};
+    for (const auto& [word, format] : kNames)
+        if (name == word)
+            return format;
+    return std::nullopt;
+}
+
+namespace {
+// "YYYYMMMMDDDD", 3I4 of a year, a month and its days.
+bool IiwgCounts(std::string_view line)
+{
+    const auto field = [&](size_t at) {
+        return line.size() >= at + 4 ? ParseWhole<int>(Trim(line.substr(at, 4))) : std::nullopt;
+    };
+    const std::optional<int> year = field(0), month = field(4), days = field(8);
+    return year && month && days && *year >= 1900 && *year <= 2200 && *month >= 1 && *month <= 12 &&
+           *days == DaysInMonth(*year, *month - 1);
+}
+} // namespace
+
 std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
 {
     std::optional<ArchiveFormat> found;
@@ -288,7 +313,9 @@ std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
         if (line.empty() || line[0] == '#')
             return true;
         std::optional<ArchiveFormat> kind;
-        if (line.size() >= 132 && Digits(line.substr(0, 12)))
+        if (looked == 1 && !found && IiwgCounts(line))
+            kind = ArchiveFormat::Iiwg;
+        else if (line.size() >= 132 && Digits(line.substr(0, 12)))
             kind = ArchiveFormat::Aswfc;
         else if (line.size() >= 10 && Digits(line.substr(0, 4)) && line[4] == '-' && Digits(line.substr(5, 2)) &&
                  line[7] == '-' && Digits(line.substr(8, 2)))

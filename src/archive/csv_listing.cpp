@@ -17,8 +17,7 @@
 namespace fof2 {
 namespace {
 
-constexpr int64_t kHour = 3'600'000'000;    // µs
-constexpr int64_t kWindow = 450'000'000;    // ±7.5 minutes about the full hour, µs
+constexpr int64_t kHour = kMicrosPerHour, kWindow = kSamplingWindow;
 constexpr int kManual = 999, kUnknown = -1; // confidence scores with a meaning of their own
 constexpr int kNoScore = -2;                // the listing has no score column
 
@@ -315,14 +314,7 @@ std::string ColumnList(const std::vector<std::string>& names)
 
 } // namespace
 
-struct CsvSoundings::Year {
-    ImportedYear& hours;          // where one characteristic's values of the year go
-    int32_t offset[12][31][24]{}; // µs from the full hour of the sounding taken, negative before it
-    // 0: no sounding of a listing; 1 + its score's band; kBands + 1: a sounding without a score.
-    uint8_t taken[12][31][24]{};
-};
-
-CsvSoundings::CsvSoundings(ImportedHours& hours) : hours_(hours) { }
+CsvSoundings::CsvSoundings(ImportedHours& hours) : sampler_(hours) { }
 CsvSoundings::~CsvSoundings() = default;
 
 void CsvSoundings::Read(const LineSource& lines, const std::string& file, const ListingOptions& options, ReadLog& log)
@@ -333,8 +325,6 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
     // The characteristics read and their fields; the wanted fields are theirs, then the score's (0: none).
     struct Column {
         Characteristic id;
-        int lastYear = -1;    // the year of the last sounding taken,
-        Year* held = nullptr; // and its hours
     };
     std::vector<Column> columns;
     std::vector<size_t> wanted;
@@ -494,10 +484,20 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             else
                 ++year, month = 1, day = 1;
         }
-        for (size_t c = 0; c < columns.size(); ++c)
-            if (!std::isnan(values[c]))
-                Take(columns[c].id, {year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), score, values[c],
-                     columns[c].lastYear, columns[c].held);
+        const std::optional<size_t> band = BandOf(score);
+        const auto tag = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (std::isnan(values[c]))
+                continue;
+            const std::optional<uint8_t> displaced = sampler_.Offer(columns[c].id, {year, month - 1, day - 1, hour},
+                                                                    static_cast<int32_t>(offset), tag, values[c]);
+            if (!displaced || columns[c].id != Characteristic::FoF2) // the score summary is foF2's
+                continue;
+            if (*displaced && *displaced <= std::size(kBands))
+                --taken_[*displaced - 1];
+            if (band)
+                ++taken_[*band];
+        }
         return true;
     }));
     for (const auto& [count, kind] : {std::pair{far, Message("измерений дальше 7,5 минуты от начала часа")},
@@ -507,42 +507,6 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         if (count)
             log.Skip(kind, count);
     log.EndFile(file);
-}
-
-void CsvSoundings::Take(Characteristic c, HourOf at, int32_t here, int score, float value, int& lastYear, Year*& held)
-{
-    const bool fof2 = c == Characteristic::FoF2;
-    ImportedSeries& series = hours_.Of(c);
-    if (at.year != lastYear) {
-        const std::pair key{static_cast<int>(c), at.year};
-        auto it = years_.find(key);
-        if (it == years_.end())
-            it = years_.emplace(key, std::unique_ptr<Year>(new Year{series.Year(at.year)})).first; // in place
-        lastYear = at.year, held = it->second.get();
-    }
-    Year& y = *held;
-    const int m = at.month, d = at.day, hour = at.hour;
-    const int32_t before = y.offset[m][d][hour];
-    uint8_t& taken = y.taken[m][d][hour];
-    bool same = false; // the same time stamp as the sounding the hour holds
-    if (taken) {
-        same = here == before;
-        const bool nearer = std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
-        if (!same && !nearer)
-            return;
-        if (fof2 && taken <= std::size(kBands))
-            --taken_[taken - 1];
-    }
-    ImportedYear& into = y.hours;
-    // Given again: the same time stamp, or an hour another file gave.
-    series.duplicates += into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !taken);
-    into.value[m][d][hour] = value;
-    into.given[m][d][hour] = true;
-    y.offset[m][d][hour] = here;
-    const std::optional<size_t> band = BandOf(score);
-    taken = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);
-    if (fof2 && band)
-        ++taken_[*band];
 }
 
 std::string CsvSoundings::ScoreSummary() const

@@ -18,6 +18,7 @@
 #pragma once
 #include "archive_file.h"
 #include "database_writer.h"
+#include "hour_sampler.h"
 #include "imported_hours.h"
 
 #include <array>
@@ -43,12 +44,9 @@ struct ListedStation {
 // the first record; nothing when it has none (an ASWFC file, a plain CSV).
 std::optional<ListedStation> StationNamedIn(const std::filesystem::path& file);
 
-// The soundings of several files, put into the hours as they are read: each UT
-// hour of each characteristic gets the one nearest to it among those that pass
-// the score and value checks, within ±7.5 minutes of the full hour, the earlier on a tie, the later
-// in file order for the same time stamp (counted as a duplicate when its value
-// differs). An hour that another file gave before takes a sounding after it.
-// Hours without such a sounding stay missing.
+// The soundings of several files, put into the hours as they are read by the
+// listing rule (hour_sampler.h), among those that pass the score and value
+// checks. Hours without such a sounding stay missing.
 class CsvSoundings {
 public:
     explicit CsvSoundings(ImportedHours& hours);
@@ -67,16 +65,7 @@ public:
     long TakenWithScoreZero() const;
 
 private:
-    struct Year;
-    struct HourOf {
-        int year, month, day, hour; // month and day from 0
-    };
-    // A sounding's value of characteristic c for the hour, when it is nearer the
-    // full hour than the one the hour holds; lastYear and held keep the column's year.
-    void Take(Characteristic c, HourOf at, int32_t offset, int score, float value, int& lastYear, Year*& held);
-    ImportedHours& hours_;
-    // How near each hour's sounding is, and its score, by characteristic and year.
-    std::map<std::pair<int, int>, std::unique_ptr<Year>> years_;
+    HourSampler sampler_;
     std::optional<ListedStation> station_;
     bool scored_ = false;
     std::array<long, 6> taken_{}; // the hours held, by band of their score

@@ -5,6 +5,7 @@
 #include "new_database.h"
 
 #include "aswfc.h"
+#include "iiwg.h"
 
 #include "store/catalogue.h"
 #include "store/error.h"
@@ -63,6 +64,8 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     ReadLog log;
     ImportedHours hours;
     CsvSoundings soundings(hours);
+    HourSampler iiwgSampler(hours);
+    std::optional<ListedStation> iiwgStation;
     std::optional<int> aswfcStation;
     for (const std::filesystem::path& file : request.files) {
         progress(static_cast<int>(&file - request.files.data()), static_cast<int>(request.files.size()));
@@ -71,9 +74,12 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
         const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
         if (!format)
             throw Fof2Error(Message(
-                "Формат файла «%1» не распознан: укажите его (aswfc или csv, в командной строке --format)", {shown}));
+                "Формат файла «%1» не распознан: укажите его (aswfc, csv или iiwg, в командной строке --format)",
+                {shown}));
         if (*format == ArchiveFormat::Aswfc)
             ReadAswfc(lines, shown, request.keepQualified, aswfcStation, hours, log);
+        else if (*format == ArchiveFormat::Iiwg)
+            ReadIiwg(lines, shown, request.keepQualified, iiwgSampler, iiwgStation, log);
         else
             soundings.Read(lines, shown, request.listing, log);
     }
@@ -87,7 +93,10 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     }
     std::string code = request.code;
     StationImport options = request.station;
-    if (const std::optional<ListedStation>& listed = soundings.Station()) {
+    if (soundings.Station() && iiwgStation && soundings.Station()->code != iiwgStation->code)
+        throw Fof2Error(Message("Файлы разных станций: %1 и %2 («%3»)",
+                                {soundings.Station()->code, iiwgStation->code, request.files.back().string()}));
+    if (const std::optional<ListedStation>& listed = soundings.Station() ? soundings.Station() : iiwgStation) {
         if (code.empty())
             code = listed->code;
         if (!request.forceStation)

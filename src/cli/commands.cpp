@@ -651,7 +651,7 @@ int Import(Store&, const Args& args)
     for (const std::string& file : files)
         request.files.push_back(CallerFile(args, file));
     if (args.format)
-        request.format = *args.format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+        request.format = ArchiveFormatNamed(*args.format);
     request.station.replace = args.replace;
     if (args.name)
         request.station.station = NewStation{*args.name, *args.lon, *args.lat};
@@ -827,13 +827,15 @@ const std::vector<Command>& CommandTable()
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",
-         .usage = "import [STATION] FILE... [--format aswfc|csv] [--column N] [--min-cs N] "
+         .usage = "import [STATION] FILE... [--format aswfc|csv|iiwg] [--column N] [--min-cs N] "
                   "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified] [--force-station]",
-         .summary = {"Часовые foF2 из файлов архивов (годовые файлы ASWFC, списки DIDBase и CSV; .gz тоже) в станцию "
-                     "базы; новую станцию добавляет в каталог. Без STATION код берётся из строки Location списка.",
-                     "Hourly foF2 from archive files (ASWFC yearly files, DIDBase listings and CSV; .gz as well) into "
-                     "a station of the database; a new station is added to the catalogue. Without STATION the code is "
-                     "taken from a listing's Location line."},
+         .summary = {"Часовые foF2 и другие характеристики из файлов архивов (годовые файлы ASWFC, списки DIDBase и "
+                     "CSV, записи URSI IIWG; .gz тоже) в станцию базы; новую станцию добавляет в каталог. Без STATION "
+                     "код берётся из строки Location списка или заголовка записи IIWG.",
+                     "Hourly foF2 and the other characteristics from archive files (ASWFC yearly files, DIDBase "
+                     "listings and CSV, URSI IIWG records; .gz as well) into a station of the database; a new station "
+                     "is added to the catalogue. Without STATION the code is taken from a listing's Location line or "
+                     "an IIWG record's header."},
          .station = true,
          .files = true,
          .catalogue = false,

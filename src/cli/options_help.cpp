@@ -3,6 +3,7 @@
 #include "command_table.h"
 
 #include "analysis/latitude.h"
+#include "archive/archive_file.h"
 #include "model/model_point.h"
 #include "store/error.h"
 #include "store/format.h"
@@ -166,11 +167,11 @@ const std::vector<Option>& OptionTable()
         {"--all-hours", nullptr, {"все часы", "all hours"}, [](Args& a, const std::string&) { a.allHours = true; }},
         {"--format",
          "F",
-         {"формат файлов: aswfc или csv (по умолчанию — по содержимому)",
-          "format of the files: aswfc or csv (default: told by the content)"},
+         {"формат файлов: aswfc, csv или iiwg (по умолчанию — по содержимому)",
+          "format of the files: aswfc, csv or iiwg (default: told by the content)"},
          [](Args& a, const std::string& v) {
-             if (v != "aswfc" && v != "csv")
-                 throw UsageError(Message("--format: ожидается aswfc или csv, получено «%1»", {v}));
+             if (!ArchiveFormatNamed(v))
+                 throw UsageError(Message("--format: ожидается aswfc, csv или iiwg, получено «%1»", {v}));
              a.format = v;
          }},
         {"--column",

@@ -625,7 +625,7 @@ PYBIND11_MODULE(_fof2db, m)
                                        .keepQualified = keepQualified,
                                        .forceStation = forceStation};
                  if (format)
-                     request.format = *format == "aswfc" ? ArchiveFormat::Aswfc : ArchiveFormat::Csv;
+                     request.format = ArchiveFormatNamed(*format);
                  request.station.replace = replace;
                  if (name)
                      request.station.station = NewStation{*name, *lon, *lat};

@@ -5,6 +5,7 @@
 #include "import_fixture.h"
 
 #include "store/calendar.h"
+#include "store/format.h"
 
 #include <cstring>
 #include <fstream>
@@ -134,4 +135,84 @@ TEST_F(FurtherCubes, AFailedWriteOfAFurtherCubeKeepsTheStation)
     EXPECT_EQ(ReadFile(Station() / "fof2.log"), log);
     EXPECT_EQ(ReadFile(Station() / "fof2.dat"), cube);
     EXPECT_FALSE(fs::exists(Station() / "foe.dat"));
+}
+
+namespace {
+
+// An IIWG station-month in its fixed columns: March 2020 at Athens, whose times
+// are the mean time of the meridian 30° E (UT + 2 h); foF2 and hmF2 on 1 and 2 March.
+std::string IiwgRecord(const char* code = "AT138", const char* counts = nullptr)
+{
+    std::string text = Format("%-30s%-5s%4d%5.1f%5.1f%-10s%-10s%-30s\n", "ATHENS", code, 30, 38.0, 23.5, "Manual",
+                              "Edited", "Digisonde");
+    std::string ints = Format("%4d%4d%4d%4d%4d", 2020, 3, 31, 2, 4);
+    for (int d = 1; d <= 31; ++d)
+        ints += Format("%4d", d == 1 ? 3 : d == 2 ? 1 : 0);
+    text += counts ? std::string(counts) + "\n" : ints.substr(0, 120) + "\n" + ints.substr(120) + "\n";
+    text += Format("%-10s%-10s\n%-10s%-10s\n%-2s%-2s\n", "foF2", "hmF2", "0.1 MHz", "KM", "00", "");
+    text += "015500020500120000140000\n"; // 23:55 and 00:05 UT about midnight, 10:00 UT, then 12:00 UT on day 2
+    const auto characteristic = [&](const char* day1, const char* day2) {
+        text += std::string(day1) + "\n" + day2 + "\n";
+        for (int i = 0; i < 6; ++i)
+            text += " 99  \n"; // medians, counts, quartiles, deciles: not read
+    };
+    characteristic(" 61   63   90UF", " 75  ");
+    characteristic("280  290  300  ", "310  ");
+    return text;
+}
+
+} // namespace
+
+TEST_F(FurtherCubes, AnIiwgRecordGivesEveryCharacteristicByTheHourInUt)
+{
+    std::ofstream("athens.iiwg") << IiwgRecord();
+    const auto result = RunCli({"import", "athens.iiwg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("AT138 2020–2020 лет 1: часов импортировано 2,"));
+    EXPECT_THAT(result.out, HasSubstr("hmF2, km: часов импортировано 3,"));
+    EXPECT_THAT(result.out, HasSubstr("значений с оговоркой (буква Q) 1"));
+    EXPECT_THAT(result.err, HasSubstr("среднее время меридиана 30°, переведены во всемирное"));
+    EXPECT_EQ(ReadLines("coord.txt").at(0), "AT138 ATHENS 23.5 38");
+    const size_t march1 = 31 + 29; // 2020 is a leap year
+    const struct {
+        const char* file;
+        size_t day;
+        int hour;
+        float expected;
+    } cases[] = {
+        {"fof2.dat", march1, 0, 6.1f},      {"hmf2.dat", march1, 0, 280.0f},      // the earlier of two as near
+        {"fof2.dat", march1, 10, 0.0f},     {"hmf2.dat", march1, 10, 300.0f},     // foF2 qualified, left out
+        {"fof2.dat", march1 + 1, 12, 7.5f}, {"hmf2.dat", march1 + 1, 12, 310.0f}, // 14:00 at 30° E
+        {"fof2.dat", march1 - 1, 23, 0.0f},                                       // nothing on 29 February
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(At(Station() / c.file, c.day, c.hour), c.expected) << c.file << " " << c.day << " " << c.hour;
+    ASSERT_EQ(RunCli({"import", "athens.iiwg", "--keep-qualified"}).status, 0);
+    EXPECT_EQ(At(Station() / "fof2.dat", march1, 10), 9.0f);
+}
+
+TEST_F(FurtherCubes, AnIiwgRecordThatCannotBeReadIsRefusedWithItsLine)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a month of 30 days", IiwgRecord("AT138", "2020   3  30   2   4"), "нет такого месяца: 2020-3 из 30 дней"},
+        {"no counts", IiwgRecord("AT138", "year"), "нет года, месяца и чисел"},
+        {"cut short", IiwgRecord().substr(0, 400), "запись IIWG оборвана до конца"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("bad.iiwg") << c.text;
+        const auto result = RunCli(
+            {"import", "AT138", "bad.iiwg", "--format", "iiwg", "--name", "Athens", "--lon", "23.5", "--lat", "38"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, HasSubstr("bad.iiwg:1: "));
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+    std::ofstream("two.iiwg") << IiwgRecord() << IiwgRecord("XX999");
+    const auto two = RunCli({"import", "two.iiwg"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_THAT(two.err, HasSubstr("Файлы разных станций: AT138 и XX999"));
 }

@@ -1,0 +1,24 @@
+// fof2db — GPL-3.0-or-later
+// The IIWG reader on any bytes: its counts, its fixed columns and its times,
+// with the qualified values kept or not as the input's first byte chooses.
+#include "archive_fuzz.h"
+
+#include "archive/iiwg.h"
+#include "store/error.h"
+
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    fof2::ReadLog log;
+    fof2::ImportedHours hours;
+    fof2::HourSampler sampler(hours);
+    std::optional<fof2::ListedStation> station;
+    try {
+        fof2::ReadIiwg(fof2::TextLines(text, "fuzz", log), "fuzz", size > 0 && data[0] % 2, sampler, station, log);
+    } catch (const fof2::Fof2Error&) {
+    }
+    fuzz::CheckHours(hours);
+    return 0;
+}
