@@ -4,6 +4,7 @@
 // export of the largest station.
 #include "bench_db.h"
 
+#include "analysis/series_load.h"
 #include "analysis/bootstrap.h"
 #include "analysis/fit_steps.h"
 #include "analysis/latitude.h"
@@ -113,6 +114,32 @@ void BM_FitDFoF2(benchmark::State& state)
                 .slope);
 }
 BENCHMARK(BM_FitDFoF2)->Unit(benchmark::kMillisecond);
+
+// One fit of another characteristic of the 56-year station: hmF2 as measured (its
+// cube read in place of foF2's, within 1.2× of the foF2 fit) and derived from
+// M(3000)F2 by Bilitza's formula (three cubes read and combined: the load).
+void BM_FitHmF2(benchmark::State& state)
+{
+    auto store = OpenStore();
+    const Series hmF2{.characteristic = Characteristic::HmF2};
+    LoadSeries(*store, kLargestStation, -1, hmF2, kIgnore);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Regress(*store, {.station = kLargestStation, .month = 2, .localHour = 12, .series = hmF2}).slope);
+}
+BENCHMARK(BM_FitHmF2)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDerivedHmF2AndFit(benchmark::State& state)
+{
+    auto store = OpenStore();
+    const Series derived{.characteristic = Characteristic::HmF2, .derived = HmFormula::Bilitza};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            RegressReadingMonth(*store, {.station = kLargestStation, .month = 2, .localHour = 12, .series = derived},
+                                kIgnore)
+                .slope);
+}
+BENCHMARK(BM_LoadDerivedHmF2AndFit)->Unit(benchmark::kMillisecond);
 
 void BM_RegressionTable(benchmark::State& state)
 {

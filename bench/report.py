@@ -72,6 +72,10 @@ target("`--bootstrap 2000` with the trend, 56-year station (in the process)", be
        500, "ms")
 target("a `dfof2` fit / the `fof2` fit of the 56-year station (in the process)",
        bench_ms("BM_FitDFoF2", "core.json") / bench_ms("BM_FitFoF2", "core.json"), 2.0)
+target("a fit of hmF2 / the fit of foF2, the 56-year station loaded with each (in the process)",
+       bench_ms("BM_FitHmF2", "core.json") / bench_ms("BM_FitFoF2", "core.json"), 1.2)
+target("peak memory of a foF2 `fit` of the 56-year station, which holds six further cubes / of its hmF2 `fit`",
+       float(memory["fit_fof2"]) / float(memory["fit_hmf2"]), 1.05)
 target("peak memory of the export, 56-year station", float(memory["export_largest"]), 12, "MiB")
 target("peak memory of the export, smallest station", float(memory["export_smallest"]), 12, "MiB")
 
