@@ -264,6 +264,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
                 {"filters", FiltersJson(request.filters)},
                 {"stations", stations},
                 {"skipped", skipped},
+                {"stations_without_characteristic", trends.without},
                 {"mean", mean}};
     if (const auto& p = trends.panel)
         out["panel"] = {{"per_decade", p->perDecade},

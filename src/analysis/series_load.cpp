@@ -77,6 +77,15 @@ long DeriveHeights(Store& store, int station, int month, const Series& series)
 
 } // namespace
 
+bool HoldsSeries(const Store& store, int station, const Series& series)
+{
+    if (series.IsFoF2())
+        return true;
+    std::error_code ignored;
+    const Characteristic read = series.derived ? Characteristic::M3000F2 : series.characteristic;
+    return std::filesystem::exists(StationFile(store, station, InfoOf(read).file), ignored);
+}
+
 void LoadSeries(Store& store, int station, int month, const Series& series, const Echo& note)
 {
     const Characteristic read = series.derived ? Characteristic::M3000F2 : series.characteristic;

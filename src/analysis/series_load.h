@@ -16,6 +16,10 @@ namespace fof2 {
 // A station without the cubes the series needs is a Fof2Error naming them.
 void LoadSeries(Store& store, int station, int month, const Series& series, const Echo& note);
 
+// Whether the station holds the cubes the series is read from (fof2.dat is
+// not looked at: every station has it, or fails as it always has).
+bool HoldsSeries(const Store& store, int station, const Series& series);
+
 // Refuses a station not loaded, or loaded with other values than the series'.
 void CheckLoadedSeries(const Store& store, int station, const Series& series);
 

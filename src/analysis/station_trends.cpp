@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "station_trends.h"
 
+#include "series_load.h"
+
 #include "fit_steps.h"
 #include "trend_inference.h"
 
@@ -100,6 +102,10 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, b
     for (int s = 0; s < store.StationCount; ++s) {
         progress(s, store.StationCount);
         request.station = s;
+        if (!HoldsSeries(store, s, request.series)) {
+            ++result.without;
+            continue;
+        }
         try {
             FitResult fit = RegressReadingMonth(store, request, note);
             if (fit.outcome != FitResult::Outcome::Made) {

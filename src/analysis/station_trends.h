@@ -61,6 +61,7 @@ struct TrendMean {
 struct StationTrends {
     std::vector<StationTrend> stations;
     std::vector<SkippedStation> skipped; // too few years, no fit, or files that could not be read
+    int without = 0;                     // stations without the characteristic asked for, not read
     std::optional<TrendMean> mean;       // when a station has a trend
     std::optional<PanelTrend> panel;     // when asked for and it could be made
     std::optional<Message> panelError;   // when asked for and it could not

@@ -222,21 +222,20 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
 }
 
 // The fields of a record whose time stamp, its first field (0), ends at stampEnd:
-// those numbered in `wanted` (0: none) into `into`, in one pass. The fields
-// after them are counted only in a ','-separated listing, where a decimal comma
+// field n goes to into[slotOf[n] − 1] where slotOf[n] is not 0, in one pass; a
+// slot whose field the record lacks keeps what it held. The fields after the
+// last slot are counted only in a ','-separated listing, where a decimal comma
 // would make one more. Returns how many fields it has as far as they were
 // looked at, with the time stamp.
-size_t ReadRecord(std::string_view line, char separator, size_t stampEnd, const std::vector<size_t>& wanted,
+size_t ReadRecord(std::string_view line, char separator, size_t stampEnd, const std::vector<uint8_t>& slotOf,
                   std::vector<std::string_view>& into)
 {
     size_t count = 1;
-    std::fill(into.begin(), into.end(), std::string_view());
-    const size_t last = separator == ',' ? SIZE_MAX : *std::max_element(wanted.begin(), wanted.end());
+    const size_t last = separator == ',' ? SIZE_MAX : slotOf.size() - 1;
     if (stampEnd < line.size())
         ForEachField(line.substr(stampEnd + (separator != ' ')), separator, [&](std::string_view field) {
-            for (size_t i = 0; i < wanted.size(); ++i)
-                if (wanted[i] == count)
-                    into[i] = field;
+            if (count < slotOf.size() && slotOf[count])
+                into[slotOf[count] - 1] = field;
             return count++ < last;
         });
     return count;
@@ -325,9 +324,11 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
     // The characteristics read and their fields; the wanted fields are theirs, then the score's (0: none).
     struct Column {
         Characteristic id;
+        HourSampler::Column hours;
     };
     std::vector<Column> columns;
     std::vector<size_t> wanted;
+    std::vector<uint8_t> slotOf; // a field's slot in `read` and `wanted`, from 1; 0: not read
     std::vector<std::string_view> fields, read;
     std::vector<float> values;
     std::string lastComment;
@@ -349,7 +350,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         for (size_t i = 1; i < header.size() && !options.column; ++i) {
             const std::optional<Characteristic> c = CharacteristicNamed(header[i]);
             if (c && std::none_of(columns.begin(), columns.end(), [&](const Column& k) { return k.id == *c; })) {
-                columns.push_back({*c});
+                columns.push_back({*c, sampler_.ColumnOf(*c)});
                 wanted.push_back(i);
             } else if (SameName(header[i], "CS")) {
                 scoreField = scoreField ? scoreField : i;
@@ -358,7 +359,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             }
         }
         if (options.column) {
-            columns.push_back({Characteristic::FoF2});
+            columns.push_back({Characteristic::FoF2, sampler_.ColumnOf(Characteristic::FoF2)});
             wanted.push_back(static_cast<size_t>(*options.column - 1));
             for (size_t i = 1; i < header.size(); ++i)
                 if (SameName(header[i], "CS") && !scoreField)
@@ -375,6 +376,10 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         }
         wanted.push_back(scoreField);
         read.resize(wanted.size());
+        slotOf.assign(*std::max_element(wanted.begin(), wanted.end()) + 1, 0);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (wanted[i] && !slotOf[wanted[i]])
+                slotOf[wanted[i]] = static_cast<uint8_t>(i + 1);
         values.resize(columns.size());
         scored_ = scored_ || scoreField != 0;
     };
@@ -424,7 +429,10 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
                 Message("нет такой даты: %1", {Format("%04d-%02d-%02d", stamp->year, stamp->month, stamp->day)}));
             return true;
         }
-        const size_t count = ReadRecord(line, separator, stamp->end, wanted, read);
+        const size_t count = ReadRecord(line, separator, stamp->end, slotOf, read);
+        for (size_t i = 0; i < wanted.size(); ++i) // a field the record lacks is empty
+            if (wanted[i] >= count)
+                read[i] = {};
         if (header.size() > 1 && count > header.size()) {
             log.Reject(file, number,
                        Message("полей %1, а столбцов в заголовке %2 (десятичная запятая в списке через запятую?)",
@@ -489,8 +497,8 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         for (size_t c = 0; c < columns.size(); ++c) {
             if (std::isnan(values[c]))
                 continue;
-            const std::optional<uint8_t> displaced = sampler_.Offer(columns[c].id, {year, month - 1, day - 1, hour},
-                                                                    static_cast<int32_t>(offset), tag, values[c]);
+            const std::optional<uint8_t> displaced =
+                columns[c].hours.Offer({year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), tag, values[c]);
             if (!displaced || columns[c].id != Characteristic::FoF2) // the score summary is foF2's
                 continue;
             if (*displaced && *displaced <= std::size(kBands))

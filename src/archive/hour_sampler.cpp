@@ -8,45 +8,16 @@
 
 namespace fof2 {
 
-struct HourSampler::Year {
-    ImportedYear& hours;          // where one characteristic's values of the year go
-    int32_t offset[12][31][24]{}; // µs from the full hour of the sounding taken, negative before it
-    uint8_t tag[12][31][24]{};    // the caller's tag of the sounding taken; 0: none
-};
-
 HourSampler::HourSampler(ImportedHours& hours) : hours_(hours) { }
 HourSampler::~HourSampler() = default;
 
-std::optional<uint8_t> HourSampler::Offer(Characteristic c, HourOf at, int32_t here, uint8_t tag, float value)
+HourSampler::Year& HourSampler::YearOf(Characteristic c, int year)
 {
-    ImportedSeries& series = hours_.Of(c);
-    const std::pair key{static_cast<int>(c), at.year};
-    if (key != lastKey_) {
-        auto it = years_.find(key);
-        if (it == years_.end())
-            it = years_.emplace(key, std::unique_ptr<Year>(new Year{series.Year(at.year)})).first; // in place
-        lastKey_ = key, last_ = it->second.get();
-    }
-    Year& y = *last_;
-    const int m = at.month, d = at.day, hour = at.hour;
-    const int32_t before = y.offset[m][d][hour];
-    uint8_t& held = y.tag[m][d][hour];
-    const uint8_t displaced = held;
-    bool same = false; // the same time stamp as the sounding the hour holds
-    if (held) {
-        same = here == before;
-        const bool nearer = std::abs(here) < std::abs(before) || (std::abs(here) == std::abs(before) && here < before);
-        if (!same && !nearer)
-            return std::nullopt;
-    }
-    ImportedYear& into = y.hours;
-    // Given again: the same time stamp, or an hour another file gave.
-    series.duplicates += into.given[m][d][hour] && into.value[m][d][hour] != value && (same || !held);
-    into.value[m][d][hour] = value;
-    into.given[m][d][hour] = true;
-    y.offset[m][d][hour] = here;
-    held = tag;
-    return displaced;
+    const std::pair key{static_cast<int>(c), year};
+    auto it = years_.find(key);
+    if (it == years_.end())
+        it = years_.emplace(key, std::unique_ptr<Year>(new Year{hours_.Of(c).Year(year)})).first; // in place
+    return *it->second;
 }
 
 std::optional<uint8_t> HourSampler::OfferAt(Characteristic c, int year, int month, int day, int64_t micros, uint8_t tag,
@@ -76,7 +47,7 @@ std::optional<uint8_t> HourSampler::OfferAt(Characteristic c, int year, int mont
             --year, month = 12, day = 31;
     if (year < kEarliestYear || year > kLatestYear)
         return std::nullopt;
-    return Offer(c, {year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), tag, value);
+    return ColumnOf(c).Offer({year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), tag, value);
 }
 
 } // namespace fof2

@@ -15,7 +15,7 @@
 namespace fof2 {
 namespace {
 
-constexpr long kMostMeasurements = 31 * 24 * 60; // one a minute
+constexpr long kMostMeasurements = 31L * 24 * 60; // one a minute
 
 // A later record of another station: the whole import is refused, as for listings.
 struct StationConflict : Fof2Error {
@@ -99,7 +99,7 @@ std::optional<Counts> CountsOf(const std::vector<std::string>& lines)
     long sum = 0;
     for (int d = 0; d < c.days; ++d) {
         const std::optional<long> n = Integer(fields.Next(4, 30));
-        if (!n || *n < 0 || *n > 24 * 60)
+        if (!n || *n < 0 || *n > 24L * 60)
             throw Fof2Error(Message("число измерений дня %1 не прочитано", {d + 1}));
         c.perDay.push_back(*n);
         sum += *n;

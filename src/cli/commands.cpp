@@ -203,6 +203,8 @@ int Trends(Store& store, const Args& args)
     const StationTrends trends = TrendsOfStations(store, request, args.minYears, args.panel, kNoProgress, EchoNote);
     for (const SkippedStation& s : trends.skipped)
         EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
+    if (trends.without > 0)
+        EchoNote(Message("Станций без %1: %2 из %3", {NameOf(request.series), trends.without, store.StationCount}));
     if (!trends.mean) // before any output: an earlier --csv file stays as it was
         throw Fof2Error(Message("Ни у одной станции нет тренда за этот месяц и час"));
     if (args.json)
@@ -395,9 +397,13 @@ int Table(Store& store, const Args& args)
     if (!args.all)
         return TableOf(store, PrepareStation(store, args), args) ? 0 : 3;
     PrepareFlux(store);
-    int failed = 0;
+    int failed = 0, without = 0; // stations whose table failed, and without the characteristic asked for
     for (int s = 0; s < store.StationCount; ++s) {
         PrintNote(Format("[%d/%d] %s", s + 1, store.StationCount, store.StationCode[s].c_str()));
+        if (!HoldsSeries(store, s, args.series)) {
+            ++without;
+            continue;
+        }
         try {
             LoadSeries(store, s, -1, args.series, EchoNote);
             TableOf(store, s, args);
@@ -406,8 +412,12 @@ int Table(Store& store, const Args& args)
             ++failed;
         }
     }
+    if (without > 0)
+        EchoNote(Message("Станций без %1 (не таблиц): %2 из %3", {NameOf(args.series), without, store.StationCount}));
+    if (without == store.StationCount)
+        throw Fof2Error(Message("Ни у одной станции нет %1", {NameOf(args.series)}));
     if (failed > 0)
-        throw Fof2Error(Message("Таблицы не записаны для %1 станций из %2", {failed, store.StationCount}));
+        throw Fof2Error(Message("Таблицы не записаны для %1 станций из %2", {failed, store.StationCount - without}));
     return 0;
 }
 

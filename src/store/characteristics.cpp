@@ -73,11 +73,6 @@ std::string FileStemOf(const Series& s)
     return file.substr(0, file.size() - 4);
 }
 
-bool IsPresentValue(Characteristic c, float value)
-{
-    return c == Characteristic::FoF2 ? IsPresent(value) : value > 0 && !std::isnan(value);
-}
-
 std::optional<std::vector<float>> ReadCharacteristicCube(Store& store, int station, Characteristic c)
 {
     const auto file = StationFile(store, station, InfoOf(c).file);

@@ -7,6 +7,7 @@
 #include "sinks.h"
 #include "store.h"
 
+#include <cfloat>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,11 @@ std::string NameOf(const Series& s);
 std::string FileStemOf(const Series& s);
 
 // A value present: foF2's rule (above 1.0 MHz) for foF2; for the others above
-// 0 and not NaN (M(3000)F2 is about 3, heights are in km).
-bool IsPresentValue(Characteristic c, float value);
+// 0 and finite (M(3000)F2 is about 3, heights are in km).
+inline bool IsPresentValue(Characteristic c, float value)
+{
+    return c == Characteristic::FoF2 ? value > 1.0f : value > 0 && value <= FLT_MAX; // NaN and ∞ fail both
+}
 
 // A further characteristic's cube of a station whose year list is read (the
 // store's Years): one float per hour, the days in the file's order; none when

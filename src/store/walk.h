@@ -1,6 +1,9 @@
 // fof2db — GPL-3.0-or-later
 #pragma once
 #include "calendar.h"
+
+#include <cfloat>
+#include <cmath>
 #include "store.h"
 
 namespace fof2 {
@@ -15,11 +18,12 @@ struct Walk {
 // Walks the loaded data in the order every analysis uses: years in list order
 // (February set from each), months, days of the month, hours; visit(y, m, d, h, v)
 // runs for each present value.
-// A value is present by the rule of the characteristic held: foF2 above 1.0 MHz,
-// any other above 0 (NaN is none).
+// A value is present by the rule of the characteristic held (IsPresentValue):
+// foF2 above 1.0 MHz, any other above 0 and finite (NaN is none).
 template <class Visit> void ForEachPresent(Store& store, const Walk& walk, Visit&& visit)
 {
-    const float above = store.Held == Characteristic::FoF2 ? 1.0f : 0.0f;
+    const bool foF2 = store.Held == Characteristic::FoF2;
+    const float above = foF2 ? 1.0f : 0.0f, most = foF2 ? INFINITY : FLT_MAX;
     for (int y = 0; y < store.YearCount; ++y) {
         if (walk.fluxYearsOnly && !HasFluxSlot(store.Years[y]))
             continue;
@@ -28,7 +32,7 @@ template <class Visit> void ForEachPresent(Store& store, const Walk& walk, Visit
             for (int d = 0; d < store.MonthDays[m]; ++d)
                 for (int h = walk.firstHour; h <= walk.lastHour; ++h) {
                     const float v = store.Hourly[y][m][d][h];
-                    if (v > above)
+                    if (v > above && v <= most)
                         visit(y, m, d, h, v);
                 }
     }

@@ -159,3 +159,27 @@ TEST_F(Characteristics, WhatACharacteristicCannotDoIsRefused)
     EXPECT_THAT(noHeight.err, HasSubstr("no measured hmF2 (no file hmf2.dat); derived from M(3000)F2: --char "
                                         "hmF2-m3000"));
 }
+
+// Over the catalogue, a station without the characteristic is counted, not a failure;
+// an infinite value in a cube is no value.
+TEST_F(Characteristics, StationsWithoutTheCharacteristicAreCountedAndInfinityIsNoValue)
+{
+    db.WriteCatalogue({{"AB123", "Somewhere", 0.0f, 50.0f}, {"CD456", "Elsewhere", 10.0f, 40.0f}});
+    db.WriteStation("CD456", years, [](int y, int m, int d, int) { return 6.0f + 0.01f * Flux(y, m, d); });
+    db.WriteCube("AB123", "hmf2.dat", years, [](int y, int m, int d, int) {
+        return d == 0 ? INFINITY : 250.0f + 0.5f * Flux(y, m, d) - 1.0f * static_cast<float>(y - 1975);
+    });
+    const auto table = RunCli({"table", "--all", "--char", "hmF2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_THAT(table.err, HasSubstr("Станций без hmF2 (не таблиц): 1 из 2"));
+    EXPECT_TRUE(fs::exists(db.StationDir("AB123") / "AB123hmf2_reg.txt"));
+    EXPECT_FALSE(fs::exists(db.StationDir("CD456") / "CD456hmf2_reg.txt"));
+    EXPECT_EQ(RunCli({"table", "--all", "--char", "foF1"}).status, 1);
+
+    const auto trends = RunCli({"trends", "--month", "3", "--hour", "12", "--char", "hmF2", "--json"});
+    ASSERT_EQ(trends.status, 0) << trends.err;
+    const auto t = nlohmann::json::parse(trends.out);
+    EXPECT_EQ(t["stations_without_characteristic"], 1);
+    EXPECT_EQ(t["stations"].size(), 1u);
+    EXPECT_EQ(t["stations"][0]["n"], 16 * 30); // 1 March of each year held +inf
+}
