@@ -283,8 +283,10 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
 
 std::optional<ArchiveFormat> ArchiveFormatNamed(std::string_view name)
 {
-    static const std::pair<const char*, ArchiveFormat> kNames[] = {
-        {"aswfc", ArchiveFormat::Aswfc}, {"csv", ArchiveFormat::Csv}, {"iiwg", ArchiveFormat::Iiwg}};
+    static const std::pair<const char*, ArchiveFormat> kNames[] = {{"aswfc", ArchiveFormat::Aswfc},
+                                                                   {"csv", ArchiveFormat::Csv},
+                                                                   {"iiwg", ArchiveFormat::Iiwg},
+                                                                   {"saoxml", ArchiveFormat::SaoXml}};
     for (const auto& [word, format] : kNames)
         if (name == word)
             return format;
@@ -313,6 +315,10 @@ std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
         if (line.empty() || line[0] == '#')
             return true;
         std::optional<ArchiveFormat> kind;
+        if (looked == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) // a UTF-8 byte order mark
+            line.remove_prefix(3);
+        if (looked == 0 && (line.rfind("<?xml", 0) == 0 || line.rfind("<SAORecord", 0) == 0))
+            return (found = ArchiveFormat::SaoXml), false;
         if (looked == 1 && !found && IiwgCounts(line))
             kind = ArchiveFormat::Iiwg;
         else if (line.size() >= 132 && Digits(line.substr(0, 12)))

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "aswfc.h"
+#include "ursi_codes.h"
 
 #include "archive_file.h"
 
@@ -29,27 +30,6 @@ constexpr AswfcStation kStations[] = {
 };
 constexpr int kMacquarie = 4072; // its records of 1950–1958 are in local time, not UT
 
-// The URSI parameter codes the database holds, with the unit of their fields
-// (URSI Handbook of Ionogram Interpretation and Reduction, UAG-23).
-struct ParameterCode {
-    const char* code;
-    Characteristic id;
-    float per; // fields per unit of the characteristic
-};
-constexpr ParameterCode kParameterCodes[] = {
-    {"00", Characteristic::FoF2, 10}, {"03", Characteristic::M3000F2, 100}, {"04", Characteristic::HF2, 1},
-    {"07", Characteristic::MufD, 10}, {"10", Characteristic::FoF1, 100},    {"16", Characteristic::HF, 1},
-    {"20", Characteristic::FoE, 100}, {"30", Characteristic::FoEs, 10},     {"42", Characteristic::Fmin, 10},
-};
-
-const ParameterCode* ParameterOf(std::string_view code)
-{
-    for (const ParameterCode& p : kParameterCodes)
-        if (code == p.code)
-            return &p;
-    return nullptr;
-}
-
 // A field of digits alone; the fields are at most six wide, so any fits an int.
 std::optional<int> Number(std::string_view digits)
 {
@@ -74,7 +54,7 @@ void Record(long number, std::string_view line, const std::string& file, bool ke
             file, number,
             Message("запись другой станции (%1, а не %2)", {Format("%04d", *stationNumber), Format("%04d", *station)}));
     station = *stationNumber;
-    const ParameterCode* parameter = ParameterOf(line.substr(4, 2));
+    const UrsiCode* parameter = UrsiCodeNamed(line.substr(4, 2));
     if (!parameter)
         return log.Skip("записей параметров, которых база не хранит");
     const int yy = *date / 10000, month = *date / 100 % 100, day = *date % 100;

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "iiwg.h"
+#include "ursi_codes.h"
 
 #include "store/calendar.h"
 #include "store/error.h"
@@ -22,18 +23,6 @@ struct StationConflict : Fof2Error {
     using Fof2Error::Fof2Error;
 };
 constexpr int kMostCharacteristics = 100;
-
-// The URSI codes the database holds, with the unit of their values (UAG-23).
-struct Code {
-    const char* code;
-    Characteristic id;
-    float unit;
-};
-constexpr Code kCodes[] = {
-    {"00", Characteristic::FoF2, 0.1f}, {"03", Characteristic::M3000F2, 0.01f}, {"04", Characteristic::HF2, 1.0f},
-    {"07", Characteristic::MufD, 0.1f}, {"10", Characteristic::FoF1, 0.01f},    {"16", Characteristic::HF, 1.0f},
-    {"20", Characteristic::FoE, 0.01f}, {"30", Characteristic::FoEs, 0.1f},     {"42", Characteristic::Fmin, 0.1f},
-};
 
 // Fixed-width fields of consecutive lines: `perLine` fields of `width` columns,
 // a line too short read as blanks.
@@ -180,14 +169,11 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
                                  : INT64_MIN);
         }
         for (int k = 0; k < c.characteristics; ++k) {
-            const Code* code = nullptr;
-            for (const Code& known : kCodes)
-                if (codes[static_cast<size_t>(k)] == known.code)
-                    code = &known;
+            const UrsiCode* code = UrsiCodeNamed(codes[static_cast<size_t>(k)]);
             const std::optional<Characteristic> id =
                 code ? std::optional(code->id) : CharacteristicNamed(names[static_cast<size_t>(k)]);
             const std::optional<float> unit = UnitOf(dimensions[static_cast<size_t>(k)]);
-            const float scale = unit ? *unit : code ? code->unit : 0.0f;
+            const float scale = unit ? *unit : code ? 1 / code->per : 0.0f;
             Fields values(record, next);
             size_t sample = 0;
             for (int d = 0; d < c.days; ++d) {

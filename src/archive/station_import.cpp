@@ -6,6 +6,7 @@
 
 #include "aswfc.h"
 #include "iiwg.h"
+#include "sao_xml.h"
 
 #include "store/catalogue.h"
 #include "store/error.h"
@@ -64,8 +65,8 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     ReadLog log;
     ImportedHours hours;
     CsvSoundings soundings(hours);
-    HourSampler iiwgSampler(hours);
-    std::optional<ListedStation> iiwgStation;
+    HourSampler recordSampler(hours);           // of IIWG and SAO-XML records,
+    std::optional<ListedStation> recordStation; // which name their station
     std::optional<int> aswfcStation;
     for (const std::filesystem::path& file : request.files) {
         progress(static_cast<int>(&file - request.files.data()), static_cast<int>(request.files.size()));
@@ -73,13 +74,15 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
         const LineSource lines = FileLines(file, shown, log);
         const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
         if (!format)
-            throw Fof2Error(Message(
-                "Формат файла «%1» не распознан: укажите его (aswfc, csv или iiwg, в командной строке --format)",
-                {shown}));
+            throw Fof2Error(Message("Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg или saoxml, в "
+                                    "командной строке --format)",
+                                    {shown}));
         if (*format == ArchiveFormat::Aswfc)
             ReadAswfc(lines, shown, request.keepQualified, aswfcStation, hours, log);
         else if (*format == ArchiveFormat::Iiwg)
-            ReadIiwg(lines, shown, request.keepQualified, iiwgSampler, iiwgStation, log);
+            ReadIiwg(lines, shown, request.keepQualified, recordSampler, recordStation, log);
+        else if (*format == ArchiveFormat::SaoXml)
+            ReadSaoXml(lines, shown, request.keepQualified, recordSampler, recordStation, log);
         else
             soundings.Read(lines, shown, request.listing, log);
     }
@@ -93,10 +96,10 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     }
     std::string code = request.code;
     StationImport options = request.station;
-    if (soundings.Station() && iiwgStation && soundings.Station()->code != iiwgStation->code)
+    if (soundings.Station() && recordStation && soundings.Station()->code != recordStation->code)
         throw Fof2Error(Message("Файлы разных станций: %1 и %2 («%3»)",
-                                {soundings.Station()->code, iiwgStation->code, request.files.back().string()}));
-    if (const std::optional<ListedStation>& listed = soundings.Station() ? soundings.Station() : iiwgStation) {
+                                {soundings.Station()->code, recordStation->code, request.files.back().string()}));
+    if (const std::optional<ListedStation>& listed = soundings.Station() ? soundings.Station() : recordStation) {
         if (code.empty())
             code = listed->code;
         if (!request.forceStation)

@@ -837,13 +837,15 @@ const std::vector<Command>& CommandTable()
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",
-         .usage = "import [STATION] FILE... [--format aswfc|csv|iiwg] [--column N] [--min-cs N] "
+         .usage = "import [STATION] FILE... [--format aswfc|csv|iiwg|saoxml] [--column N] [--min-cs N] "
                   "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified] [--force-station]",
          .summary = {"Часовые foF2 и другие характеристики из файлов архивов (годовые файлы ASWFC, списки DIDBase и "
-                     "CSV, записи URSI IIWG; .gz тоже) в станцию базы; новую станцию добавляет в каталог. Без STATION "
+                     "CSV, записи URSI IIWG и SAO-XML; .gz тоже) в станцию базы; новую станцию добавляет в каталог. "
+                     "Без STATION "
                      "код берётся из строки Location списка или заголовка записи IIWG.",
                      "Hourly foF2 and the other characteristics from archive files (ASWFC yearly files, DIDBase "
-                     "listings and CSV, URSI IIWG records; .gz as well) into a station of the database; a new station "
+                     "listings and CSV, URSI IIWG and SAO-XML records; .gz as well) into a station of the database; a "
+                     "new station "
                      "is added to the catalogue. Without STATION the code is taken from a listing's Location line or "
                      "an IIWG record's header."},
          .station = true,

@@ -150,8 +150,8 @@ const std::pair<const char*, const char*> kMessages[] = {
      "The file's Location line gives the place %1° %2° (station %3), and the catalogue has "
      "station %4 at %5° %6°: farther than %7°, nothing written (check the file or give "
      "--force-station)"},
-    {"Формат файла «%1» не распознан: укажите его (aswfc, csv или iiwg, в командной строке --format)",
-     "The format of the file “%1” is not recognised: give it (aswfc, csv or iiwg, --format on the "
+    {"Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg или saoxml, в командной строке --format)",
+     "The format of the file “%1” is not recognised: give it (aswfc, csv, iiwg or saoxml, --format on the "
      "command line)"},
     {"Ни одного часового значения не импортировано (пропущено: %1)%2", "No hourly value imported (skipped: %1)%2"},
     {"Код станции не указан, а в файлах нет строки «# Location: … URSI-Code КОД …»: укажите код",
@@ -221,7 +221,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"%1: ожидается число больше %2 до %3, получено «%4»", "%1: a number above %2 up to %3 expected, got “%4”"},
     {"%1: ожидается число от %2 до %3, получено «%4»", "%1: a number from %2 to %3 expected, got “%4”"},
     {"--proxy: ожидается f107, f107a или p, получено «%1»", "--proxy: f107, f107a or p expected, got “%1”"},
-    {"--format: ожидается aswfc, csv или iiwg, получено «%1»", "--format: aswfc, csv or iiwg expected, got “%1”"},
+    {"--format: ожидается aswfc, csv, iiwg или saoxml, получено «%1»",
+     "--format: aswfc, csv, iiwg or saoxml expected, got “%1”"},
     {"--years: ожидается Y1:Y2, два года через двоеточие (например 1965:1996), получено «%1»",
      "--years: Y1:Y2 expected, two years with a colon between (1965:1996, for example), got “%1”"},
     {"--model: ожидается linear или quadratic, получено «%1»", "--model: linear or quadratic expected, got “%1”"},
@@ -333,6 +334,11 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"запись короче 132 знаков (%1)", "a record shorter than 132 characters (%1)"},
     {"значение %1 «%2» не число", "the %1 value “%2” is not a number"},
     {"нулевых значений %1", "zero values of %1"},
+    {"запись SAORecord без станции (URSICode, GeoLatitude, GeoLongitude)",
+     "a SAORecord without its station (URSICode, GeoLatitude, GeoLongitude)"},
+    {"запись SAORecord без времени StartTimeUTC «YYYY-MM-DD … HH:MM:SS»",
+     "a SAORecord without its time StartTimeUTC “YYYY-MM-DD … HH:MM:SS”"},
+    {"XML не прочитан: %1; остальное в файле пропущено", "the XML was not read: %1; the rest of the file was skipped"},
     {"Станций без %1: %2 из %3", "Stations without %1: %2 of %3"},
     {"Станций без %1 (не таблиц): %2 из %3", "Stations without %1 (no tables): %2 of %3"},
     {"Ни у одной станции нет %1", "No station has %1"},

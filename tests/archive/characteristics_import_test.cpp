@@ -216,3 +216,68 @@ TEST_F(FurtherCubes, AnIiwgRecordThatCannotBeReadIsRefusedWithItsLine)
     EXPECT_EQ(two.status, 1);
     EXPECT_THAT(two.err, HasSubstr("Файлы разных станций: AT138 и XX999"));
 }
+
+namespace {
+
+// An SAO-XML record in the layout the SAOXML 5.0 specification gives.
+std::string SaoRecord(const char* time, const char* characteristics, const char* code = "AT138")
+{
+    return Format("<SAORecord FormatVersion=\"5.0\" StartTimeUTC=\"%s\" URSICode=\"%s\" StationName=\"Athens\" "
+                  "GeoLatitude=\"38.0\" GeoLongitude=\"23.5\" Source=\"Ionosonde\">\n"
+                  "<CharacteristicList Num=\"3\">\n%s</CharacteristicList>\n</SAORecord>\n",
+                  time, code, characteristics);
+}
+
+} // namespace
+
+TEST_F(FurtherCubes, SaoXmlRecordsGiveTheirCharacteristicsByTheHour)
+{
+    std::ofstream("athens.xml")
+        << "<?xml version=\"1.0\"?>\n<SAORecordList>\n"
+        << SaoRecord("2020-03-01 -061 11:55:00.000",
+                     "<URSI ID=\"00\" Val=\"6.450\" Name=\"foF2\" Units=\"MHz\" QL=\"/\" DL=\"/\" />\n"
+                     "<URSI ID=\"03\" Val=\"3.100\" Name=\"M(D)\" QL=\"/\" DL=\"/\" />\n"
+                     "<URSI ID=\"16\" Val=\"242.500\" Name=\"h`F\" Units=\"km\" QL=\"/\" DL=\"/\" />\n")
+        << SaoRecord("2020-03-01 -061 12:05:00.000",
+                     "<URSI ID=\"00\" Val=\"6.600\" Name=\"foF2\" Units=\"MHz\" QL=\"/\" DL=\"/\" />\n"
+                     "<URSI ID=\"99\" Val=\"280.0\" Name=\"hmF2\" Units=\"km\" QL=\"/\" DL=\"/\" />\n"
+                     "<URSI ID=\"90\" Val=\"110.000\" Name=\"hmE\" Units=\"km\" QL=\"/\" DL=\"/\" />\n")
+        << SaoRecord("2020-03-01 -061 13:00:00.000",
+                     "<URSI ID=\"00\" Val=\"7.000\" Name=\"foF2\" Units=\"MHz\" QL=\"D\" DL=\"/\" />\n")
+        << "</SAORecordList>\n";
+    const auto result = RunCli({"import", "athens.xml"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("AT138 2020–2020 лет 1: часов импортировано 1,"));
+    EXPECT_THAT(result.out, HasSubstr("значений с оговоркой (буква Q) 1"));
+    EXPECT_THAT(result.out, HasSubstr("значений характеристик, которых база не хранит 1")); // hmE
+    const size_t march1 = 31 + 29;
+    EXPECT_EQ(At(Station() / "fof2.dat", march1, 12), 6.45f); // the earlier of two as near
+    EXPECT_EQ(At(Station() / "m3000f2.dat", march1, 12), 3.1f);
+    EXPECT_EQ(At(Station() / "hf.dat", march1, 12), 242.5f);   // h`F is h'F
+    EXPECT_EQ(At(Station() / "hmf2.dat", march1, 12), 280.0f); // by its name
+    EXPECT_EQ(At(Station() / "fof2.dat", march1, 13), 0.0f);   // qualified: a bound, left out
+}
+
+// A bare SAORecord root in Latin-1 without a declaration is read; XML that is not well formed is refused.
+TEST_F(FurtherCubes, SaoXmlInLatin1AndBrokenXml)
+{
+    std::string latin1 = SaoRecord("2020-03-02 -062 00:00:00.000",
+                                   "<URSI ID=\"00\" Val=\"5.0\" Name=\"foF2\" Units=\"MHz\" QL=\"/\" DL=\"/\" />\n");
+    latin1.replace(latin1.find("Athens"), 6, "Ath\xE9nes"); // é in Latin-1
+    std::ofstream("bare.xml") << latin1;
+    const auto bare = RunCli({"import", "bare.xml"});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(At(Station() / "fof2.dat", 31 + 29 + 1, 0), 5.0f);             // 2 March 2020
+    EXPECT_EQ(ReadLines("coord.txt").at(0), "AT138 Ath\xC3\xA9nes 23.5 38"); // written as UTF-8
+
+    std::ofstream("broken.xml") << "<?xml version=\"1.0\"?>\n<SAORecordList>\n<SAORecord StartTimeUTC=\"x\"\n";
+    const auto broken = RunCli({"import", "AT138", "broken.xml"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_THAT(broken.err, HasSubstr("broken.xml:3: XML не прочитан: unclosed token"));
+    std::ofstream("two.xml") << "<SAORecordList>\n"
+                             << SaoRecord("2020-03-02 -062 00:00:00.000", "")
+                             << SaoRecord("2020-03-02 -062 01:00:00.000", "", "XX999") << "</SAORecordList>\n";
+    const auto two = RunCli({"import", "two.xml", "--format", "saoxml"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_THAT(two.err, HasSubstr("Файлы разных станций: AT138 и XX999"));
+}
