@@ -33,7 +33,11 @@ TImportDialog::TImportDialog(QWidget* parent, Run run, const fof2::Store* catalo
     files->addWidget(add);
     form->addRow(tr("Файлы:"), files);
     Format = new QComboBox(this);
-    Format->addItems({tr("по содержимому"), tr("ASWFC (годовые файлы)"), tr("CSV (отметки времени)")});
+    // The items after the first in fof2::ArchiveFormat's order.
+    static_assert(static_cast<int>(fof2::ArchiveFormat::Aswfc) == 0 &&
+                  static_cast<int>(fof2::ArchiveFormat::SaoXml) == 3);
+    Format->addItems({tr("по содержимому"), tr("ASWFC (годовые файлы)"), tr("CSV (отметки времени)"),
+                      tr("URSI IIWG (станция-месяц)"), tr("SAO-XML")});
     form->addRow(tr("Формат:"), Format);
     Column = new QSpinBox(this);
     Column->setRange(1, 1000); // 1, the time stamp's own column, stands for "by the header"
@@ -172,7 +176,7 @@ fof2::ImportRequest TImportDialog::Request() const
     for (int i = 0; i < Files->count(); ++i)
         request.files.emplace_back(Files->item(i)->text().toStdString());
     if (Format->currentIndex() > 0)
-        request.format = Format->currentIndex() == 1 ? fof2::ArchiveFormat::Aswfc : fof2::ArchiveFormat::Csv;
+        request.format = static_cast<fof2::ArchiveFormat>(Format->currentIndex() - 1);
     request.station.replace = Replace->isChecked();
     if (NewStation->isChecked())
         request.station.station = fof2::NewStation{Name->text().toStdString(), static_cast<float>(Longitude->value()),

@@ -547,7 +547,7 @@
     <message>
         <location filename="../Unit1.cpp" line="273"/>
         <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы</source>
-        <translation>The characteristic of the charts, fits and tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by Bilitza's formula</translation>
+        <translation>The characteristic of the charts, fits and tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by Bilitza&apos;s formula</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="279"/>
@@ -700,7 +700,7 @@
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="370"/>
+        <location filename="../Unit1.cpp" line="371"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
@@ -799,57 +799,57 @@
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="999"/>
+        <location filename="../Unit1.cpp" line="998"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1022"/>
+        <location filename="../Unit1.cpp" line="1021"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1050"/>
+        <location filename="../Unit1.cpp" line="1049"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1085"/>
+        <location filename="../Unit1.cpp" line="1084"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1112"/>
+        <location filename="../Unit1.cpp" line="1111"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1127"/>
+        <location filename="../Unit1.cpp" line="1126"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1129"/>
+        <location filename="../Unit1.cpp" line="1128"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1130"/>
+        <location filename="../Unit1.cpp" line="1129"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1131"/>
+        <location filename="../Unit1.cpp" line="1130"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1148"/>
+        <location filename="../Unit1.cpp" line="1147"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1227"/>
+        <location filename="../Unit1.cpp" line="1226"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -882,122 +882,132 @@
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="36"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="36"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="36"/>
+        <location filename="../import_dialog.cpp" line="37"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="38"/>
+        <source>URSI IIWG (станция-месяц)</source>
+        <translation>URSI IIWG (station-month)</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="38"/>
+        <source>SAO-XML</source>
+        <translation>SAO-XML</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="40"/>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="41"/>
+        <location filename="../import_dialog.cpp" line="43"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="42"/>
+        <location filename="../import_dialog.cpp" line="44"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="46"/>
+        <location filename="../import_dialog.cpp" line="48"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="47"/>
+        <location filename="../import_dialog.cpp" line="49"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="106"/>
+        <location filename="../import_dialog.cpp" line="108"/>
         <source>%1, широта %2°, долгота %3°</source>
         <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="110"/>
+        <location filename="../import_dialog.cpp" line="112"/>
         <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
         <translation>Station from the file&apos;s Location line: %1 %2; check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="112"/>
+        <location filename="../import_dialog.cpp" line="114"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
         <translation>ASWFC files of station %1 (%2); the catalogue&apos;s station at this place is %3: check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="116"/>
+        <location filename="../import_dialog.cpp" line="118"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="53"/>
+        <location filename="../import_dialog.cpp" line="55"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="52"/>
+        <location filename="../import_dialog.cpp" line="54"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="49"/>
+        <location filename="../import_dialog.cpp" line="51"/>
         <source>из строки Location списка или по каталогу</source>
         <translation>from the listing&apos;s Location line or the catalogue</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="56"/>
+        <location filename="../import_dialog.cpp" line="58"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="60"/>
+        <location filename="../import_dialog.cpp" line="62"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="64"/>
+        <location filename="../import_dialog.cpp" line="66"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="65"/>
+        <location filename="../import_dialog.cpp" line="67"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="67"/>
+        <location filename="../import_dialog.cpp" line="69"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="70"/>
+        <location filename="../import_dialog.cpp" line="72"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="71"/>
+        <location filename="../import_dialog.cpp" line="73"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="129"/>
+        <location filename="../import_dialog.cpp" line="131"/>
         <source>%1.
 
 Сделать в «%2» новую базу (рабочая папка %2/home/fof2db, станции %2/base58) и импортировать в неё?</source>
@@ -1006,7 +1016,7 @@
 Make a new database in “%2” (working folder %2/home/fof2db, stations %2/base58) and import into it?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="138"/>
+        <location filename="../import_dialog.cpp" line="140"/>
         <source>%1.
 
 Импортировать в станцию %2 всё равно?</source>
@@ -1015,12 +1025,12 @@ Make a new database in “%2” (working folder %2/home/fof2db, stations %2/base
 Import into station %2 all the same?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="156"/>
+        <location filename="../import_dialog.cpp" line="158"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="166"/>
+        <location filename="../import_dialog.cpp" line="168"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
