@@ -430,9 +430,8 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
             return true;
         }
         const size_t count = ReadRecord(line, separator, stamp->end, slotOf, read);
-        for (size_t i = 0; i < wanted.size(); ++i) // a field the record lacks is empty
-            if (wanted[i] >= count)
-                read[i] = {};
+        // A field the record lacks is empty (its slot still holds an earlier record's).
+        const auto field = [&](size_t i) { return wanted[i] < count ? read[i] : std::string_view(); };
         if (header.size() > 1 && count > header.size()) {
             log.Reject(file, number,
                        Message("полей %1, а столбцов в заголовке %2 (десятичная запятая в списке через запятую?)",
@@ -445,7 +444,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         }
         int score = kNoScore;
         if (wanted.back()) {
-            score = ParseScore(read.back()); // unknown when the record has no such field
+            score = ParseScore(field(wanted.size() - 1)); // unknown when the record has no such field
             if (score != kManual && score < options.minCs) {
                 ++lowScore;
                 return true;
@@ -455,14 +454,14 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         for (size_t c = 0; c < columns.size(); ++c) {
             const bool fof2 = columns[c].id == Characteristic::FoF2;
             float& value = values[c];
-            switch (ReadNumberField(read[c], separator == ';', value)) {
+            switch (ReadNumberField(field(c), separator == ';', value)) {
             case NumberField::Missing:
                 empty += fof2;
                 value = NAN;
                 continue;
             case NumberField::Bad:
                 log.Reject(file, number,
-                           Message("значение %1 «%2» не число", {InfoOf(columns[c].id).name, read[c].substr(0, 40)}));
+                           Message("значение %1 «%2» не число", {InfoOf(columns[c].id).name, field(c).substr(0, 40)}));
                 value = NAN;
                 continue;
             case NumberField::Value: break;

@@ -69,7 +69,9 @@ std::optional<RecordTime> TimeOf(std::string_view text)
     const auto year = ParseWhole<int>(text.substr(0, 4)), month = ParseWhole<int>(text.substr(5, 2)),
                day = ParseWhole<int>(text.substr(8, 2));
     const size_t last = text.find_last_of(" T");
-    const std::string_view clock = last == std::string_view::npos ? std::string_view() : text.substr(last + 1);
+    std::string_view clock = last == std::string_view::npos ? std::string_view() : text.substr(last + 1);
+    if (!clock.empty() && (clock.back() == 'Z' || clock.back() == 'z'))
+        clock.remove_suffix(1);
     if (!year || !month || !day || !IsGregorianDate(*year, *month, *day) || clock.size() < 8 || clock[2] != ':' ||
         clock[5] != ':')
         return std::nullopt;

@@ -244,10 +244,12 @@ TEST_F(FurtherCubes, SaoXmlRecordsGiveTheirCharacteristicsByTheHour)
                      "<URSI ID=\"90\" Val=\"110.000\" Name=\"hmE\" Units=\"km\" QL=\"/\" DL=\"/\" />\n")
         << SaoRecord("2020-03-01 -061 13:00:00.000",
                      "<URSI ID=\"00\" Val=\"7.000\" Name=\"foF2\" Units=\"MHz\" QL=\"D\" DL=\"/\" />\n")
+        << SaoRecord("2020-03-01T14:00:00Z", // the ISO form some stations write
+                     "<URSI ID=\"00\" Val=\"8.000\" Name=\"foF2\" Units=\"MHz\" QL=\"/\" DL=\"/\" />\n")
         << "</SAORecordList>\n";
     const auto result = RunCli({"import", "athens.xml"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("AT138 2020–2020 лет 1: часов импортировано 1,"));
+    EXPECT_THAT(result.out, HasSubstr("AT138 2020–2020 лет 1: часов импортировано 2,"));
     EXPECT_THAT(result.out, HasSubstr("значений с оговоркой (буква Q) 1"));
     EXPECT_THAT(result.out, HasSubstr("значений характеристик, которых база не хранит 1")); // hmE
     const size_t march1 = 31 + 29;
@@ -256,6 +258,7 @@ TEST_F(FurtherCubes, SaoXmlRecordsGiveTheirCharacteristicsByTheHour)
     EXPECT_EQ(At(Station() / "hf.dat", march1, 12), 242.5f);   // h`F is h'F
     EXPECT_EQ(At(Station() / "hmf2.dat", march1, 12), 280.0f); // by its name
     EXPECT_EQ(At(Station() / "fof2.dat", march1, 13), 0.0f);   // qualified: a bound, left out
+    EXPECT_EQ(At(Station() / "fof2.dat", march1, 14), 8.0f);
 }
 
 // A bare SAORecord root in Latin-1 without a declaration is read; XML that is not well formed is refused.
