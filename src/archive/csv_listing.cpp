@@ -484,12 +484,7 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
         }
         if (hour == 24) { // the next day's first hour
             hour = 0;
-            if (IsGregorianDate(year, month, day + 1))
-                ++day;
-            else if (month < 12)
-                ++month, day = 1;
-            else
-                ++year, month = 1, day = 1;
+            StepDays(year, month, day, 1);
         }
         const std::optional<size_t> band = BandOf(score);
         const auto tag = static_cast<uint8_t>(band ? *band + 1 : std::size(kBands) + 1);

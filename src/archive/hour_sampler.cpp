@@ -29,22 +29,9 @@ std::optional<uint8_t> HourSampler::OfferAt(Characteristic c, int year, int mont
     const int64_t offset = micros - nearest * kMicrosPerHour;
     if (offset > kSamplingWindow || offset < -kSamplingWindow)
         return std::nullopt;
-    int dayShift = static_cast<int>(floorDiv(nearest, 24));
+    const int dayShift = static_cast<int>(floorDiv(nearest, 24));
     const int hour = static_cast<int>(nearest - int64_t{dayShift} * 24);
-    for (; dayShift > 0; --dayShift) // the next days
-        if (IsGregorianDate(year, month, day + 1))
-            ++day;
-        else if (month < 12)
-            ++month, day = 1;
-        else
-            ++year, month = 1, day = 1;
-    for (; dayShift < 0; ++dayShift) // the days before
-        if (day > 1)
-            --day;
-        else if (month > 1)
-            --month, day = DaysInMonth(year, month - 1);
-        else
-            --year, month = 12, day = 31;
+    StepDays(year, month, day, dayShift);
     if (year < kEarliestYear || year > kLatestYear)
         return std::nullopt;
     return ColumnOf(c).Offer({year, month - 1, day - 1, hour}, static_cast<int32_t>(offset), tag, value);

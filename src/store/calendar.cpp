@@ -24,6 +24,24 @@ int DaysInMonth(int year, int m) { return m == 1 ? (IsLeapYear(year) ? 29 : 28) 
 
 int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
 
+void StepDays(int& year, int& month, int& day, int days)
+{
+    for (; days > 0; --days)
+        if (IsGregorianDate(year, month, day + 1))
+            ++day;
+        else if (month < 12)
+            ++month, day = 1;
+        else
+            ++year, month = 1, day = 1;
+    for (; days < 0; ++days)
+        if (day > 1)
+            --day;
+        else if (month > 1)
+            --month, day = DaysInMonth(year, month - 1);
+        else
+            --year, month = 12, day = 31;
+}
+
 int DayOfYear(int year, int m, int d)
 {
     for (int i = 0; i < m; ++i)

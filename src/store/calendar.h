@@ -14,6 +14,8 @@ bool IsLeapYear(int year);
 void SetFebruary(Store& store, int year);
 // Length of month m (0–11) of a year, by the same rule (for writers of station files).
 int DaysInMonth(int year, int m);
+// Moves a Gregorian date (month and day from 1) by whole days, forward or back.
+void StepDays(int& year, int& month, int& day, int days);
 // Days in a year and the day number (from 0) of month m, day d (0-based) in it, by the same rule.
 int DaysInYear(int year);
 int DayOfYear(int year, int m, int d);

@@ -30,6 +30,20 @@ float At(const fs::path& cube, size_t day, int hour)
     return v;
 }
 
+// An hour's value expected in a cube: its file, day from the cube's first, UT hour and value.
+struct HourValue {
+    const char* file;
+    size_t day;
+    int hour;
+    float expected;
+};
+
+void ExpectHours(const fs::path& station, std::initializer_list<HourValue> cases)
+{
+    for (const HourValue& c : cases)
+        EXPECT_EQ(At(station / c.file, c.day, c.hour), c.expected) << c.file << " " << c.day << " " << c.hour;
+}
+
 struct FurtherCubes : testing::Test {
     Database db;
     fs::path Station() const { return db.StationDir("AT138"); }
@@ -57,17 +71,15 @@ TEST_F(FurtherCubes, AListingOfSeveralColumnsFillsACubeEach)
     EXPECT_THAT(result.err + result.out, HasSubstr("не прочитаны: B0"));
     EXPECT_EQ(ReadLines("coord.txt").at(0), "AT138 ATHENS 23.5 38");
     // Hour 00 of 2 January: foF2 from 23:55 (the earlier of two as near), hmF2 from 00:05 (23:55 has none).
-    const struct {
-        const char* file;
-        int hour;
-        float expected;
-    } cases[] = {
-        {"fof2.dat", 0, 6.1f}, {"hmf2.dat", 0, 280.0f}, {"m3000f2.dat", 0, 3.1f}, {"mufd.dat", 0, 18.9f},
-        {"hf.dat", 0, 231.0f}, {"fof1.dat", 12, 4.5f},  {"foe.dat", 12, 3.1f},    {"hmf2.dat", 12, 300.0f},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(At(Station() / c.file, 1, c.hour), c.expected) << c.file << " " << c.hour;
-    EXPECT_EQ(At(Station() / "foe.dat", 1, 0), 0.0f);
+    ExpectHours(Station(), {{"fof2.dat", 1, 0, 6.1f},
+                            {"hmf2.dat", 1, 0, 280.0f},
+                            {"m3000f2.dat", 1, 0, 3.1f},
+                            {"mufd.dat", 1, 0, 18.9f},
+                            {"hf.dat", 1, 0, 231.0f},
+                            {"fof1.dat", 1, 12, 4.5f},
+                            {"foe.dat", 1, 12, 3.1f},
+                            {"hmf2.dat", 1, 12, 300.0f},
+                            {"foe.dat", 1, 0, 0.0f}});
     EXPECT_EQ(fs::file_size(Station() / "foe.dat"), fs::file_size(Station() / "fof2.dat"));
     const auto info = RunCli({"info", "AT138"});
     EXPECT_THAT(info.out, HasSubstr("hmF2, km: лет 1, часов 2"));
@@ -173,20 +185,14 @@ TEST_F(FurtherCubes, AnIiwgRecordGivesEveryCharacteristicByTheHourInUt)
     EXPECT_THAT(result.out, HasSubstr("значений с оговоркой (буква Q) 1"));
     EXPECT_THAT(result.err, HasSubstr("среднее время меридиана 30°, переведены во всемирное"));
     EXPECT_EQ(ReadLines("coord.txt").at(0), "AT138 ATHENS 23.5 38");
-    const size_t march1 = 31 + 29; // 2020 is a leap year
-    const struct {
-        const char* file;
-        size_t day;
-        int hour;
-        float expected;
-    } cases[] = {
-        {"fof2.dat", march1, 0, 6.1f},      {"hmf2.dat", march1, 0, 280.0f},      // the earlier of two as near
-        {"fof2.dat", march1, 10, 0.0f},     {"hmf2.dat", march1, 10, 300.0f},     // foF2 qualified, left out
-        {"fof2.dat", march1 + 1, 12, 7.5f}, {"hmf2.dat", march1 + 1, 12, 310.0f}, // 14:00 at 30° E
-        {"fof2.dat", march1 - 1, 23, 0.0f},                                       // nothing on 29 February
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(At(Station() / c.file, c.day, c.hour), c.expected) << c.file << " " << c.day << " " << c.hour;
+    const size_t march1 = 31 + 29;                         // 2020 is a leap year
+    ExpectHours(Station(), {{"fof2.dat", march1, 0, 6.1f}, // the earlier of two as near
+                            {"hmf2.dat", march1, 0, 280.0f},
+                            {"fof2.dat", march1, 10, 0.0f}, // foF2 qualified, left out
+                            {"hmf2.dat", march1, 10, 300.0f},
+                            {"fof2.dat", march1 + 1, 12, 7.5f}, // 14:00 at 30° E
+                            {"hmf2.dat", march1 + 1, 12, 310.0f},
+                            {"fof2.dat", march1 - 1, 23, 0.0f}}); // nothing on 29 February
     ASSERT_EQ(RunCli({"import", "athens.iiwg", "--keep-qualified"}).status, 0);
     EXPECT_EQ(At(Station() / "fof2.dat", march1, 10), 9.0f);
 }
@@ -218,7 +224,6 @@ TEST_F(FurtherCubes, AnIiwgRecordThatCannotBeReadIsRefusedWithItsLine)
 }
 
 namespace {
-
 // An SAO-XML record in the layout the SAOXML 5.0 specification gives.
 std::string SaoRecord(const char* time, const char* characteristics, const char* code = "AT138")
 {
