@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 using namespace fof2::test;
 using testing::HasSubstr;
@@ -43,14 +42,13 @@ struct Characteristics : testing::Test {
     }
 };
 
-// slope and intercept of a report line "… NAME=a*F107+b".
+// slope and intercept of a report line "… NAME=a*F107+b"; NaN where it has none.
 std::pair<double, double> Line(const std::string& report, const std::string& name)
 {
-    std::smatch match;
-    const std::regex line(name + "=(-?[0-9.]+)\\*F107\\+(-?[0-9.]+)");
-    if (!std::regex_search(report, match, line))
+    const size_t at = report.find(" " + name + "="), times = report.find("*F107+", at);
+    if (at == std::string::npos || times == std::string::npos)
         return {NAN, NAN};
-    return {std::stod(match[1]), std::stod(match[2])};
+    return {std::stod(report.substr(at + name.size() + 2)), std::stod(report.substr(times + 6))};
 }
 
 } // namespace

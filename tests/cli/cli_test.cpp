@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
-#include <regex>
 
 using fof2::test::RunProcess;
 using fof2::test::SplitLines;
@@ -349,7 +348,8 @@ TEST(Cli, EnglishMessagesHoldNoRussian)
     const auto english = RunProcess(FOF2DB_CLI, {"-C", work, "info", "RO556", "--lang", "en"});
     const auto windowLines = [](const std::string& out, const char* held) {
         std::vector<std::string> lines = SplitLines(out);
-        std::erase_if(lines, [&](const std::string& line) { return std::regex_match(line, std::regex(held)); });
+        std::erase_if(lines,
+                      [&](const std::string& line) { return testing::Value(line, testing::MatchesRegex(held)); });
         return lines;
     };
     EXPECT_EQ(windowLines(english.out, "[A-Za-z0-9']+(, MHz|, km)?: [0-9]+ years, [0-9]+ hours"),

@@ -24,7 +24,6 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 
 using namespace fof2;
 using namespace fof2::test;
@@ -71,8 +70,8 @@ TEST(Window, StartUpState)
     const auto info = RunProcess(FOF2DB_CLI, {"info", "--index", "187"});
     ASSERT_EQ(info.status, 0);
     std::vector<std::string> windowLines = SplitLines(info.out);
-    const std::regex held("[A-Za-z0-9']+(, MHz|, km)?: лет [0-9]+, часов [0-9]+");
-    std::erase_if(windowLines, [&](const std::string& line) { return std::regex_match(line, held); });
+    const auto held = testing::MatchesRegex("[A-Za-z0-9']+(, MHz|, km)?: лет [0-9]+, часов [0-9]+");
+    std::erase_if(windowLines, [&](const std::string& line) { return testing::Value(line, held); });
     EXPECT_LT(windowLines.size(), SplitLines(info.out).size()); // the demo's station 187 holds them
     EXPECT_EQ(MemoLines(*w.form), ToQt(windowLines));
 
