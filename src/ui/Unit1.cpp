@@ -30,6 +30,7 @@
 #include "store/paths.h"
 #include "store/station_load.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -270,6 +271,8 @@ void TForm1::CreateControls()
     ComboBox3->setGeometry(934, 10, 68, 22);
     for (const char* name : kSeriesNames)
         ComboBox3->addItem(name);
+    // The box has the form's last 68 px; its list shows every name whole.
+    ComboBox3->view()->setMinimumWidth(ComboBox3->view()->sizeHintForColumn(0) + 24);
     ComboBox3->setToolTip(tr("Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; "
                              "hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы"));
     ComboBox2 = new QComboBox(this);
