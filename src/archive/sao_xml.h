@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // SAO-XML 5 records of the Digisondes (Galkin et al. 2008, AIP Conf. Proc. 974;
-// the SAOXML 5.0 format specification of the University of Massachusetts
+// the SAOXML 5.0 format document of the University of Massachusetts
 // Lowell), read with expat:
 //   <SAORecordList>
 //     <SAORecord StartTimeUTC="2020-03-01 -061 12:00:00.000" URSICode="AT138"

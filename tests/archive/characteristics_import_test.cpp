@@ -224,7 +224,7 @@ TEST_F(FurtherCubes, AnIiwgRecordThatCannotBeReadIsRefusedWithItsLine)
 }
 
 namespace {
-// An SAO-XML record in the layout the SAOXML 5.0 specification gives.
+// An SAO-XML record in the layout of the SAOXML 5.0 format document.
 std::string SaoRecord(const char* time, const char* characteristics, const char* code = "AT138")
 {
     return Format("<SAORecord FormatVersion=\"5.0\" StartTimeUTC=\"%s\" URSICode=\"%s\" StationName=\"Athens\" "
