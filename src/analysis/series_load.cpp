@@ -58,7 +58,7 @@ long DeriveHeights(Store& store, int station, int month, const Series& series)
                         continue;
                     }
                     const size_t at = yearStart + static_cast<size_t>(DayOfYear(year, m, d) * 24 + h);
-                    const float f2 = (*fof2)[at];
+                    const float f2 = fof2 ? (*fof2)[at] : 0.0f; // a station may hold M(3000)F2 without foF2
                     double e = foe ? (*foe)[at] : 0.0;
                     if (!(e > 0) && series.modelFoE && r12)
                         e = FoEOfCcir(*r12, CosSolarZenith(latitude, longitude, DayOfYear(year, m, d) + 1, h + 0.5));
@@ -75,6 +75,9 @@ long DeriveHeights(Store& store, int station, int month, const Series& series)
     return leftOut;
 }
 
+// The cube a series is read from: M(3000)F2 for a derived hmF2.
+Characteristic CubeOf(const Series& series) { return series.derived ? Characteristic::M3000F2 : series.characteristic; }
+
 } // namespace
 
 bool HoldsSeries(const Store& store, int station, const Series& series)
@@ -82,14 +85,13 @@ bool HoldsSeries(const Store& store, int station, const Series& series)
     if (series.IsFoF2())
         return true;
     std::error_code ignored;
-    const Characteristic read = series.derived ? Characteristic::M3000F2 : series.characteristic;
-    return std::filesystem::exists(StationFile(store, station, InfoOf(read).file), ignored);
+    return std::filesystem::exists(StationFile(store, station, InfoOf(CubeOf(series)).file), ignored);
 }
 
 void LoadSeries(Store& store, int station, int month, const Series& series, const Echo& note)
 {
-    const Characteristic read = series.derived ? Characteristic::M3000F2 : series.characteristic;
-    if (read == Characteristic::HmF2 && !std::filesystem::exists(StationFile(store, station, InfoOf(read).file)))
+    const Characteristic read = CubeOf(series);
+    if (read == Characteristic::HmF2 && !HoldsSeries(store, station, series))
         throw Fof2Error(Message("У станции %1 нет измеренной hmF2 (файла hmf2.dat); выведенная из M(3000)F2: "
                                 "--char hmF2-m3000 (--hm-formula shimazaki, bilitza или dudeney)",
                                 {store.StationCode[station]}));

@@ -148,7 +148,8 @@ std::vector<float> KeptCube(const fs::path& file, size_t hours, size_t keptHours
     return cube;
 }
 
-// Puts one characteristic's imported hours into its cube; marks the years touched.
+// Puts one characteristic's imported hours into its cube; foF2's mark the years
+// touched (the year list counts foF2 alone).
 SeriesImport PutHours(const ImportedSeries& series, Characteristic c, std::vector<StationYear>& years,
                       std::vector<float>& cube)
 {
@@ -165,7 +166,7 @@ SeriesImport PutHours(const ImportedSeries& series, Characteristic c, std::vecto
                     done.replaced += IsPresentValue(c, day[h]);
                     day[h] = imported.value[m][d][h];
                     ++done.imported;
-                    y.touched = true;
+                    y.touched = y.touched || c == Characteristic::FoF2;
                 }
     }
     return done;
@@ -284,7 +285,6 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
 
     // The further cubes: each one imported over the same years; with --replace an
     // old one not imported holds nothing of the years dropped.
-    std::vector<StationYear> untouched = years; // their year-list counts are foF2's alone
     std::vector<std::vector<float>> furtherCubes;
     std::vector<CharacteristicCube> furtherFiles;
     furtherCubes.reserve(std::size(kCharacteristics));
@@ -294,7 +294,7 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
         const auto imported = hours.further.find(info.id);
         if (imported != hours.further.end()) {
             furtherCubes.push_back(KeptCube(folder / info.file, hoursInCube, keptHours));
-            result.further[info.id] = PutHours(imported->second, info.id, untouched, furtherCubes.back());
+            result.further[info.id] = PutHours(imported->second, info.id, years, furtherCubes.back());
         } else if (options.replace && fs::exists(folder / info.file)) {
             furtherCubes.emplace_back();
         } else {

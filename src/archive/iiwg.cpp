@@ -57,7 +57,8 @@ struct Counts {
     int year = 0, month = 0, days = 0, characteristics = 0;
     long measurements = 0;
     std::vector<long> perDay;
-    size_t lines = 0; // of the whole record
+    size_t countLines = 0; // of these counts
+    size_t lines = 0;      // of the whole record
 };
 
 // The counts once their lines are read; none while more are needed. A Fof2Error names what is wrong.
@@ -82,8 +83,8 @@ std::optional<Counts> CountsOf(const std::vector<std::string>& lines)
         c.measurements > kMostMeasurements)
         throw Fof2Error(
             Message("характеристик %1 и измерений %2 — не запись IIWG", {c.characteristics, c.measurements}));
-    const size_t countLines = (5 + static_cast<size_t>(c.days) + 29) / 30;
-    if (lines.size() < 1 + countLines)
+    c.countLines = (5 + static_cast<size_t>(c.days) + 29) / 30;
+    if (lines.size() < 1 + c.countLines)
         return std::nullopt;
     long sum = 0;
     for (int d = 0; d < c.days; ++d) {
@@ -99,23 +100,24 @@ std::optional<Counts> CountsOf(const std::vector<std::string>& lines)
     size_t valueLines = 0;
     for (const long n : c.perDay)
         valueLines += up(n, 24);
-    c.lines = 1 + countLines + 2 * up(c.characteristics, 12) + up(c.characteristics, 60) + up(c.measurements, 20) +
+    c.lines = 1 + c.countLines + 2 * up(c.characteristics, 12) + up(c.characteristics, 60) + up(c.measurements, 20) +
               static_cast<size_t>(c.characteristics) * (valueLines + 6);
     return c;
 }
 
-// The unit of a dimension's text: its leading number ("0.1 MHz", ".01"), 1 for a
-// unit alone ("KM"); none for a blank one.
-std::optional<float> UnitOf(std::string_view dimension)
+// Values per unit of a dimension's text: of its leading number ("0.1 MHz": 10,
+// ".01": 100), 1 for a unit alone ("KM"); none for a blank one. A value is then
+// divided by it, as an ASWFC field is, so that 61 in 0.1 MHz is 6.1 to the last bit.
+std::optional<double> PerUnitOf(std::string_view dimension)
 {
     const std::string_view t = Trim(dimension);
     size_t end = 0;
     while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.'))
         ++end;
     if (end == 0) // a unit alone, "KM" or "MHZ": values in whole units
-        return t.empty() || !std::isalpha(static_cast<unsigned char>(t[0])) ? std::nullopt : std::optional(1.0f);
-    const std::optional<float> unit = ParseWhole<float>(t.substr(0, end));
-    return unit && *unit > 0 ? unit : std::nullopt;
+        return t.empty() || !std::isalpha(static_cast<unsigned char>(t[0])) ? std::nullopt : std::optional(1.0);
+    const std::optional<double> unit = ParseWhole<double>(t.substr(0, end));
+    return unit && *unit > 0 ? std::optional(1 / *unit) : std::nullopt;
 }
 
 } // namespace
@@ -126,7 +128,7 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
     std::vector<std::string> record;
     long first = 0; // the record's first line
     std::optional<Counts> counts;
-    bool refused = false;
+    bool refused = false, noted = false;
     long qualified = 0, unheld = 0;
     const auto readRecord = [&] {
         const std::string_view head = record[0];
@@ -147,7 +149,7 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
             throw StationConflict(Message("Файлы разных станций: %1 и %2 («%3»)", {station->code, named.code, file}));
         station = named;
         const Counts& c = *counts;
-        size_t next = 1 + (5 + static_cast<size_t>(c.days) + 29) / 30;
+        size_t next = 1 + c.countLines;
         std::vector<std::string> names, dimensions, codes;
         for (std::vector<std::string>* list : {&names, &dimensions}) {
             Fields fields(record, next);
@@ -172,8 +174,8 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
             const UrsiCode* code = UrsiCodeNamed(codes[static_cast<size_t>(k)]);
             const std::optional<Characteristic> id =
                 code ? std::optional(code->id) : CharacteristicNamed(names[static_cast<size_t>(k)]);
-            const std::optional<float> unit = UnitOf(dimensions[static_cast<size_t>(k)]);
-            const float scale = unit ? *unit : code ? 1 / code->per : 0.0f;
+            const std::optional<double> given = PerUnitOf(dimensions[static_cast<size_t>(k)]);
+            const double per = given ? *given : code ? code->per : 0.0;
             Fields values(record, next);
             size_t sample = 0;
             for (int d = 0; d < c.days; ++d) {
@@ -181,7 +183,7 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
                 for (long i = 0; i < c.perDay[static_cast<size_t>(d)]; ++i, ++sample) {
                     const std::string_view v = values.Next(5, 24);
                     const std::optional<long> units = Integer(v.substr(0, std::min<size_t>(3, v.size())));
-                    if (!id || scale == 0) {
+                    if (!id || per == 0) {
                         unheld += units.has_value();
                         continue;
                     }
@@ -191,16 +193,18 @@ void ReadIiwg(const LineSource& lines, const std::string& file, bool keepQualifi
                         ++qualified;
                         continue;
                     }
-                    const float value = static_cast<float>(*units) * scale;
+                    const auto value = static_cast<float>(static_cast<double>(*units) / per);
                     if (IsPresentValue(*id, value))
                         sampler.OfferAt(*id, c.year, c.month, d + 1, times[sample], 1, value);
                 }
             }
             next += 6; // the medians, counts, quartiles and deciles
         }
-        if (*meridian != 0)
+        if (*meridian != 0 && !noted) {
             log.Note(Message("%1: времена записей — среднее время меридиана %2°, переведены во всемирное",
                              {file, *meridian}));
+            noted = true; // once a file, not once a month
+        }
     };
     lines(EachLine([&](long number, std::string_view line) {
         if (refused)

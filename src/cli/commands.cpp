@@ -841,13 +841,11 @@ const std::vector<Command>& CommandTable()
                   "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified] [--force-station]",
          .summary = {"Часовые foF2 и другие характеристики из файлов архивов (годовые файлы ASWFC, списки DIDBase и "
                      "CSV, записи URSI IIWG и SAO-XML; .gz тоже) в станцию базы; новую станцию добавляет в каталог. "
-                     "Без STATION "
-                     "код берётся из строки Location списка или заголовка записи IIWG.",
+                     "Без STATION код берётся из строки Location списка или из записей IIWG и SAO-XML.",
                      "Hourly foF2 and the other characteristics from archive files (ASWFC yearly files, DIDBase "
                      "listings and CSV, URSI IIWG and SAO-XML records; .gz as well) into a station of the database; a "
-                     "new station "
-                     "is added to the catalogue. Without STATION the code is taken from a listing's Location line or "
-                     "an IIWG record's header."},
+                     "new station is added to the catalogue. Without STATION the code is taken from a listing's "
+                     "Location line or from the IIWG and SAO-XML records."},
          .station = true,
          .files = true,
          .catalogue = false,

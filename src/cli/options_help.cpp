@@ -323,10 +323,10 @@ const std::vector<Option>& OptionTable()
          {"формула hmF2 из M(3000)F2 для --char hmF2-m3000: shimazaki, bilitza (по умолчанию) или dudeney",
           "the formula of hmF2 from M(3000)F2 for --char hmF2-m3000: shimazaki, bilitza (default) or dudeney"},
          [](Args& a, const std::string& v) {
-             for (const HmFormula f : {HmFormula::Shimazaki, HmFormula::Bilitza, HmFormula::Dudeney})
-                 if (v == NameOf(f))
-                     return void(a.hmFormula = f);
-             throw UsageError(Message("--hm-formula: ожидается shimazaki, bilitza или dudeney, получено «%1»", {v}));
+             a.hmFormula = HmFormulaNamed(v);
+             if (!a.hmFormula)
+                 throw UsageError(
+                     Message("--hm-formula: ожидается shimazaki, bilitza или dudeney, получено «%1»", {v}));
          }},
         {"--foe",
          "SOURCE",

@@ -182,10 +182,8 @@ FitRequest RequestOf(const py::dict& o)
     if (!series)
         throw py::value_error(Message("char: «%1» не из списка", {name}).Said());
     r.series = *series;
-    if (!o["hm_formula"].is_none())
-        for (const HmFormula f : {HmFormula::Shimazaki, HmFormula::Bilitza, HmFormula::Dudeney})
-            if (o["hm_formula"].cast<std::string>() == NameOf(f))
-                r.series.derived = f;
+    if (r.series.derived && !o["hm_formula"].is_none()) // the Python layer refuses it for another characteristic
+        r.series.derived = HmFormulaNamed(o["hm_formula"].cast<std::string>());
     r.series.modelFoE = !o["foe"].is_none() && o["foe"].cast<std::string>() == "model";
     try {
         CheckSeries(r.quantity, r.series);

@@ -63,6 +63,14 @@ std::optional<Series> SeriesNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<HmFormula> HmFormulaNamed(std::string_view name)
+{
+    for (size_t i = 0; i < std::size(kHmFormulaNames); ++i)
+        if (name == kHmFormulaNames[i])
+            return static_cast<HmFormula>(i);
+    return std::nullopt;
+}
+
 std::string NameOf(const Series& s) { return s.derived ? "hmF2-m3000" : InfoOf(s.characteristic).name; }
 
 std::string FileStemOf(const Series& s)

@@ -42,6 +42,8 @@ std::optional<Characteristic> CharacteristicNamed(std::string_view name);
 enum class HmFormula { Shimazaki, Bilitza, Dudeney };
 inline constexpr const char* kHmFormulaNames[] = {"shimazaki", "bilitza", "dudeney"};
 inline const char* NameOf(HmFormula f) { return kHmFormulaNames[static_cast<int>(f)]; }
+// A formula by its name ("bilitza" …); none for another.
+std::optional<HmFormula> HmFormulaNamed(std::string_view name);
 
 // What an analysis reads of each station: a characteristic's cube, or hmF2
 // derived from M(3000)F2 ("hmF2-m3000").
