@@ -25,8 +25,8 @@ long DeriveHeights(Store& store, int station, int month, const Series& series)
         fof2 = ReadCharacteristicCube(store, station, Characteristic::FoF2);
         foe = ReadCharacteristicCube(store, station, Characteristic::FoE);
         if (!foe && !series.modelFoE)
-            throw Fof2Error(Message("У станции %1 нет foE (файла foe.dat) для формулы %2: задайте --foe model или "
-                                    "--hm-formula shimazaki",
+            throw Fof2Error(Message("У станции %1 нет foE (файла foe.dat) для формулы %2: возьмите foE модели или "
+                                    "формулу shimazaki",
                                     {store.StationCode[station], NameOf(formula)}));
     }
     const double latitude = store.Latitude[station], longitude = store.Longitude[station];
@@ -92,8 +92,8 @@ void LoadSeries(Store& store, int station, int month, const Series& series, cons
 {
     const Characteristic read = CubeOf(series);
     if (read == Characteristic::HmF2 && !HoldsSeries(store, station, series))
-        throw Fof2Error(Message("У станции %1 нет измеренной hmF2 (файла hmf2.dat); выведенная из M(3000)F2: "
-                                "--char hmF2-m3000 (--hm-formula shimazaki, bilitza или dudeney)",
+        throw Fof2Error(Message("У станции %1 нет измеренной hmF2 (файла hmf2.dat); выведенная из M(3000)F2 — "
+                                "hmF2-m3000 (формулы shimazaki, bilitza, dudeney)",
                                 {store.StationCode[station]}));
     if (month < 0)
         LoadStationQuietly(store, station, note, read);

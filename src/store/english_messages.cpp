@@ -366,13 +366,13 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"Величина %1 есть только у foF2, а выбрана характеристика %2",
      "The quantity %1 exists for foF2 alone, and the characteristic chosen is %2"},
     {"Данные станции %1 загружены для %2, а не для %3", "The data of station %1 are loaded for %2, not for %3"},
-    {"У станции %1 нет foE (файла foe.dat) для формулы %2: задайте --foe model или --hm-formula shimazaki",
-     "Station %1 has no foE (no file foe.dat) for the %2 formula: give --foe model or --hm-formula shimazaki"},
+    {"У станции %1 нет foE (файла foe.dat) для формулы %2: возьмите foE модели или формулу shimazaki",
+     "Station %1 has no foE (no file foe.dat) for the %2 formula: take the model's foE or the shimazaki formula"},
     {"У станции %1 нет значений %2 (нет файла %3)", "Station %1 has no values of %2 (no file %3)"},
-    {"У станции %1 нет измеренной hmF2 (файла hmf2.dat); выведенная из M(3000)F2: --char hmF2-m3000 "
-     "(--hm-formula shimazaki, bilitza или dudeney)",
-     "Station %1 has no measured hmF2 (no file hmf2.dat); derived from M(3000)F2: --char hmF2-m3000 "
-     "(--hm-formula shimazaki, bilitza or dudeney)"},
+    {"У станции %1 нет измеренной hmF2 (файла hmf2.dat); выведенная из M(3000)F2 — hmF2-m3000 (формулы "
+     "shimazaki, bilitza, dudeney)",
+     "Station %1 has no measured hmF2 (no file hmf2.dat); derived from M(3000)F2 it is hmF2-m3000 (formulas "
+     "shimazaki, bilitza, dudeney)"},
     {"с --char hmF2-m3000", "with --char hmF2-m3000"},
     {"с --char hmF2-m3000 и формулой bilitza или dudeney", "with --char hmF2-m3000 and the bilitza or dudeney formula"},
 

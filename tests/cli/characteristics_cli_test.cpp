@@ -154,7 +154,7 @@ TEST_F(Characteristics, WhatACharacteristicCannotDoIsRefused)
     fs::remove(db.StationDir("AB123") / "hmf2.dat");
     const auto noHeight = RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--char", "hmF2", "--lang", "en"});
     EXPECT_EQ(noHeight.status, 1);
-    EXPECT_THAT(noHeight.err, HasSubstr("no measured hmF2 (no file hmf2.dat); derived from M(3000)F2: --char "
+    EXPECT_THAT(noHeight.err, HasSubstr("no measured hmF2 (no file hmf2.dat); derived from M(3000)F2 it is "
                                         "hmF2-m3000"));
 }
 
