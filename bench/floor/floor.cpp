@@ -11,6 +11,8 @@
 //   floor evict WORKDIR                        -> drops every cube and the flux file from the page cache
 //   floor import LISTING CUBE                  -> the cube of a DIDBase listing ("time CS foF2 QD"): each
 //                                                 UT hour its nearest sounding within 7.5 minutes, CS ≥ 0
+//   floor import-sao SAO DIR                   -> the cubes of a year of SAO 4 records, as import gives them
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -324,6 +326,27 @@ int Band(const std::string& work, int step, int band, int month, int lt)
 // Two digits at p.
 int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
+// Hands every line of a file, without its LF, to take(begin, end), a megabyte read at a time.
+template <class Take> bool EachLine(const std::string& file, Take take)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    size_t have = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data() + have, buffer.size() - have)) > 0;) {
+        have += size_t(got);
+        const char* p = buffer.data();
+        const char* end = p + have;
+        for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); p = nl + 1)
+            take(p, nl);
+        have = size_t(end - p);
+        std::memmove(buffer.data(), p, have);
+    }
+    ::close(fd);
+    return true;
+}
+
 int Import(const std::string& listing, const std::string& cubeFile)
 {
     struct Hour {
@@ -367,21 +390,8 @@ int Import(const std::string& listing, const std::string& cubeFile)
             (std::abs(offset) == std::abs(slot.offset) && offset <= slot.offset))
             slot = {value, offset};
     };
-    const int fd = ::open(listing.c_str(), O_RDONLY);
-    if (fd < 0)
+    if (!EachLine(listing, take))
         return 1;
-    std::vector<char> buffer(1 << 20);
-    size_t have = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data() + have, buffer.size() - have)) > 0;) {
-        have += size_t(got);
-        const char* p = buffer.data();
-        const char* end = p + have;
-        for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); p = nl + 1)
-            take(p, nl);
-        have = size_t(end - p);
-        std::memmove(buffer.data(), p, have);
-    }
-    ::close(fd);
     std::string cube;
     for (int j = 0; j < kYears; ++j) {
         if (years[size_t(j)].empty())
@@ -395,6 +405,91 @@ int Import(const std::string& listing, const std::string& cubeFile)
     DurableFile out(cubeFile);
     out.Write(cube);
     return out.Commit() ? 0 : 1;
+}
+
+// SAO 4 records of one year to the cubes of their characteristics in DIR: each
+// record's group lines from its index, the time of group 3 and the values of
+// group 4; each UT hour its nearest record within 7.5 minutes, the earlier on a tie.
+int ImportSao(const std::string& file, const std::string& dir)
+{
+    static const unsigned char perLine[79] = {16, 120, 120, 15,  60,  16, 15, 15, 40,  120, 15,  15, 15,  40, 120,
+                                              15, 15,  15,  40,  120, 15, 15, 40, 120, 15,  15,  40, 120, 15, 15,
+                                              40, 120, 15,  40,  40,  40, 10, 10, 10,  6,   120, 10, 15,  40, 120,
+                                              15, 15,  40,  120, 15,  15, 15, 15, 120, 120, 120, 10, 15,  15, 15};
+    struct Cube {
+        int at; // in group 4
+        const char* name;
+        float least; // a value above it is present
+    };
+    static const Cube cubes[] = {{0, "fof2.dat", 1.0f}, {1, "fof1.dat", 0}, {2, "m3000f2.dat", 0}, {3, "mufd.dat", 0},
+                                 {4, "fmin.dat", 0},    {5, "foes.dat", 0}, {8, "foe.dat", 0},     {10, "hf.dat", 0},
+                                 {11, "hf2.dat", 0},    {31, "hmf2.dat", 0}};
+    struct Hour {
+        float value[10] = {};
+        int offset[10];
+        Hour() { std::fill(offset, offset + 10, 1 << 30); }
+    };
+    std::vector<Hour> hours(12 * 31 * 24);
+    int year = 0, counts[80], index = 0;
+    long line = 0, time = 0, scaled = 0, end = 0; // of the record: the lines of groups 3 and 4, its length
+    int slot = -1, offset = 0;                    // the record's hour, its distance from it in s
+    EachLine(file, [&](const char* p, const char* stop) {
+        if (index < 2) {
+            for (int i = 0; i < 40; ++i)
+                counts[index * 40 + i] = p + 3 * i + 3 <= stop ? std::atoi(std::string(p + 3 * i, 3).c_str()) : 0;
+            if (++index == 2) {
+                long at = 2;
+                for (int g = 0; g < 79; ++g) {
+                    if (g == 2)
+                        time = at;
+                    if (g == 3)
+                        scaled = at;
+                    at += counts[g] ? (counts[g] + perLine[g] - 1) / perLine[g] : 0;
+                }
+                end = at, line = 2, slot = -1;
+            }
+            return;
+        }
+        if (line == time) {
+            year = Two(p + 2) * 100 + Two(p + 4);
+            const int month = Two(p + 9) - 1, day = Two(p + 11) - 1;
+            const int s = (Two(p + 13) * 60 + Two(p + 15)) * 60 + Two(p + 17);
+            const int hour = (s + 1800) / 3600;
+            offset = s - hour * 3600;
+            if (std::abs(offset) <= 450 && hour < 24)
+                slot = (month * 31 + day) * 24 + hour;
+        } else if (slot >= 0 && line >= scaled && line < scaled + 4) {
+            for (int c = 0; c < 10; ++c) {
+                const int at = cubes[c].at - int(line - scaled) * 15;
+                if (at < 0 || at >= 15 || p + 8 * at + 8 > stop)
+                    continue;
+                float v = 0;
+                const char* f = p + 8 * at;
+                while (*f == ' ')
+                    ++f;
+                std::from_chars(f, p + 8 * at + 8, v);
+                Hour& h = hours[size_t(slot)];
+                if (v > cubes[c].least && v < 9999.0f &&
+                    (std::abs(offset) < std::abs(h.offset[c]) ||
+                     (std::abs(offset) == std::abs(h.offset[c]) && offset < h.offset[c])))
+                    h.value[c] = v, h.offset[c] = offset;
+            }
+        }
+        if (++line == end)
+            index = 0;
+    });
+    for (int c = 0; c < 10; ++c) {
+        std::string cube;
+        for (int m = 0; m < 12; ++m)
+            for (int d = 0; d < DaysIn(year, m); ++d)
+                for (int h = 0; h < 24; ++h)
+                    cube.append(reinterpret_cast<const char*>(&hours[size_t((m * 31 + d) * 24 + h)].value[c]), 4);
+        DurableFile out(dir + "/" + cubes[c].name);
+        out.Write(cube);
+        if (!out.Commit())
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -419,10 +514,12 @@ int main(int argc, char** argv)
         return ReadMonth(argv[2], std::atoi(argv[3]) - 1);
     if (mode == "import" && argc == 4)
         return Import(argv[2], argv[3]);
+    if (mode == "import-sao" && argc == 4)
+        return ImportSao(argv[2], argv[3]);
     if (mode == "band" && argc == 7)
         return Band(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]) - 1, std::atoi(argv[6]));
     std::fputs("floor export DIR F107 | table DIR F107 LON | table-all WORKDIR | band WORKDIR STEP BAND MONTH LT | "
-               "read-month WORKDIR MONTH | evict WORKDIR | import LISTING CUBE\n",
+               "read-month WORKDIR MONTH | evict WORKDIR | import LISTING CUBE | import-sao SAO DIR\n",
                stderr);
     return 2;
 }

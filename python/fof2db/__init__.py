@@ -532,7 +532,7 @@ def import_station(db, files, station=None, format=None, column=None, min_cs=0, 
         raise ValueError(_say("name, lon и lat даются вместе", "name, lon and lat go together"))
     return db._db.import_files(
         "" if station is None else station, files,
-        None if format is None else _choice("format", format, ("aswfc", "csv", "iiwg", "saoxml")),
+        None if format is None else _choice("format", format, ("aswfc", "csv", "iiwg", "saoxml", "sao", "nict")),
         None if column is None else _integer("column", column, 2, 1000), _integer("min_cs", min_cs, -1, 999),
         None if name is None else _text("name", name), None if lon is None else _real("lon", lon, -360, 360),
         None if lat is None else _real("lat", lat, -90, 90), _flag("replace", replace),

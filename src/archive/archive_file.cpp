@@ -1,5 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "archive_file.h"
+#include "nict.h"
+#include "sao4.h"
 
 #include "store/calendar.h"
 #include "store/error.h"
@@ -283,10 +285,9 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
 
 std::optional<ArchiveFormat> ArchiveFormatNamed(std::string_view name)
 {
-    static const std::pair<const char*, ArchiveFormat> kNames[] = {{"aswfc", ArchiveFormat::Aswfc},
-                                                                   {"csv", ArchiveFormat::Csv},
-                                                                   {"iiwg", ArchiveFormat::Iiwg},
-                                                                   {"saoxml", ArchiveFormat::SaoXml}};
+    static const std::pair<const char*, ArchiveFormat> kNames[] = {
+        {"aswfc", ArchiveFormat::Aswfc},   {"csv", ArchiveFormat::Csv}, {"iiwg", ArchiveFormat::Iiwg},
+        {"saoxml", ArchiveFormat::SaoXml}, {"sao", ArchiveFormat::Sao}, {"nict", ArchiveFormat::Nict}};
     for (const auto& [word, format] : kNames)
         if (name == word)
             return format;
@@ -309,7 +310,7 @@ bool IiwgCounts(std::string_view line)
 std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
 {
     std::optional<ArchiveFormat> found;
-    bool clear = true;
+    bool clear = true, saoIndex = false;
     int looked = 0;
     lines(EachLine([&](long, std::string_view line) {
         if (line.empty() || line[0] == '#')
@@ -319,6 +320,10 @@ std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
             line.remove_prefix(3);
         if (looked == 0 && (line.rfind("<?xml", 0) == 0 || line.rfind("<SAORecord", 0) == 0))
             return (found = ArchiveFormat::SaoXml), false;
+        if (looked == 0)
+            saoIndex = IsSaoIndexLine(line);
+        else if (looked == 1 && saoIndex && IsSaoIndexLine(line))
+            return (found = ArchiveFormat::Sao), false;
         if (looked == 1 && !found && IiwgCounts(line))
             kind = ArchiveFormat::Iiwg;
         else if (line.size() >= 132 && Digits(line.substr(0, 12)))
@@ -326,6 +331,8 @@ std::optional<ArchiveFormat> DetectFormat(const LineSource& lines)
         else if (line.size() >= 10 && Digits(line.substr(0, 4)) && line[4] == '-' && Digits(line.substr(5, 2)) &&
                  line[7] == '-' && Digits(line.substr(8, 2)))
             kind = ArchiveFormat::Csv;
+        else if (IsNictSounding(line))
+            kind = ArchiveFormat::Nict;
         if (kind && found && *kind != *found)
             clear = false;
         if (kind && !found)

@@ -96,15 +96,17 @@ NumberField ReadNumberField(std::string_view text, bool decimalComma, float& val
 // Whether a field is digits alone (and not empty).
 bool Digits(std::string_view text);
 
-enum class ArchiveFormat { Aswfc, Csv, Iiwg, SaoXml };
+enum class ArchiveFormat { Aswfc, Csv, Iiwg, SaoXml, Sao, Nict };
 
-// A format by the name --format takes: "aswfc", "csv", "iiwg" or "saoxml"; none for another.
+// A format by the name --format takes: "aswfc", "csv", "iiwg", "saoxml", "sao" or "nict"; none for another.
 std::optional<ArchiveFormat> ArchiveFormatNamed(std::string_view name);
 
 // The format of a station file when its first records show it unambiguously:
 // ASWFC records are 132 columns that start with 12 digits, listing records
 // start with an ISO date, an IIWG record's second line starts with its
-// year, month and the month's days as 3I4, and SAO-XML starts "<?xml" or "<SAORecord".
+// year, month and the month's days as 3I4, SAO-XML starts "<?xml" or "<SAORecord",
+// an SAO record starts with two lines of 40I3 counts, and a NICT sounding with
+// "STA,YYYYMMDDhhmmss:".
 std::optional<ArchiveFormat> DetectFormat(const LineSource& lines);
 
 } // namespace fof2

@@ -6,6 +6,8 @@
 
 #include "aswfc.h"
 #include "iiwg.h"
+#include "nict.h"
+#include "sao4.h"
 #include "sao_xml.h"
 
 #include "store/catalogue.h"
@@ -68,14 +70,15 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     HourSampler recordSampler(hours);           // of IIWG and SAO-XML records,
     std::optional<ListedStation> recordStation; // which name their station
     std::optional<int> aswfcStation;
+    std::optional<std::string> nictStation; // NICT's own two letters, not an URSI code
     for (const std::filesystem::path& file : request.files) {
         progress(static_cast<int>(&file - request.files.data()), static_cast<int>(request.files.size()));
         const std::string shown = ShownPath(file);
         const LineSource lines = FileLines(file, shown, log);
         const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
         if (!format)
-            throw Fof2Error(Message("Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg или saoxml, в "
-                                    "командной строке --format)",
+            throw Fof2Error(Message("Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg, saoxml, sao или "
+                                    "nict, в командной строке --format)",
                                     {shown}));
         if (*format == ArchiveFormat::Aswfc)
             ReadAswfc(lines, shown, request.keepQualified, aswfcStation, hours, log);
@@ -83,6 +86,10 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
             ReadIiwg(lines, shown, request.keepQualified, recordSampler, recordStation, log);
         else if (*format == ArchiveFormat::SaoXml)
             ReadSaoXml(lines, shown, request.keepQualified, recordSampler, recordStation, log);
+        else if (*format == ArchiveFormat::Sao)
+            ReadSao4(lines, shown, request.keepQualified, recordSampler, recordStation, log);
+        else if (*format == ArchiveFormat::Nict)
+            ReadNict(lines, shown, request.keepQualified, recordSampler, nictStation, log);
         else
             soundings.Read(lines, shown, request.listing, log);
     }
@@ -130,6 +137,8 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
                 Message("%1: часов импортировано %2, заменено %3%4",
                         {NameWithUnit(c), done.imported, done.replaced, duplicatesNote(hours.further.at(c).duplicates)})
                     .Said());
+    if (nictStation)
+        report.summary.push_back(Message("времена файлов NICT — японское время (UT + 9 ч): переведены в UT").Said());
     if (const std::string scores = soundings.ScoreSummary(); !scores.empty())
         report.summary.push_back(scores);
     report.summary.push_back(

@@ -837,7 +837,7 @@ const std::vector<Command>& CommandTable()
          .check = NoCheck,
          .run = DistributionOf},
         {.name = "import",
-         .usage = "import [STATION] FILE... [--format aswfc|csv|iiwg|saoxml] [--column N] [--min-cs N] "
+         .usage = "import [STATION] FILE... [--format aswfc|csv|iiwg|saoxml|sao|nict] [--column N] [--min-cs N] "
                   "[--name NAME --lon LON --lat LAT] [--replace] [--keep-qualified] [--force-station]",
          .summary = {"Часовые foF2 и другие характеристики из файлов архивов (годовые файлы ASWFC, списки DIDBase и "
                      "CSV, записи URSI IIWG и SAO-XML; .gz тоже) в станцию базы; новую станцию добавляет в каталог. "

@@ -167,11 +167,12 @@ const std::vector<Option>& OptionTable()
         {"--all-hours", nullptr, {"все часы", "all hours"}, [](Args& a, const std::string&) { a.allHours = true; }},
         {"--format",
          "F",
-         {"формат файлов: aswfc, csv, iiwg или saoxml (по умолчанию — по содержимому)",
-          "format of the files: aswfc, csv, iiwg or saoxml (default: told by the content)"},
+         {"формат файлов: aswfc, csv, iiwg, saoxml, sao или nict (по умолчанию — по содержимому)",
+          "format of the files: aswfc, csv, iiwg, saoxml, sao or nict (default: told by the content)"},
          [](Args& a, const std::string& v) {
              if (!ArchiveFormatNamed(v))
-                 throw UsageError(Message("--format: ожидается aswfc, csv, iiwg или saoxml, получено «%1»", {v}));
+                 throw UsageError(
+                     Message("--format: ожидается aswfc, csv, iiwg, saoxml, sao или nict, получено «%1»", {v}));
              a.format = v;
          }},
         {"--column",

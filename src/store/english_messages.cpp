@@ -150,9 +150,28 @@ const std::pair<const char*, const char*> kMessages[] = {
      "The file's Location line gives the place %1° %2° (station %3), and the catalogue has "
      "station %4 at %5° %6°: farther than %7°, nothing written (check the file or give "
      "--force-station)"},
-    {"Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg или saoxml, в командной строке --format)",
-     "The format of the file “%1” is not recognised: give it (aswfc, csv, iiwg or saoxml, --format on the "
-     "command line)"},
+    {"Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg, saoxml, sao или nict, в командной строке "
+     "--format)",
+     "The format of the file “%1” is not recognised: give it (aswfc, csv, iiwg, saoxml, sao or nict, --format on "
+     "the command line)"},
+    {"времена файлов NICT — японское время (UT + 9 ч): переведены в UT",
+     "the times of the NICT files are Japanese Standard Time (UT + 9 h): made UT"},
+    {"строка NICT не вида «STA,YYYYMMDDhhmmss:значения»", "a NICT line not of the form “STA,YYYYMMDDhhmmss:values”"},
+    {"строка NICT до строки «#» с именами характеристик",
+     "a NICT line before the “#” line that names the characteristics"},
+    {"время строки NICT не прочитано (YYYYMMDDhhmmss)", "the time of a NICT line could not be read (YYYYMMDDhhmmss)"},
+    {"значений NICT не вида «цифры и буква»", "NICT values not of the form “digits and a letter”"},
+    {"группа %1 записи SAO в неизвестном формате: где кончается запись, не известно; остальное в файле пропущено",
+     "group %1 of an SAO record has no known layout: where the record ends is not known; the rest of the file "
+     "skipped"},
+    {"запись SAO оборвана: файл кончился раньше групп, что даёт оглавление",
+     "an SAO record cut short: the file ends before the groups its index gives"},
+    {"оглавление записи SAO (40I3) не прочитано; остальное в файле пропущено",
+     "the index of an SAO record (40I3) could not be read; the rest of the file skipped"},
+    {"запись SAO без времени (группа 3: YYYYDDDMMDDHHMMSS)",
+     "an SAO record without a time (group 3: YYYYDDDMMDDHHMMSS)"},
+    {"запись SAO без широты и долготы станции (группа 1)",
+     "an SAO record without the station's latitude and longitude (group 1)"},
     {"Ни одного часового значения не импортировано (пропущено: %1)%2", "No hourly value imported (skipped: %1)%2"},
     {"Код станции не указан, а в файлах нет строки «# Location: … URSI-Code КОД …»: укажите код",
      "No station code is given, and the files have no line “# Location: … URSI-Code CODE …”: "
@@ -221,8 +240,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"%1: ожидается число больше %2 до %3, получено «%4»", "%1: a number above %2 up to %3 expected, got “%4”"},
     {"%1: ожидается число от %2 до %3, получено «%4»", "%1: a number from %2 to %3 expected, got “%4”"},
     {"--proxy: ожидается f107, f107a или p, получено «%1»", "--proxy: f107, f107a or p expected, got “%1”"},
-    {"--format: ожидается aswfc, csv, iiwg или saoxml, получено «%1»",
-     "--format: aswfc, csv, iiwg or saoxml expected, got “%1”"},
+    {"--format: ожидается aswfc, csv, iiwg, saoxml, sao или nict, получено «%1»",
+     "--format: aswfc, csv, iiwg, saoxml, sao or nict expected, got “%1”"},
     {"--years: ожидается Y1:Y2, два года через двоеточие (например 1965:1996), получено «%1»",
      "--years: Y1:Y2 expected, two years with a colon between (1965:1996, for example), got “%1”"},
     {"--model: ожидается linear или quadratic, получено «%1»", "--model: linear or quadratic expected, got “%1”"},

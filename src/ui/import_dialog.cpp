@@ -35,9 +35,10 @@ TImportDialog::TImportDialog(QWidget* parent, Run run, const fof2::Store* catalo
     Format = new QComboBox(this);
     // The items after the first in fof2::ArchiveFormat's order.
     static_assert(static_cast<int>(fof2::ArchiveFormat::Aswfc) == 0 &&
-                  static_cast<int>(fof2::ArchiveFormat::SaoXml) == 3);
+                  static_cast<int>(fof2::ArchiveFormat::Nict) == 5);
     Format->addItems({tr("по содержимому"), tr("ASWFC (годовые файлы)"), tr("CSV (отметки времени)"),
-                      tr("URSI IIWG (станция-месяц)"), tr("SAO-XML")});
+                      tr("URSI IIWG (станция-месяц)"), tr("SAO-XML"), tr("SAO 4 (записи ионограмм)"),
+                      tr("NICT (японское время)")});
     form->addRow(tr("Формат:"), Format);
     Column = new QSpinBox(this);
     Column->setRange(1, 1000); // 1, the time stamp's own column, stands for "by the header"

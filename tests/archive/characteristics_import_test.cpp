@@ -17,40 +17,6 @@ using namespace fof2::test;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
-namespace {
-
-// The value of UT hour h of day d (from the cube's first) in a cube file; NaN past its end.
-float At(const fs::path& cube, size_t day, int hour)
-{
-    const std::string bytes = ReadFile(cube);
-    const size_t at = (day * 24 + static_cast<size_t>(hour)) * 4;
-    float v = NAN;
-    if (at + 4 <= bytes.size())
-        std::memcpy(&v, bytes.data() + at, 4);
-    return v;
-}
-
-// An hour's value expected in a cube: its file, day from the cube's first, UT hour and value.
-struct HourValue {
-    const char* file;
-    size_t day;
-    int hour;
-    float expected;
-};
-
-void ExpectHours(const fs::path& station, std::initializer_list<HourValue> cases)
-{
-    for (const HourValue& c : cases)
-        EXPECT_EQ(At(station / c.file, c.day, c.hour), c.expected) << c.file << " " << c.day << " " << c.hour;
-}
-
-struct FurtherCubes : testing::Test {
-    Database db;
-    fs::path Station() const { return db.StationDir("AT138"); }
-};
-
-} // namespace
-
 // Version 1.1's header, its location form and its "---"; each column sampled on its own.
 TEST_F(FurtherCubes, AListingOfSeveralColumnsFillsACubeEach)
 {

@@ -5,6 +5,8 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -38,6 +40,37 @@ struct ImportDb : testing::Test {
         db.WriteStation("ORIG1", years, Tenths);
     }
     std::string Cube(const std::string& code) const { return ReadFile(db.StationDir(code) / "fof2.dat"); }
+};
+
+// The value of UT hour h of day d (from the cube's first) in a cube file; NaN past its end.
+inline float At(const std::filesystem::path& cube, size_t day, int hour)
+{
+    const std::string bytes = ReadFile(cube);
+    const size_t at = (day * 24 + static_cast<size_t>(hour)) * 4;
+    float v = NAN;
+    if (at + 4 <= bytes.size())
+        std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// An hour's value expected in a cube: its file, day from the cube's first, UT hour and value.
+struct HourValue {
+    const char* file;
+    size_t day;
+    int hour;
+    float expected;
+};
+
+inline void ExpectHours(const std::filesystem::path& station, std::initializer_list<HourValue> cases)
+{
+    for (const HourValue& c : cases)
+        EXPECT_EQ(At(station / c.file, c.day, c.hour), c.expected) << c.file << " " << c.day << " " << c.hour;
+}
+
+// An empty database, into which files of station AT138 (Athens) are imported.
+struct FurtherCubes : testing::Test {
+    Database db;
+    std::filesystem::path Station() const { return db.StationDir("AT138"); }
 };
 
 } // namespace fof2::test

@@ -18,7 +18,7 @@ CHOSEN = re.compile(r"\bMessage\s*\(\s*[^;\"?()]*\?")
 REQUIRE_CALL = re.compile(r"\b(?:Require|RequireFor|FailWrite)\s*\(")
 KEPT = re.compile(r'\bproblem = "((?:[^"\\]|\\.)*)"')
 # A reading log's entries take messages: every literal of the call.
-LOG_CALL = re.compile(r"\blog\.(?:Skip|Reject|Note)\s*\(")
+LOG_CALL = re.compile(r"\blog_?\.(?:Skip|Reject|Note)\s*\(")
 # The reasons of the system's errors are patterns returned by name.
 REASON = re.compile(r'case E[A-Z]+: return "((?:[^"\\]|\\.)*)"')
 

@@ -499,357 +499,357 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="221"/>
+        <location filename="../Unit1.cpp" line="222"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="238"/>
+        <location filename="../Unit1.cpp" line="239"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="241"/>
+        <location filename="../Unit1.cpp" line="242"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="243"/>
-        <location filename="../Unit1.cpp" line="247"/>
+        <location filename="../Unit1.cpp" line="244"/>
+        <location filename="../Unit1.cpp" line="248"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="245"/>
+        <location filename="../Unit1.cpp" line="246"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="249"/>
+        <location filename="../Unit1.cpp" line="250"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="267"/>
+        <location filename="../Unit1.cpp" line="268"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="269"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="273"/>
+        <location filename="../Unit1.cpp" line="276"/>
         <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы</source>
         <translation>The characteristic of the charts, fits and tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by Bilitza&apos;s formula</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="279"/>
+        <location filename="../Unit1.cpp" line="282"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="286"/>
+        <location filename="../Unit1.cpp" line="289"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="287"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="291"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="298"/>
+        <location filename="../Unit1.cpp" line="301"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="300"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="304"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="308"/>
+        <location filename="../Unit1.cpp" line="311"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="312"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="316"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="314"/>
+        <location filename="../Unit1.cpp" line="317"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="318"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="316"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="318"/>
+        <location filename="../Unit1.cpp" line="321"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="320"/>
+        <location filename="../Unit1.cpp" line="323"/>
         <source>Новая база…</source>
         <translation>New database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="322"/>
+        <location filename="../Unit1.cpp" line="325"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="324"/>
+        <location filename="../Unit1.cpp" line="327"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="326"/>
+        <location filename="../Unit1.cpp" line="329"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="328"/>
+        <location filename="../Unit1.cpp" line="331"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="330"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="332"/>
+        <location filename="../Unit1.cpp" line="335"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="336"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="334"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="341"/>
+        <location filename="../Unit1.cpp" line="344"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="361"/>
+        <location filename="../Unit1.cpp" line="364"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="362"/>
+        <location filename="../Unit1.cpp" line="365"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="365"/>
+        <location filename="../Unit1.cpp" line="368"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="368"/>
+        <location filename="../Unit1.cpp" line="371"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="371"/>
+        <location filename="../Unit1.cpp" line="374"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="382"/>
+        <location filename="../Unit1.cpp" line="385"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="391"/>
+        <location filename="../Unit1.cpp" line="394"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="443"/>
+        <location filename="../Unit1.cpp" line="446"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="449"/>
+        <location filename="../Unit1.cpp" line="452"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="454"/>
+        <location filename="../Unit1.cpp" line="457"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="472"/>
+        <location filename="../Unit1.cpp" line="475"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="473"/>
+        <location filename="../Unit1.cpp" line="476"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="486"/>
+        <location filename="../Unit1.cpp" line="489"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="488"/>
+        <location filename="../Unit1.cpp" line="491"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="488"/>
+        <location filename="../Unit1.cpp" line="491"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="566"/>
+        <location filename="../Unit1.cpp" line="569"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="594"/>
+        <location filename="../Unit1.cpp" line="597"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="627"/>
+        <location filename="../Unit1.cpp" line="630"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="643"/>
+        <location filename="../Unit1.cpp" line="646"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="670"/>
+        <location filename="../Unit1.cpp" line="673"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="760"/>
+        <location filename="../Unit1.cpp" line="763"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="957"/>
+        <location filename="../Unit1.cpp" line="960"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="959"/>
+        <location filename="../Unit1.cpp" line="962"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="998"/>
+        <location filename="../Unit1.cpp" line="1001"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1021"/>
+        <location filename="../Unit1.cpp" line="1024"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1049"/>
+        <location filename="../Unit1.cpp" line="1052"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1084"/>
+        <location filename="../Unit1.cpp" line="1087"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1111"/>
+        <location filename="../Unit1.cpp" line="1114"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1126"/>
+        <location filename="../Unit1.cpp" line="1129"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1128"/>
+        <location filename="../Unit1.cpp" line="1131"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1129"/>
+        <location filename="../Unit1.cpp" line="1132"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1130"/>
+        <location filename="../Unit1.cpp" line="1133"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1147"/>
+        <location filename="../Unit1.cpp" line="1150"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1226"/>
+        <location filename="../Unit1.cpp" line="1229"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -882,132 +882,142 @@
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>по содержимому</source>
         <translation>by content</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>ASWFC (годовые файлы)</source>
         <translation>ASWFC (yearly files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="37"/>
+        <location filename="../import_dialog.cpp" line="39"/>
         <source>CSV (отметки времени)</source>
         <translation>CSV (time stamps)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="40"/>
         <source>URSI IIWG (станция-месяц)</source>
         <translation>URSI IIWG (station-month)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="38"/>
+        <location filename="../import_dialog.cpp" line="40"/>
         <source>SAO-XML</source>
         <translation>SAO-XML</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="39"/>
+        <location filename="../import_dialog.cpp" line="40"/>
+        <source>SAO 4 (записи ионограмм)</source>
+        <translation>SAO 4 (ionogram records)</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="41"/>
+        <source>NICT (японское время)</source>
+        <translation>NICT (Japanese Standard Time)</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="42"/>
         <source>Формат:</source>
         <translation>Format:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="42"/>
+        <location filename="../import_dialog.cpp" line="45"/>
         <source>по заголовку (foF2)</source>
         <translation>by the header (foF2)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="43"/>
+        <location filename="../import_dialog.cpp" line="46"/>
         <source>Столбец значения foF2 в списке, считая отметку времени первым</source>
         <translation>The column of the foF2 value in the listing, the time stamp being the first</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="44"/>
+        <location filename="../import_dialog.cpp" line="47"/>
         <source>Столбец списка:</source>
         <translation>Listing column:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="48"/>
+        <location filename="../import_dialog.cpp" line="51"/>
         <source>Только измерения с оценкой достоверности CS не ниже этой (999 — ручная обработка — всегда)</source>
         <translation>Only soundings with a confidence score CS not below this (999, manual scaling, always)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="49"/>
+        <location filename="../import_dialog.cpp" line="52"/>
         <source>Наименьший CS:</source>
         <translation>Least CS:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="108"/>
+        <location filename="../import_dialog.cpp" line="111"/>
         <source>%1, широта %2°, долгота %3°</source>
         <translation>%1, latitude %2°, longitude %3°</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="112"/>
+        <location filename="../import_dialog.cpp" line="115"/>
         <source>Станция по строке Location файла: %1 %2; проверьте перед импортом</source>
         <translation>Station from the file&apos;s Location line: %1 %2; check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="114"/>
+        <location filename="../import_dialog.cpp" line="117"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станция %3: проверьте перед импортом</source>
         <translation>ASWFC files of station %1 (%2); the catalogue&apos;s station at this place is %3: check it before the import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="118"/>
+        <location filename="../import_dialog.cpp" line="121"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="55"/>
+        <location filename="../import_dialog.cpp" line="58"/>
         <source>новая станция с этими данными (иначе — из файлов)</source>
         <translation>a new station with these data (otherwise from the files)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="54"/>
+        <location filename="../import_dialog.cpp" line="57"/>
         <source>Код станции:</source>
         <translation>Station code:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="51"/>
+        <location filename="../import_dialog.cpp" line="54"/>
         <source>из строки Location списка или по каталогу</source>
         <translation>from the listing&apos;s Location line or the catalogue</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="58"/>
+        <location filename="../import_dialog.cpp" line="61"/>
         <source>Название:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="62"/>
+        <location filename="../import_dialog.cpp" line="65"/>
         <source>Долгота, °:</source>
         <translation>Longitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="66"/>
+        <location filename="../import_dialog.cpp" line="69"/>
         <source>Широта, °:</source>
         <translation>Latitude, °:</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="67"/>
+        <location filename="../import_dialog.cpp" line="70"/>
         <source>заменить все прежние годы станции</source>
         <translation>replace all earlier years of the station</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="69"/>
+        <location filename="../import_dialog.cpp" line="72"/>
         <source>брать и значения с оговоркой (буква Q в ASWFC)</source>
         <translation>take qualified values too (letter Q in ASWFC)</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="72"/>
+        <location filename="../import_dialog.cpp" line="75"/>
         <source>Импорт</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="73"/>
+        <location filename="../import_dialog.cpp" line="76"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="131"/>
+        <location filename="../import_dialog.cpp" line="134"/>
         <source>%1.
 
 Сделать в «%2» новую базу (рабочая папка %2/home/fof2db, станции %2/base58) и импортировать в неё?</source>
@@ -1016,7 +1026,7 @@
 Make a new database in “%2” (working folder %2/home/fof2db, stations %2/base58) and import into it?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="140"/>
+        <location filename="../import_dialog.cpp" line="143"/>
         <source>%1.
 
 Импортировать в станцию %2 всё равно?</source>
@@ -1025,12 +1035,12 @@ Make a new database in “%2” (working folder %2/home/fof2db, stations %2/base
 Import into station %2 all the same?</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="158"/>
+        <location filename="../import_dialog.cpp" line="161"/>
         <source>Готово</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../import_dialog.cpp" line="168"/>
+        <location filename="../import_dialog.cpp" line="171"/>
         <source>Не выбраны файлы для импорта</source>
         <translation>No files are chosen for the import</translation>
     </message>
