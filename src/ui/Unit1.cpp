@@ -31,6 +31,7 @@
 #include "store/station_load.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -274,7 +275,7 @@ void TForm1::CreateControls()
     // The box has the form's last 68 px; its list shows every name whole.
     ComboBox3->view()->setMinimumWidth(ComboBox3->view()->sizeHintForColumn(0) + 24);
     ComboBox3->setToolTip(tr("Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; "
-                             "hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы"));
+                             "hmF2-m3000 — hmF2 из M(3000)F2 по формуле, выбранной в меню «hmF2 из M(3000)F2»"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setGeometry(850, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
@@ -336,6 +337,20 @@ void TForm1::CreateControls()
     ModelAction = PopupMenu1->addAction(tr("Модель…"));
     ModelOverlayAction = PopupMenu1->addAction(tr("Модель на графике foF2"));
     ModelOverlayAction->setCheckable(true);
+    HmFormulaMenu = PopupMenu1->addMenu(tr("hmF2 из M(3000)F2"));
+    auto* formulas = new QActionGroup(this);
+    const QString formulaNames[] = {tr("по Шимадзаки (1955): 1490/M − 176"),
+                                    tr("по Билице и др. (1979): поправка ΔM по foF2/foE"),
+                                    tr("по Дудени (1983): поправка ΔM по foF2/foE")};
+    for (int f = 0; f < 3; ++f) {
+        HmFormulaActions[f] = formulas->addAction(formulaNames[f]);
+        HmFormulaActions[f]->setCheckable(true);
+        HmFormulaMenu->addAction(HmFormulaActions[f]);
+    }
+    HmFormulaActions[static_cast<int>(fof2::HmFormula::Bilitza)]->setChecked(true);
+    HmFormulaMenu->addSeparator();
+    ModelFoEAction = HmFormulaMenu->addAction(tr("foE модели, где нет измеренной"));
+    ModelFoEAction->setCheckable(true);
     PopupMenu1->addSeparator();
     LanguageAction = PopupMenu1->addAction(tr("Язык окна: English"));
     // Their shortcuts work anywhere in the window.
@@ -415,6 +430,10 @@ void TForm1::BindHandlers()
     bind(RadioGroup1, &TRadioGroup::Click, &TForm1::RadioGroup1Click);
     bind(ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Change);
     bind(ComboBox3, &QComboBox::activated, &TForm1::ComboBox3Change);
+    // Another formula or foE source shows again what was shown of a derived hmF2.
+    for (QAction* action : HmFormulaActions)
+        bind(action, &QAction::triggered, &TForm1::DerivationChange);
+    bind(ModelFoEAction, &QAction::triggered, &TForm1::DerivationChange);
     // The step runs its command on the user's typing and list choice, not on program changes.
     bind(ComboBox1, &QComboBox::textActivated, &TForm1::ComboBox1Change);
     // Typing follows a valid step at once; a wrong one is told once, when the user
@@ -873,6 +892,12 @@ void TForm1::ComboBox3Change()
         N4->trigger();
 }
 
+void TForm1::DerivationChange()
+{
+    if (SelectedSeries().derived)
+        ComboBox3Change();
+}
+
 // The boxes exclude each other: a month box the "all months" box, an hour box the
 // "all hours" box, and the latitude box all four. Only ticking acts, so the
 // unticking it does never cascades.
@@ -951,7 +976,15 @@ fof2::Proxy TForm1::SelectedProxy() const { return fof2::kProxies[std::max(0, Co
 
 fof2::Series TForm1::SelectedSeries() const
 {
-    return fof2::SeriesNamed(kSeriesNames[std::max(0, ComboBox3->currentIndex())]).value_or(fof2::Series{});
+    fof2::Series series =
+        fof2::SeriesNamed(kSeriesNames[std::max(0, ComboBox3->currentIndex())]).value_or(fof2::Series{});
+    if (series.derived) {
+        const auto checked = std::find_if(std::begin(HmFormulaActions), std::end(HmFormulaActions),
+                                          [](const QAction* a) { return a->isChecked(); });
+        series.derived = static_cast<fof2::HmFormula>(checked - std::begin(HmFormulaActions));
+        series.modelFoE = ModelFoEAction->isChecked();
+    }
+    return series;
 }
 
 fof2::Selection TForm1::CurrentSelection() const
@@ -1092,6 +1125,10 @@ void TForm1::ViewMapCell(const TMapWindow::Origin& origin, int month, int hour)
     const bool otherValues = SelectedSeries().characteristic != origin.series.characteristic ||
                              SelectedSeries().derived != origin.series.derived;
     ComboBox3->setCurrentIndex(static_cast<int>(item - std::begin(kSeriesNames)));
+    if (origin.series.derived) {
+        HmFormulaActions[static_cast<int>(*origin.series.derived)]->setChecked(true);
+        ModelFoEAction->setChecked(origin.series.modelFoE);
+    }
     const bool otherStation =
         chosen_.station != origin.station || store_->LoadedStation != origin.station || otherValues;
     chosen_ = {origin.station, month, hour};

@@ -125,18 +125,21 @@ public:
     QAction* N3;
     QAction* N4;
     QAction* N5;
-    QAction* OpenAction;         // "Открыть базу…", Ctrl+O
-    QAction* DemoAction;         // "Создать демонстрационную базу…", Ctrl+D
-    QAction* ImportAction;       // "Импорт станции…", Ctrl+I
-    QAction* IndicesAction;      // "Импорт индексов…": the daily F10.7 and Ap
-    QAction* AnalysisAction;     // "Анализ регрессии…", Ctrl+R
-    QAction* FindAction;         // "Найти станцию…", Ctrl+F
-    QAction* StationMapAction;   // "Карта станций…"
-    QAction* NewAction;          // "Новая база…": an empty database, as fof2db-cli init makes it
-    QAction* ModelAction;        // "Модель…": the model's day beside the observed medians
-    QAction* ModelOverlayAction; // "Модель на графике foF2": the model of each year on Chart1
-    QAction* LanguageAction;     // "Язык окна: English", or back to Russian in English
-    TStartPanel* StartPanel;     // over the charts while the folder holds no database
+    QAction* OpenAction;          // "Открыть базу…", Ctrl+O
+    QAction* DemoAction;          // "Создать демонстрационную базу…", Ctrl+D
+    QAction* ImportAction;        // "Импорт станции…", Ctrl+I
+    QAction* IndicesAction;       // "Импорт индексов…": the daily F10.7 and Ap
+    QAction* AnalysisAction;      // "Анализ регрессии…", Ctrl+R
+    QAction* FindAction;          // "Найти станцию…", Ctrl+F
+    QAction* StationMapAction;    // "Карта станций…"
+    QAction* NewAction;           // "Новая база…": an empty database, as fof2db-cli init makes it
+    QAction* ModelAction;         // "Модель…": the model's day beside the observed medians
+    QAction* ModelOverlayAction;  // "Модель на графике foF2": the model of each year on Chart1
+    QAction* LanguageAction;      // "Язык окна: English", or back to Russian in English
+    QMenu* HmFormulaMenu;         // "hmF2 из M(3000)F2": how the series hmF2-m3000 is derived
+    QAction* HmFormulaActions[3]; // Shimazaki's, Bilitza's (checked at first) or Dudeney's formula, one at a time
+    QAction* ModelFoEAction;      // "foE модели, где нет измеренной": Bilitza's and Dudeney's foE
+    TStartPanel* StartPanel;      // over the charts while the folder holds no database
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -162,6 +165,7 @@ private:
     void RadioGroup1Click();
     void ComboBox2Change();
     void ComboBox3Change();
+    void DerivationChange(); // the formula or foE source of hmF2-m3000 chosen
     void ComboBox1Change();
     void CheckAllMonClick();
     void CheckMonClick();

@@ -20,6 +20,7 @@ TMainFrame::TMainFrame(TForm1::OpeningRead opening, QString version) : version_(
     analysis->addActions({f.N1, f.N3, f.N4, f.N5});
     analysis->addSeparator();
     analysis->addActions({f.AnalysisAction, f.ModelAction});
+    analysis->addMenu(f.HmFormulaMenu);
     QMenu* view = menuBar()->addMenu(tr("Вид"));
     view->addActions({f.FindAction, f.StationMapAction, f.ModelOverlayAction});
     view->addSeparator();

@@ -749,3 +749,43 @@ TEST_F(Commands, TheCharacteristicBoxViewsAndFitsAnotherCube)
     EXPECT_EQ(fof2::test::RunCli({"fit", code, "--month", "3", "--hour", "12"}).out, LastMemoLine(*w.form) + "\n");
     EXPECT_EQ(w->Chart1->yAxis->label(), "foF2, МГц");
 }
+
+// hmF2 derived from M(3000)F2 by the formula and foE source the menu chooses, as the command line's options give it.
+TEST_F(Commands, TheDerivationMenuChoosesTheFormulaOfHmF2FromM3000F2)
+{
+    const std::filesystem::path folder = db.WorkDir() / ".." / ".." / "base58" / code;
+    std::string cube = fof2::test::ReadFile(folder / "fof2.dat");
+    for (size_t at = 0; at + 4 <= cube.size(); at += 4) { // M(3000)F2 falling from 3.4 as foF2 grows
+        float v;
+        std::memcpy(&v, cube.data() + at, 4);
+        v = v > 1.0f ? 3.4f - 0.05f * v : 0.0f;
+        std::memcpy(cube.data() + at, &v, 4);
+    }
+    std::ofstream(folder / "m3000f2.dat", std::ios::binary) << cube;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    ASSERT_EQ(w->ComboBox3->itemText(6), "hmF2-m3000");
+    w->ComboBox3->setCurrentIndex(6);
+    emit w->ComboBox3->activated(6);
+    const std::vector<std::string> fit = {"fit", code, "--month", "3", "--hour", "12", "--char", "hmF2-m3000"};
+    const auto cli = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = fit;
+        args.insert(args.end(), more.begin(), more.end());
+        return fof2::test::RunCli(args);
+    };
+    // The view's report: the memo's last line that starts with the station, month and hour.
+    const auto report = [&] {
+        const QStringList lines = MemoLines(*w.form).filter(QString::fromStdString(code + " M02 LT12 "));
+        return lines.isEmpty() ? std::string() : lines.last().toStdString();
+    };
+    w->N1->trigger();
+    w->HmFormulaActions[0]->trigger(); // Shimazaki's: M(3000)F2 alone; the view is shown again
+    const std::string shimazaki = report();
+    EXPECT_THAT(shimazaki, StartsWith(code + " M02 LT12 hmF2="));
+    EXPECT_EQ(cli({"--hm-formula", "shimazaki"}).out, shimazaki + "\n");
+    w->HmFormulaActions[1]->trigger(); // Bilitza's needs foE, which the station has not: the model's
+    w->ModelFoEAction->trigger();
+    const std::string bilitza = report();
+    EXPECT_NE(bilitza, shimazaki);
+    EXPECT_EQ(cli({"--hm-formula", "bilitza", "--foe", "model"}).out, bilitza + "\n");
+}

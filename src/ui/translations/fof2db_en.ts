@@ -499,357 +499,382 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="222"/>
+        <location filename="../Unit1.cpp" line="223"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="239"/>
+        <location filename="../Unit1.cpp" line="240"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="242"/>
+        <location filename="../Unit1.cpp" line="243"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="244"/>
-        <location filename="../Unit1.cpp" line="248"/>
+        <location filename="../Unit1.cpp" line="245"/>
+        <location filename="../Unit1.cpp" line="249"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="246"/>
+        <location filename="../Unit1.cpp" line="247"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="250"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251"/>
+        <location filename="../Unit1.cpp" line="252"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="268"/>
+        <location filename="../Unit1.cpp" line="269"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="269"/>
+        <location filename="../Unit1.cpp" line="270"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="276"/>
-        <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле Билицы</source>
-        <translation>The characteristic of the charts, fits and tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by Bilitza&apos;s formula</translation>
+        <location filename="../Unit1.cpp" line="277"/>
+        <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле, выбранной в меню «hmF2 из M(3000)F2»</source>
+        <translation>The characteristic of the charts, the fit and the tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by the formula chosen in the menu “hmF2 from M(3000)F2”</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="282"/>
+        <location filename="../Unit1.cpp" line="283"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
         <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="289"/>
+        <location filename="../Unit1.cpp" line="290"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="294"/>
+        <location filename="../Unit1.cpp" line="295"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="301"/>
+        <location filename="../Unit1.cpp" line="302"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="304"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="304"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="311"/>
+        <location filename="../Unit1.cpp" line="312"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="315"/>
+        <location filename="../Unit1.cpp" line="316"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="316"/>
+        <location filename="../Unit1.cpp" line="317"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="317"/>
+        <location filename="../Unit1.cpp" line="318"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="318"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="319"/>
+        <location filename="../Unit1.cpp" line="320"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="321"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="323"/>
+        <location filename="../Unit1.cpp" line="324"/>
         <source>Новая база…</source>
         <translation>New database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="325"/>
+        <location filename="../Unit1.cpp" line="326"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="327"/>
+        <location filename="../Unit1.cpp" line="328"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="329"/>
+        <location filename="../Unit1.cpp" line="330"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="331"/>
+        <location filename="../Unit1.cpp" line="332"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="334"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="335"/>
+        <location filename="../Unit1.cpp" line="336"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="336"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="338"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="340"/>
+        <source>hmF2 из M(3000)F2</source>
+        <translation>hmF2 from M(3000)F2</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="342"/>
+        <source>по Шимадзаки (1955): 1490/M − 176</source>
+        <translation>Shimazaki (1955): 1490/M − 176</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="343"/>
+        <source>по Билице и др. (1979): поправка ΔM по foF2/foE</source>
+        <translation>Bilitza et al. (1979): ΔM from foF2/foE</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="344"/>
+        <source>по Дудени (1983): поправка ΔM по foF2/foE</source>
+        <translation>Dudeney (1983): ΔM from foF2/foE</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="352"/>
+        <source>foE модели, где нет измеренной</source>
+        <translation>The model's foE where none was measured</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="355"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="344"/>
+        <location filename="../Unit1.cpp" line="359"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="364"/>
+        <location filename="../Unit1.cpp" line="379"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="365"/>
+        <location filename="../Unit1.cpp" line="380"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="368"/>
+        <location filename="../Unit1.cpp" line="383"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="371"/>
+        <location filename="../Unit1.cpp" line="386"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="374"/>
+        <location filename="../Unit1.cpp" line="389"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="385"/>
+        <location filename="../Unit1.cpp" line="400"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="394"/>
+        <location filename="../Unit1.cpp" line="409"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="446"/>
+        <location filename="../Unit1.cpp" line="465"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="452"/>
+        <location filename="../Unit1.cpp" line="471"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="457"/>
+        <location filename="../Unit1.cpp" line="476"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="475"/>
+        <location filename="../Unit1.cpp" line="494"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="476"/>
+        <location filename="../Unit1.cpp" line="495"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="489"/>
+        <location filename="../Unit1.cpp" line="508"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="491"/>
+        <location filename="../Unit1.cpp" line="510"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="491"/>
+        <location filename="../Unit1.cpp" line="510"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="569"/>
+        <location filename="../Unit1.cpp" line="588"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="597"/>
+        <location filename="../Unit1.cpp" line="616"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="630"/>
+        <location filename="../Unit1.cpp" line="649"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="646"/>
+        <location filename="../Unit1.cpp" line="665"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="673"/>
+        <location filename="../Unit1.cpp" line="692"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="763"/>
+        <location filename="../Unit1.cpp" line="782"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="960"/>
+        <location filename="../Unit1.cpp" line="993"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="962"/>
+        <location filename="../Unit1.cpp" line="995"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1001"/>
+        <location filename="../Unit1.cpp" line="1034"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1024"/>
+        <location filename="../Unit1.cpp" line="1057"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1052"/>
+        <location filename="../Unit1.cpp" line="1085"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1087"/>
+        <location filename="../Unit1.cpp" line="1120"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1114"/>
+        <location filename="../Unit1.cpp" line="1151"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1129"/>
+        <location filename="../Unit1.cpp" line="1166"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1131"/>
+        <location filename="../Unit1.cpp" line="1168"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1132"/>
+        <location filename="../Unit1.cpp" line="1169"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1133"/>
+        <location filename="../Unit1.cpp" line="1170"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1150"/>
+        <location filename="../Unit1.cpp" line="1187"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1229"/>
+        <location filename="../Unit1.cpp" line="1266"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1058,23 +1083,23 @@ Import into station %2 all the same?</translation>
         <translation>Analysis</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="23"/>
+        <location filename="../main_frame.cpp" line="24"/>
         <source>Вид</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="27"/>
+        <location filename="../main_frame.cpp" line="28"/>
         <source>Справка</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="28"/>
-        <location filename="../main_frame.cpp" line="34"/>
+        <location filename="../main_frame.cpp" line="29"/>
+        <location filename="../main_frame.cpp" line="35"/>
         <source>О программе</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../main_frame.cpp" line="35"/>
+        <location filename="../main_frame.cpp" line="36"/>
         <source>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Часовые значения foF2 ионосферных станций и солнечный поток F10.7: просмотр, регрессии, таблицы, тренды и эталонная модель.&lt;/p&gt;&lt;p&gt;Данные программы:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;суточный наблюдённый и приведённый к 1 а. е. поток F10.7 и индексы Ap с 1958 года из таблицы космической погоды CelesTrak SW-All.csv;&lt;/li&gt;&lt;li&gt;карты foF2 CCIR и URSI (Рек. МСЭ-R P.1239) в распространении PyIRI (лицензия MIT);&lt;/li&gt;&lt;li&gt;геомагнитное поле IGRF-14 (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Лицензия GPL-3.0-or-later.&lt;/p&gt;</source>
         <translation>&lt;b&gt;fof2db %1&lt;/b&gt;&lt;p&gt;Hourly foF2 of ionospheric stations and the solar flux F10.7: views, fits, tables, trends and the reference model.&lt;/p&gt;&lt;p&gt;Data of the program:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the daily observed and 1 AU-adjusted F10.7 and the Ap index from 1958, from CelesTrak&apos;s space weather table SW-All.csv;&lt;/li&gt;&lt;li&gt;the CCIR and URSI foF2 maps (Rec. ITU-R P.1239) as distributed by PyIRI (MIT licence);&lt;/li&gt;&lt;li&gt;the IGRF-14 geomagnetic field (IAGA, 2024).&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Licence GPL-3.0-or-later.&lt;/p&gt;</translation>
     </message>
