@@ -37,21 +37,11 @@ using LineSource = std::function<void(const LineVisitor&)>;
 // Refuses a line of the block as longer than kMaxLineBytes.
 void RefuseLongLine(const LineBlock& block, long number);
 
-// The first LF in [p, end), or end: eight bytes at a time, as lines are short
-// (a byte is LF when it XOR 0x0A is zero; the classic test for a zero byte).
+// The first LF in [p, end), or end.
 inline const char* FindLineEnd(const char* p, const char* end)
 {
-    static_assert(std::endian::native == std::endian::little);
-    for (; end - p >= 8; p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        const uint64_t x = word ^ 0x0A0A'0A0A'0A0A'0A0Aull;
-        if (const uint64_t zero = (x - 0x0101'0101'0101'0101ull) & ~x & 0x8080'8080'8080'8080ull)
-            return p + std::countr_zero(zero) / 8;
-    }
-    while (p < end && *p != '\n')
-        ++p;
-    return p;
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    return lf ? static_cast<const char*>(lf) : end;
 }
 
 // The visitor that hands each line of a block to perLine(number, text), without
