@@ -46,6 +46,19 @@ struct Commands : testing::Test {
     std::string code = w->StationStore().StationCode[187];
 };
 
+// A further cube of a station made from its foF2: of(foF2) where foF2 is present, no value elsewhere.
+void WriteCubeFromFoF2(const std::filesystem::path& folder, const char* name, float (*of)(float))
+{
+    std::string cube = fof2::test::ReadFile(folder / "fof2.dat");
+    for (size_t at = 0; at + 4 <= cube.size(); at += 4) {
+        float v;
+        std::memcpy(&v, cube.data() + at, 4);
+        v = v > 1.0f ? of(v) : 0.0f;
+        std::memcpy(cube.data() + at, &v, 4);
+    }
+    std::ofstream(folder / name, std::ios::binary) << cube;
+}
+
 } // namespace
 
 TEST_F(Commands, CheckBoxesExcludeEachOther)
@@ -720,15 +733,8 @@ TEST_F(Commands, TheTimeChartsFigureHasPointsAtTheirDates)
 // again with it, and the charts, the fit and its axes follow.
 TEST_F(Commands, TheCharacteristicBoxViewsAndFitsAnotherCube)
 {
-    const std::filesystem::path folder = db.WorkDir() / ".." / ".." / "base58" / code;
-    std::string cube = fof2::test::ReadFile(folder / "fof2.dat");
-    for (size_t at = 0; at + 4 <= cube.size(); at += 4) { // a height of 40 km per MHz, plausible enough
-        float v;
-        std::memcpy(&v, cube.data() + at, 4);
-        v = v > 1.0f ? 40.0f * v : 0.0f;
-        std::memcpy(cube.data() + at, &v, 4);
-    }
-    std::ofstream(folder / "hmf2.dat", std::ios::binary) << cube;
+    // A height of 40 km per MHz, plausible enough.
+    WriteCubeFromFoF2(db.WorkDir() / ".." / ".." / "base58" / code, "hmf2.dat", [](float f) { return 40.0f * f; });
     ClickItem(w->ListBox2, 2);
     ClickItem(w->ListBox3, 12);
     ASSERT_EQ(w->ComboBox3->itemText(5), "hmF2");
@@ -753,15 +759,9 @@ TEST_F(Commands, TheCharacteristicBoxViewsAndFitsAnotherCube)
 // hmF2 derived from M(3000)F2 by the formula and foE source the menu chooses, as the command line's options give it.
 TEST_F(Commands, TheDerivationMenuChoosesTheFormulaOfHmF2FromM3000F2)
 {
-    const std::filesystem::path folder = db.WorkDir() / ".." / ".." / "base58" / code;
-    std::string cube = fof2::test::ReadFile(folder / "fof2.dat");
-    for (size_t at = 0; at + 4 <= cube.size(); at += 4) { // M(3000)F2 falling from 3.4 as foF2 grows
-        float v;
-        std::memcpy(&v, cube.data() + at, 4);
-        v = v > 1.0f ? 3.4f - 0.05f * v : 0.0f;
-        std::memcpy(cube.data() + at, &v, 4);
-    }
-    std::ofstream(folder / "m3000f2.dat", std::ios::binary) << cube;
+    // M(3000)F2 falling from 3.4 as foF2 grows.
+    WriteCubeFromFoF2(db.WorkDir() / ".." / ".." / "base58" / code, "m3000f2.dat",
+                      [](float f) { return 3.4f - 0.05f * f; });
     ClickItem(w->ListBox2, 2);
     ClickItem(w->ListBox3, 12);
     ASSERT_EQ(w->ComboBox3->itemText(6), "hmF2-m3000");
