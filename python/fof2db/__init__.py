@@ -134,11 +134,12 @@ def _flag(name, value):
 _FIT_OPTIONS = """
     The options, as fof2db-cli's (defaults in brackets):
         proxy        "f107" (the daily F10.7), "f107a" (its 81-day mean) or "p" [f107]
-        quantity     "fof2" (MHz), "ne" (cm⁻³), "dfof2" (foF2 − model, MHz) or
-                     "rfof2" (100·(foF2/model − 1), %) [fof2]
+        quantity     "fof2" (MHz), "ne" (cm⁻³), "dfof2" (foF2 − model, MHz),
+                     "rfof2" (100·(foF2/model − 1), %), "dM3000F2" (M(3000)F2 − model) or
+                     "dhmF2" (hmF2 − model, km) [fof2]
         char         the characteristic, in any case: "foF2", "foF1", "foE", "M3000F2",
                      "MUFD", "hmF2", "hmF2-m3000" (hmF2 from M(3000)F2), "hF", "hF2",
-                     "foEs" or "fmin" [foF2]
+                     "foEs" or "fmin" [foF2; M3000F2 for dM3000F2, hmF2 for dhmF2]
         hm_formula   of "hmF2-m3000": "shimazaki", "bilitza" or "dudeney" [bilitza]
         foe          of "hmF2-m3000" by bilitza or dudeney: "measured" (an hour without
                      foE is left out) or "model" (the CCIR foE where none was measured) [measured]
@@ -176,12 +177,12 @@ def _options(call, month, hour, trend_always=False, **options):
 def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None,
                      years=None, max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear",
                      trend=False, hac_lags=None, pooled=False, bootstrap=0, seed=None, drop_bursts=False,
-                     char="foF2", hm_formula=None, foe=None, *, trend_always=False):
+                     char=None, hm_formula=None, foe=None, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
         "proxy": _choice("proxy", proxy, ("f107", "f107a", "p")),
-        "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2")),
+        "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2", "dM3000F2", "dhmF2")),
         "maps": "ursi" if maps is None else _choice("maps", maps, ("ursi", "ccir")),
         "daily": _flag("daily", daily),
         "ig12_source": None if ig12_source is None else _choice("ig12_source", ig12_source, ("f107", "record")),
@@ -193,7 +194,7 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
         "hac_lags": None if hac_lags is None else _integer("hac_lags", hac_lags, 0, 100000),
         "drop_bursts": None if drop_bursts is False else 2.0 if drop_bursts is True else
         _real("drop_bursts", drop_bursts, 1, 100),
-        "char": _text("char", char),
+        "char": None if char is None else _text("char", char),
         "hm_formula": None if hm_formula is None else _choice("hm_formula", hm_formula,
                                                               ("shimazaki", "bilitza", "dudeney")),
         "foe": None if foe is None else _choice("foe", foe, ("measured", "model")),
@@ -213,19 +214,19 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
     else:
         options["trend"] = _choice("trend", trend, ("two-step", "joint"))
     # An option without the one it refines would do nothing, as on the command line.
-    from_model = options["quantity"] in ("dfof2", "rfof2")
+    from_model = options["quantity"] in ("dfof2", "rfof2", "dM3000F2", "dhmF2")
     has_trend = trend_always or options["trend"] is not None
-    derived = options["char"].lower() == "hmf2-m3000"
+    derived = options["char"] is not None and options["char"].lower() == "hmf2-m3000"
     if hm_formula is not None and not derived:
         raise ValueError(_say('hm_formula действует только с char="hmF2-m3000"',
                               'hm_formula works only with char="hmF2-m3000"'))
     if foe is not None and (not derived or hm_formula == "shimazaki"):
         raise ValueError(_say('foe действует только с char="hmF2-m3000" и формулой bilitza или dudeney',
                               'foe works only with char="hmF2-m3000" and the bilitza or dudeney formula'))
-    for name, given, needed, what in (("maps", maps is not None, from_model, 'quantity="dfof2" или "rfof2"'),
-                                      ("daily", options["daily"], from_model, 'quantity="dfof2" или "rfof2"'),
-                                      ("ig12_source", ig12_source is not None, from_model,
-                                       'quantity="dfof2" или "rfof2"'),
+    of_model = 'quantity="dfof2", "rfof2", "dM3000F2" или "dhmF2"'
+    for name, given, needed, what in (("maps", maps is not None, from_model, of_model),
+                                      ("daily", options["daily"], from_model, of_model),
+                                      ("ig12_source", ig12_source is not None, from_model, of_model),
                                       ("hac_lags", hac_lags is not None, has_trend, "trend"),
                                       ("pooled", options["pooled"], has_trend, "trend"),
                                       ("seed", seed is not None, options["bootstrap"] > 0 or has_trend,

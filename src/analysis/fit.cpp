@@ -84,7 +84,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
     bool burst = false; // of that day: F10.7 > factor × F10.7A (a day without the mean is none)
     std::optional<StationModel> model;
     if (InfoOf(request.quantity).fromModel)
-        model.emplace(store, station, request.maps, request.dailyModel, request.ig12Source);
+        model.emplace(store, station, request.maps, request.dailyModel, request.ig12Source,
+                      ModelledOf(request.quantity));
     ForEachPresent(store, walk, [&](int y, int, int d, int ut, float v) {
         const int year = store.Years[y];
         if (y * 31 + d != dayOfX) {

@@ -21,7 +21,10 @@ namespace {
 std::string FileName(const Selection& s)
 {
     const bool model = InfoOf(s.quantity).fromModel;
-    const std::string stem = !s.series.IsFoF2() ? FileStemOf(s.series) : model ? InfoOf(s.quantity).option : "fof2";
+    // A departure of another characteristic has a file of its own: dm3000f2_…, dhmf2_…
+    const std::string stem = !s.series.IsFoF2() ? (model ? "d" : "") + FileStemOf(s.series)
+                             : model            ? InfoOf(s.quantity).option
+                                                : "fof2";
     const std::string suffix = ModelFileSuffix(s.quantity, s.maps, s.dailyModel) + ".txt";
     if (s.allMonths)
         return stem + (s.allHours ? "_all" : Format("_t%02d", s.localHour)) + suffix;
@@ -43,11 +46,18 @@ StationExport SaveStationData(Store& store, const Selection& selection, const st
     text.reserve(kPieceBytes + 256);
     std::optional<StationModel> model;
     if (InfoOf(selection.quantity).fromModel)
-        model.emplace(store, selection.station, selection.maps, selection.dailyModel, selection.ig12Source);
+        model.emplace(store, selection.station, selection.maps, selection.dailyModel, selection.ig12Source,
+                      ModelledOf(selection.quantity));
     const char separator = csv ? ',' : ' ';
     const bool foF2 = selection.series.IsFoF2();
     const bool hundredths = selection.series.characteristic == Characteristic::M3000F2 && !selection.series.derived;
-    if (!foF2)
+    if (!foF2 && model) // dM3000F2, dhmF2: the value, the model and the departure
+        text = csv ? Format("date%s,%s,model,%s,f107\n", selection.allHours ? ",ut_hour" : "",
+                            NameOf(selection.series).c_str(), InfoOf(selection.quantity).option)
+                   : Format("# DD-MM-YYYY%s %s model %s F10.7; model: %s maps, %s\n", selection.allHours ? " UT" : "",
+                            NameWithUnit(selection.series.characteristic).c_str(), InfoOf(selection.quantity).option,
+                            MapsName(selection.maps), selection.dailyModel ? "daily" : "monthly");
+    else if (!foF2)
         text = csv ? Format("date%s,%s,f107\n", selection.allHours ? ",ut_hour" : "", NameOf(selection.series).c_str())
                    : Format("# DD-MM-YYYY%s %s F10.7\n", selection.allHours ? " UT" : "",
                             NameWithUnit(selection.series.characteristic).c_str());

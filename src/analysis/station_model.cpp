@@ -8,8 +8,9 @@
 
 namespace fof2 {
 
-StationModel::StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source)
-    : store_(store), station_(station), model_(BundledModel(maps)), daily_(daily), source_(source)
+StationModel::StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source,
+                           Characteristic modelled)
+    : store_(store), station_(station), model_(BundledModel(maps)), daily_(daily), source_(source), modelled_(modelled)
 {
 }
 
@@ -20,16 +21,18 @@ double StationModel::OfMonth(int year, int month, int ut)
         return lastValue_;
     auto at = values_.find(key);
     if (at == values_.end()) { // kept only once computed: a month without flux stays an error each time
-        auto ig12 = ig12_.find(year * 12 + month);
-        if (ig12 == ig12_.end()) {
-            const SolarDriver driver = DriverOfMonth(store_, year, month, source_);
-            sources_ |= driver.source == "ig12 record" ? kFromIg12Record : kFromF107Record;
-            ig12 = ig12_.emplace(year * 12 + month, driver.ig12).first;
+        auto driver = driver_.find(year * 12 + month);
+        if (driver == driver_.end()) {
+            const SolarDriver d = DriverOfMonth(store_, year, month, source_);
+            sources_ |= d.source == "ig12 record" ? kFromIg12Record : kFromF107Record;
+            driver = driver_.emplace(year * 12 + month, d).first;
         }
-        at = values_
-                 .emplace(key, model_.FoF2(store_.Latitude[station_], store_.Longitude[station_], year, month, ut,
-                                           ig12->second))
-                 .first;
+        const double lat = store_.Latitude[station_], lon = store_.Longitude[station_];
+        const SolarDriver& d = driver->second;
+        const double value = modelled_ == Characteristic::M3000F2 ? model_.M3000F2(lat, lon, year, month, ut, d.r12)
+                             : modelled_ == Characteristic::HmF2 ? model_.HmF2(lat, lon, year, month, ut, d.ig12, d.r12)
+                                                                 : model_.FoF2(lat, lon, year, month, ut, d.ig12);
+        at = values_.emplace(key, value).first;
     }
     lastKey_ = key;
     lastValue_ = at->second;
@@ -44,10 +47,10 @@ double StationModel::At(int year, int month, int day, int ut)
                       [&](int y, int m) { return OfMonth(y, m, ut); });
 }
 
-float DepartureValue(Quantity quantity, float fof2, StationModel& model, int year, int month, int day, int ut)
+float DepartureValue(Quantity quantity, float value, StationModel& model, int year, int month, int day, int ut)
 {
     const double at = model.At(year, month, day, ut);
-    return static_cast<float>(quantity == Quantity::RFoF2 ? 100 * (fof2 / at - 1) : fof2 - at);
+    return static_cast<float>(quantity == Quantity::RFoF2 ? 100 * (value / at - 1) : value - at);
 }
 
 } // namespace fof2

@@ -19,8 +19,10 @@ class ReferenceModel;
 
 class StationModel {
 public:
-    StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source = Ig12Source::Auto);
-    // foF2 of the model at a year, month (0–11), day (0-based) and UT hour.
+    // The model of foF2, or of M(3000)F2 or hmF2 (ReferenceModel::M3000F2, HmF2) as `modelled` says.
+    StationModel(const Store& store, int station, Maps maps, bool daily, Ig12Source source = Ig12Source::Auto,
+                 Characteristic modelled = Characteristic::FoF2);
+    // The model's value at a year, month (0–11), day (0-based) and UT hour.
     double At(int year, int month, int day, int ut);
     // Which drivers the months asked for took: kFromF107Record, kFromIg12Record.
     unsigned SourcesUsed() const { return sources_; }
@@ -33,15 +35,16 @@ private:
     const ReferenceModel& model_;
     bool daily_;
     Ig12Source source_;
+    Characteristic modelled_;
     unsigned sources_ = 0;
-    std::unordered_map<int, double> values_; // by (year·12 + month)·24 + ut
-    std::unordered_map<int, double> ig12_;   // by year·12 + month
-    int lastKey_ = -1;                       // consecutive days mostly share their value
+    std::unordered_map<int, double> values_;      // by (year·12 + month)·24 + ut
+    std::unordered_map<int, SolarDriver> driver_; // by year·12 + month
+    int lastKey_ = -1;                            // consecutive days mostly share their value
     double lastValue_ = 0;
 };
 
-// foF2 − model or 100·(foF2/model − 1) of a foF2 value of the loaded station's day.
-float DepartureValue(Quantity quantity, float fof2, StationModel& model, int year, int month, int day, int ut);
+// value − model, or 100·(foF2/model − 1) for rfof2, of a value of the loaded station's day.
+float DepartureValue(Quantity quantity, float value, StationModel& model, int year, int month, int day, int ut);
 
 // The value of a quantity for a foF2 value of the loaded station's day; the
 // model is asked only for a departure from it. Inline: a fit takes it for each pair.
@@ -51,7 +54,9 @@ inline float QuantityValue(Quantity quantity, float fof2, StationModel* model, i
     case Quantity::FoF2: return fof2;
     case Quantity::Ne: return NeOf(fof2);
     case Quantity::DFoF2:
-    case Quantity::RFoF2: break;
+    case Quantity::RFoF2:
+    case Quantity::DM3000F2:
+    case Quantity::DHmF2: break;
     }
     return DepartureValue(quantity, fof2, *model, year, month, day, ut);
 }

@@ -18,7 +18,9 @@ double ResolvedSe(Quantity quantity, double level, double spanYears)
     double resolution = kHalfStep;
     switch (quantity) {
     case Quantity::FoF2:
-    case Quantity::DFoF2: break;
+    case Quantity::DFoF2:
+    case Quantity::DM3000F2:
+    case Quantity::DHmF2: break; // as their characteristic as measured
     case Quantity::Ne: resolution = 2 * std::sqrt(81 * level / 1e6) / 81 * 1e6 * kHalfStep; break; // dNe/df·Δf
     case Quantity::RFoF2: resolution = 100 * kHalfStep / level; break;
     }

@@ -100,6 +100,8 @@ Args ParseArgs(const std::vector<std::string>& words)
                           : ValueOnlyAfterEquals(*option) ? std::string()
                                                           : next(name));
     }
+    if (args.quantity && !given.contains("--char")) // dM3000F2 and dhmF2 read their own characteristic
+        args.series = SeriesOfQuantity(*args.quantity);
     if (args.series.derived && args.hmFormula)
         args.series.derived = args.hmFormula;
     if (command->station && !command->stationOptional && !args.code && !args.index && !args.all)

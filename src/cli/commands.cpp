@@ -249,6 +249,8 @@ std::string ModelJson(const ModelPointRequest& r, const ModelPoint& point)
         {"r12", point.driver.source == "--ig12" ? nlohmann::json(nullptr) : nlohmann::json(point.driver.r12)},
         {"modip", point.modip},
         {"fof2", point.fof2},
+        {"m3000f2", point.m3000f2},
+        {"hmf2", point.hmf2},
         {"maps", MapsName(r.maps)},
         {"ig12_source", point.driver.source},
         {"warnings", point.warnings}};
@@ -331,10 +333,12 @@ int Model(Store& store, const Args& args)
         return 0;
     }
     // The year is named: the field and the activity are of it, given or not.
-    PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s year=%d ut=%.3f ig12_source=%s%s", point.fof2,
-                     point.modip, driver.ig12, driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(),
-                     MapsName(args.maps), args.year, ut, driver.source.c_str(),
-                     args.day ? Format(" day=%d", *args.day).c_str() : ""));
+    PrintLine(Format("foF2=%.3f MHz modip=%.3f IG12=%.2f R12=%s maps=%s year=%d ut=%.3f ig12_source=%s%s "
+                     "M3000F2=%.3f hmF2=%.1f km",
+                     point.fof2, point.modip, driver.ig12,
+                     driver.source == "--ig12" ? "-" : Format("%.2f", driver.r12).c_str(), MapsName(args.maps),
+                     args.year, ut, driver.source.c_str(), args.day ? Format(" day=%d", *args.day).c_str() : "",
+                     point.m3000f2, point.hmf2));
     for (const std::string& warning : point.warnings)
         PrintNote(warning);
     return 0;
@@ -514,7 +518,7 @@ void CheckModelOptions(const Args& args)
 {
     const bool fromModel = InfoOf(QuantityOf(args)).fromModel;
     for (const char* option : {"--maps", "--daily", "--ig12-source"})
-        RequireFor(args, option, fromModel, "с --quantity dfof2 или rfof2");
+        RequireFor(args, option, fromModel, "с величиной модели (--quantity dfof2, rfof2, dM3000F2 или dhmF2)");
 }
 
 // --hm-formula and --foe refine hmF2-m3000; another characteristic than foF2 has no Ne nor departures.

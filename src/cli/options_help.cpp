@@ -294,15 +294,16 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string& v) { a.seed = static_cast<uint64_t>(Number("--seed", v, 0, INT_MAX)); }},
         {"--quantity",
          "Q",
-         {"величина: fof2 (по умолчанию), ne, dfof2 (наблюдённое минус модель, МГц) или rfof2 (отношение к модели "
-          "минус 1, %)",
-          "quantity: fof2 (default), ne, dfof2 (observed minus the model, MHz) or rfof2 (ratio to the model minus 1, "
-          "%)"},
+         {"величина: fof2 (по умолчанию), ne, dfof2 (наблюдённое минус модель, МГц), rfof2 (отношение к модели "
+          "минус 1, %), dM3000F2 или dhmF2 (M(3000)F2 или hmF2 минус модель; hmF2 измеренная или с --char hmF2-m3000)",
+          "quantity: fof2 (default), ne, dfof2 (observed minus the model, MHz), rfof2 (ratio to the model minus 1, "
+          "%), dM3000F2 or dhmF2 (M(3000)F2 or hmF2 minus the model; hmF2 measured, or with --char hmF2-m3000)"},
          [](Args& a, const std::string& v) {
              for (const QuantityInfo& q : kQuantities)
                  if (v == q.option)
                      return void(a.quantity = q.quantity);
-             throw UsageError(Message("--quantity: ожидается fof2, ne, dfof2 или rfof2, получено «%1»", {v}));
+             throw UsageError(
+                 Message("--quantity: ожидается fof2, ne, dfof2, rfof2, dM3000F2 или dhmF2, получено «%1»", {v}));
          }},
         {"--char",
          "NAME",

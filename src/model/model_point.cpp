@@ -54,17 +54,41 @@ ModelPoint ModelAtPoint(const ModelPointRequest& r, const Store& flux, const Ech
             note(Message("окно 13 месяцев выходит за запись потока: взяты месяцев %1", {driver.months}));
         return driver;
     };
+    // The driver's R12, or the one of its IG12 where only that was given.
+    const auto r12Of = [](const SolarDriver& d) { return d.source == "--ig12" ? R12OfIg12(d.ig12) : d.r12; };
+    const auto m3000Of = [&](int year, int month, const SolarDriver& d) {
+        return model.M3000F2(r.latitude, r.longitude, year, month, r.ut, r12Of(d));
+    };
+    const auto hmF2Of = [&](int year, int month, const SolarDriver& d) {
+        return model.HmF2(r.latitude, r.longitude, year, month, r.ut, d.ig12, r12Of(d));
+    };
     ModelPoint point{.driver = driverOf(r.year, r.month),
                      .modip = model.Modip(r.latitude, r.longitude, r.year, r.month)};
     point.fof2 = model.FoF2(r.latitude, r.longitude, r.year, r.month, r.ut, point.driver.ig12);
+    point.m3000f2 = m3000Of(r.year, r.month, point.driver);
+    point.hmf2 = hmF2Of(r.year, r.month, point.driver);
     if (r.year > model.Field().LastEpoch())
         point.warnings.push_back(Format("IGRF extrapolated past its last epoch %.0f: the secular variation is not "
                                         "valid so far ahead",
                                         model.Field().LastEpoch()));
-    if (r.day)
-        point.fof2 = ValueOfDay(BlendOfDay(r.year, r.month, *r.day - 1), point.fof2, [&](int year, int month) {
-            return model.FoF2(r.latitude, r.longitude, year, month, r.ut, driverOf(year, month).ig12);
+    if (r.day) {
+        const MidMonthBlend blend = BlendOfDay(r.year, r.month, *r.day - 1);
+        std::optional<SolarDriver> neighbour; // asked for once: its notes once
+        const auto driverOfNeighbour = [&](int year, int month) -> const SolarDriver& {
+            if (!neighbour)
+                neighbour = driverOf(year, month);
+            return *neighbour;
+        };
+        point.fof2 = ValueOfDay(blend, point.fof2, [&](int year, int month) {
+            return model.FoF2(r.latitude, r.longitude, year, month, r.ut, driverOfNeighbour(year, month).ig12);
         });
+        point.m3000f2 = ValueOfDay(blend, point.m3000f2, [&](int year, int month) {
+            return m3000Of(year, month, driverOfNeighbour(year, month));
+        });
+        point.hmf2 = ValueOfDay(blend, point.hmf2, [&](int year, int month) {
+            return hmF2Of(year, month, driverOfNeighbour(year, month));
+        });
+    }
     return point;
 }
 

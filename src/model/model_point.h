@@ -41,6 +41,7 @@ inline constexpr ModelLimits kF107Limits{0, 10000};
 struct ModelPoint {
     SolarDriver driver; // of the point's own month
     double modip = 0, fof2 = 0;
+    double m3000f2 = 0, hmf2 = 0;      // the CCIR M(3000)F2 and Bilitza's hmF2 (ReferenceModel::HmF2), km
     std::vector<std::string> warnings; // e.g. the field extrapolated past its last epoch
 };
 

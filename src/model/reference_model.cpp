@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "reference_model.h"
+#include "peak_height.h"
 
 #include "store/calendar.h"
 #include "store/error.h"
@@ -62,6 +63,34 @@ double ReferenceModel::FoF2(double latitude, double longitude, int year, int mon
         series_.clear();
     series_.emplace(key, series);
     return MonthMap::FoF2At(series, ut);
+}
+
+const M3000Map& ReferenceModel::M3000Month(int month) const
+{
+    const std::lock_guard<std::mutex> held(lock_);
+    auto& map = m3000Months_[month];
+    if (!map)
+        map = std::make_unique<M3000Map>(folder_, month);
+    return *map;
+}
+
+double ReferenceModel::M3000F2(double latitude, double longitude, int year, int month, double ut, double r12) const
+{
+    if (!std::isfinite(r12))
+        throw Fof2Error(Message("модель: R12 не задан числом (%1)", {Format("%g", r12)}));
+    const double modip = Modip(latitude, longitude, year, month); // its checks too, by FoF2's callers
+    return M3000Month(month).M3000F2(modip, latitude, longitude, ut, std::min(r12, kIg12Saturation));
+}
+
+double ReferenceModel::HmF2(double latitude, double longitude, int year, int month, double ut, double ig12,
+                            double r12) const
+{
+    const double foF2 = FoF2(latitude, longitude, year, month, ut, ig12);
+    const double m3000 = M3000F2(latitude, longitude, year, month, ut, r12);
+    const int fifteenth = DayOfYear(year, month, 14) + 1;
+    const double foE = FoEOfCcir(r12, CosSolarZenith(latitude, longitude, fifteenth, ut));
+    const double epoch = year + static_cast<double>(fifteenth - 1) / DaysInYear(year);
+    return HmF2Bilitza(m3000, foF2, foE, r12, field_.DipoleLatitude(latitude, longitude, epoch));
 }
 
 std::filesystem::path BundledMaps() { return BundledDataDir() / "maps"; }

@@ -38,13 +38,22 @@ public:
     // The maps saturate: an IG12 above kIg12Saturation is taken as that value. A
     // coordinate, time or index that is not finite is a Fof2Error.
     double FoF2(double latitude, double longitude, int year, int month, double ut, double ig12) const;
+    // M(3000)F2 of the CCIR map at a point, month, UT and R12, whichever foF2 map
+    // is used; an R12 above kIg12Saturation is taken as that value.
+    double M3000F2(double latitude, double longitude, int year, int month, double ut, double r12) const;
+    // hmF2 (km) by Bilitza's formula (peak_height.h) from the model's M(3000)F2 and
+    // foF2, the CCIR foE of the sun at the month's 15th and the dipole latitude of
+    // the field: the reference ionosphere's peak height.
+    double HmF2(double latitude, double longitude, int year, int month, double ut, double ig12, double r12) const;
 
 private:
     const MonthMap& Month(int month) const;
+    const M3000Map& M3000Month(int month) const;
     std::filesystem::path folder_;
     Maps maps_;
     GeomagneticField field_;
     mutable std::unique_ptr<MonthMap> months_[12];
+    mutable std::unique_ptr<M3000Map> m3000Months_[12];
     mutable std::mutex lock_; // of the caches: the window's threads may share a model
     mutable std::map<std::tuple<double, double, int, int>, double> modips_;
     mutable std::map<std::tuple<double, double, int, int, double>, MonthMap::DiurnalSeries> series_;

@@ -24,6 +24,15 @@ double Ig12OfR12(double r)
     return 12.349 + 1.468 * r - 0.00268 * r * r;
 }
 
+double R12OfIg12(double ig12)
+{
+    constexpr double a = 0.00268, b = 1.468, kTurning = b / (2 * a);
+    const double top = Ig12OfR12(kTurning);
+    if (ig12 >= top)
+        return kTurning;
+    return std::max(0.0, (b - std::sqrt(b * b - 4 * a * (ig12 - 12.349))) / (2 * a));
+}
+
 SolarDriver DriverFromF107(double f107Mean12)
 {
     const double r12 = R12OfF107(f107Mean12);

@@ -16,11 +16,14 @@ namespace fof2 {
 
 double R12OfF107(double f107Mean12);
 double Ig12OfR12(double r12);
+// The R12 of an IG12 by the same relation, on its rising branch: 0 at IG12 ≤ 12.349,
+// the turning point's R12 at its top and above.
+double R12OfIg12(double ig12);
 
 struct SolarDriver {
-    double ig12 = 0, r12 = 0, f107Mean12 = 0;
-    int months = 13;    // months of the window the flux record held
-    std::string source; // "f107 record", "f107 record, partial window", "--f107", "--ig12"
+    double ig12 = 0, r12 = 0, f107Mean12 = 0; // r12 unknown ("--ig12"): R12OfIg12 stands for it
+    int months = 13;                          // months of the window the flux record held
+    std::string source;                       // "f107 record", "f107 record, partial window", "--f107", "--ig12"
 };
 
 // IG12 of a month (0–11) of a year from the flux record of the store; where the

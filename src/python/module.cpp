@@ -176,12 +176,16 @@ FitRequest RequestOf(const py::dict& o)
     r.seed = o["seed"].cast<uint64_t>();
     if (!o["drop_bursts"].is_none())
         r.dropBursts = o["drop_bursts"].cast<double>();
-    r.keepSources = true; // series() and the residuals need each pair's day
-    const std::string name = o["char"].cast<std::string>();
-    const std::optional<Series> series = SeriesNamed(name);
-    if (!series)
-        throw py::value_error(Message("char: «%1» не из списка", {name}).Said());
-    r.series = *series;
+    r.keepSources = true;      // series() and the residuals need each pair's day
+    if (o["char"].is_none()) { // dM3000F2 and dhmF2 read their own characteristic
+        r.series = SeriesOfQuantity(r.quantity);
+    } else {
+        const std::string name = o["char"].cast<std::string>();
+        const std::optional<Series> series = SeriesNamed(name);
+        if (!series)
+            throw py::value_error(Message("char: «%1» не из списка", {name}).Said());
+        r.series = *series;
+    }
     if (r.series.derived && !o["hm_formula"].is_none()) // the Python layer refuses it for another characteristic
         r.series.derived = HmFormulaNamed(o["hm_formula"].cast<std::string>());
     r.series.modelFoE = !o["foe"].is_none() && o["foe"].cast<std::string>() == "model";
@@ -522,6 +526,8 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     out["r12"] = request.ig12 ? py::object(py::none()) : py::object(py::float_(point.driver.r12));
     out["modip"] = point.modip;
     out["fof2"] = point.fof2;
+    out["m3000f2"] = point.m3000f2;
+    out["hmf2"] = point.hmf2;
     out["maps"] = MapsName(request.maps);
     out["ig12_source"] = point.driver.source;
     out["warnings"] = point.warnings;

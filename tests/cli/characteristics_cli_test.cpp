@@ -5,7 +5,9 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -180,4 +182,54 @@ TEST_F(Characteristics, StationsWithoutTheCharacteristicAreCountedAndInfinityIsN
     EXPECT_EQ(t["stations_without_characteristic"], 1);
     EXPECT_EQ(t["stations"].size(), 1u);
     EXPECT_EQ(t["stations"][0]["n"], 16 * 30); // 1 March of each year held +inf
+}
+
+// dM3000F2 and dhmF2: each row's model is the model's value at the station, month
+// and UT as `model` gives it, and the departure the value less it; a
+// characteristic that is not the quantity's is refused.
+TEST_F(Characteristics, DeparturesOfM3000F2AndHmF2FromTheModel)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char* file;
+        const char* modelKey;
+    } cases[] = {
+        {{"--quantity", "dM3000F2"}, "dm3000f2_m03_t12.txt", "m3000f2"},
+        {{"--quantity", "dhmF2"}, "dhmf2_m03_t12.txt", "hmf2"},
+        {{"--quantity", "dhmF2", "--char", "hmF2-m3000", "--hm-formula", "shimazaki"},
+         "dhmf2-shimazaki_m03_t12.txt",
+         "hmf2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args{"export", "AB123", "--month", "3", "--hour", "12"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto exported = RunCli(args);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::vector<std::string> rows = ReadLines(db.StationDir("AB123") / c.file);
+        ASSERT_GT(rows.size(), 100u);
+        EXPECT_THAT(rows[0], HasSubstr(" model d"));
+        for (const int year : {1975, 1990}) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+                return r.rfind("01-03-" + std::to_string(year), 0) == 0;
+            });
+            ASSERT_NE(row, rows.end());
+            double value = 0, modelled = 0, departure = 0;
+            ASSERT_EQ(std::sscanf(row->c_str() + 11, "%lf %lf %lf", &value, &modelled, &departure), 3) << *row;
+            const auto model =
+                RunCli({"model", "AB123", "--month", "3", "--hour", "12", "--year", std::to_string(year), "--json"});
+            ASSERT_EQ(model.status, 0) << model.err;
+            EXPECT_NEAR(modelled, nlohmann::json::parse(model.out)[c.modelKey].get<double>(), 0.0005) << *row;
+            EXPECT_NEAR(departure, value - modelled, 0.06) << *row; // the value is printed to 0.1 (M(3000)F2 0.01)
+        }
+        std::vector<std::string> fit{"fit", "AB123", "--month", "3", "--hour", "12", "--json"};
+        fit.insert(fit.end(), c.options.begin(), c.options.end());
+        const auto fitted = RunCli(fit);
+        ASSERT_EQ(fitted.status, 0) << fitted.err;
+        EXPECT_EQ(nlohmann::json::parse(fitted.out)["quantity"], c.options[1]);
+    }
+    const auto refused =
+        RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--quantity", "dM3000F2", "--char", "foE"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("Величина dM3000F2 — отклонение M3000F2 от модели"));
 }

@@ -230,9 +230,9 @@ TEST(Cli, UsageErrorsNameTheOption)
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--hac-lags", "3"}, "--hac-lags действует только с --trend"},
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--seed", "3"}, "--seed действует только с --bootstrap"},
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--maps", "ccir"},
-         "--maps действует только с --quantity dfof2 или rfof2"},
+         "--maps действует только с величиной модели (--quantity dfof2, rfof2, dM3000F2 или dhmF2)"},
         {{"export", "RO556", "--month", "3", "--hour", "12", "--daily"},
-         "--daily действует только с --quantity dfof2 или rfof2"},
+         "--daily действует только с величиной модели (--quantity dfof2, rfof2, dM3000F2 или dhmF2)"},
         {{"band", "--step", "10", "--band", "3", "--month", "3", "--hour", "12", "--pooled"},
          "--pooled действует только с --trend"},
         {{"fit", "RO556", "--month", "3", "--hour", "12", "--drop-bursts=0.5"},
@@ -660,6 +660,20 @@ TEST(Cli, ModelAtAPointAStationAndInBatch)
     EXPECT_EQ(march, high);
     EXPECT_NEAR(fof2(at({"--ut", "11.1", "--ig12", "100", "--json", "--day", "1"})), (15 * march + 14 * february) / 29,
                 1e-12); // February 2000 has 29 days
+    // M(3000)F2 and the peak height beside foF2, blended between the months as it is.
+    const auto m3000 = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), {"--ut", "11.1", "--ig12", "100", "--json"});
+        return nlohmann::json::parse(at(extra))["m3000f2"].get<double>();
+    };
+    const double marchM = m3000({}),
+                 februaryM =
+                     nlohmann::json::parse(RunProcess(FOF2DB_CLI, {"model", "--lat", "54.5", "--lon", "13.5", "--month",
+                                                                   "2", "--ut", "11.1", "--ig12", "100", "--json"})
+                                               .out)["m3000f2"]
+                         .get<double>();
+    EXPECT_NEAR(m3000({"--day", "1"}), (15 * marchM + 14 * februaryM) / 29, 1e-12);
+    EXPECT_THAT(at({"--ut", "11.1", "--ig12", "100"}),
+                testing::MatchesRegex(".* M3000F2=[23]\\.[0-9]{3} hmF2=[0-9]+\\.[0-9] km\n"));
     // A station of the database, its driver from the flux record.
     const auto station = RunProcess(
         FOF2DB_CLI, {"-C", FOF2DB_SMALL_DB, "model", "RO556", "--month", "3", "--hour", "12", "--year", "1980"});

@@ -10,10 +10,13 @@
 #include "model/solar_driver.h"
 
 #include "store/error.h"
+#include "store/format.h"
 #include "support/fixture.h"
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@ using namespace fof2;
 namespace {
 
 const std::filesystem::path kMaps = FOF2DB_DATA_DIR "/maps";
+constexpr double kDegreeInTest = std::numbers::pi / 180;
 
 const GeomagneticField& Igrf()
 {
@@ -254,4 +258,98 @@ TEST(SolarDriver, TheWindowNeedsSevenMonthsWithFlux)
     const SolarDriver driver = DriverFromFluxRecord(*store, 2027, 1);
     EXPECT_EQ(driver.months, 7);
     EXPECT_EQ(driver.source, "f107 record, partial window");
+}
+
+namespace {
+
+// A CCIR month file of zeros but one M(3000)F2 coefficient U(j, k, s) = 1, in
+// the file's (1X,4E15.8) and order (foF2's 1 976 numbers first).
+std::filesystem::path OneM3000Coefficient(const std::filesystem::path& folder, int j, int k, int s)
+{
+    std::filesystem::create_directories(folder);
+    const size_t at = 1976 + static_cast<size_t>((s * 49 + k) * 9 + j);
+    std::ofstream file(folder / "ccir13.asc");
+    for (size_t n = 0; n < 1976 + 882; ++n)
+        file << (n % 4 == 0 ? " " : "") << (n == at ? " 1.00000000E+00" : " 0.00000000E+00")
+             << (n % 4 == 3 ? "\n" : "");
+    file << "\n";
+    return folder;
+}
+
+} // namespace
+
+// Each coefficient multiplies its own function, hand-written from the mapping's
+// description: the powers of x = sin μ, then for each m each l the cosine term
+// before the sine term, and the sine before the cosine of each harmonic of T.
+TEST(M3000Map, EachCoefficientHasItsGeographicAndTimeFunction)
+{
+    const double modip = 30, lat = 40, lon = 50, ut = 9, x = std::sin(modip * kDegreeInTest);
+    const double c = std::cos(lat * kDegreeInTest), L = lon * kDegreeInTest, T = (15 * ut - 180) * kDegreeInTest;
+    const struct {
+        int j, k;
+        double expected;
+    } cases[] = {
+        {0, 0, 1},
+        {0, 6, std::pow(x, 6)},  // the last power of x alone
+        {0, 7, c * std::cos(L)}, // m = 1, l = 0
+        {0, 8, c * std::sin(L)},
+        {0, 9, c * x * std::cos(L)},               // m = 1, l = 1
+        {0, 22, c * std::pow(x, 7) * std::sin(L)}, // m = 1, l = 7, the last of m = 1
+        {0, 23, c * c * std::cos(2 * L)},          // m = 2, l = 0
+        {0, 35, std::pow(c, 3) * std::cos(3 * L)}, // m = 3 after m = 2's six pairs
+        {0, 41, std::pow(c, 4) * std::cos(4 * L)},
+        {0, 44, std::pow(c, 4) * x * std::sin(4 * L)},
+        {0, 45, std::pow(c, 5) * std::cos(5 * L)},
+        {0, 48, std::pow(c, 6) * std::sin(6 * L)}, // the 49th
+        {1, 0, std::sin(T)},
+        {2, 0, std::cos(T)},
+        {8, 0, std::cos(4 * T)},
+        {7, 7, std::sin(4 * T) * c * std::cos(L)},
+    };
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("m3000-" + std::to_string(getpid()));
+    for (const auto& cs : cases) {
+        const M3000Map map(OneM3000Coefficient(root / Format("%d-%d", cs.j, cs.k), cs.j, cs.k, 0), 2);
+        EXPECT_NEAR(map.M3000F2(modip, lat, lon, ut, 0), cs.expected, 1e-12) << cs.j << " " << cs.k;
+        EXPECT_NEAR(map.M3000F2(modip, lat, lon, ut, 40), 0.6 * cs.expected, 1e-12); // the R12 = 0 level's share
+    }
+    const M3000Map high(OneM3000Coefficient(root / "high", 0, 0, 1), 2);
+    EXPECT_NEAR(high.M3000F2(modip, lat, lon, ut, 40), 0.4, 1e-12);
+    std::filesystem::remove_all(root);
+}
+
+// The bundled CCIR map as the ionosphere has it: M(3000)F2 between 2 and 4
+// everywhere, higher by day than by night at mid-latitudes, lowest at the dip
+// equator by day (the F2 peak highest there); the model's hmF2 with it.
+TEST(M3000Map, TheBundledMapAndTheModelsPeakHeight)
+{
+    const ReferenceModel& model = BundledModel(Maps::Ursi);
+    for (int month : {0, 2, 6})
+        for (double lat = -80; lat <= 80; lat += 20)
+            for (double lon = 0; lon < 360; lon += 45)
+                for (double ut = 0; ut < 24; ut += 4)
+                    for (double r12 : {0.0, 100.0}) {
+                        const double m = model.M3000F2(lat, lon, 1980, month, ut, r12);
+                        EXPECT_GT(m, 2.0) << month << " " << lat << " " << lon << " " << ut;
+                        EXPECT_LT(m, 4.0) << month << " " << lat << " " << lon << " " << ut;
+                    }
+    // 40° N 0° E in March: noon above midnight; the peak lower by day.
+    EXPECT_GT(model.M3000F2(40, 0, 2000, 2, 12, 50), model.M3000F2(40, 0, 2000, 2, 0, 50) + 0.2);
+    const double noon = model.HmF2(40, 0, 2000, 2, 12, 50, 30), night = model.HmF2(40, 0, 2000, 2, 0, 50, 30);
+    EXPECT_GT(noon, 220);
+    EXPECT_LT(noon, 300);
+    EXPECT_GT(night, noon + 30);
+    // At the dip equator by day (75° W, 17 UT) the peak is high.
+    EXPECT_GT(model.HmF2(-12, 285, 2000, 2, 17, 50, 30), 340);
+    EXPECT_EQ(model.M3000F2(40, 0, 2000, 2, 12, 400), model.M3000F2(40, 0, 2000, 2, 12, kIg12Saturation));
+    // Either foF2 map takes the same CCIR M(3000)F2.
+    EXPECT_EQ(BundledModel(Maps::Ccir).M3000F2(40, 0, 2000, 2, 12, 50), model.M3000F2(40, 0, 2000, 2, 12, 50));
+}
+
+TEST(SolarDriver, R12OfIg12InvertsTheRelationOnItsRisingBranch)
+{
+    for (const double r12 : {0.0, 10.0, 80.0, 150.0, 273.0})
+        EXPECT_NEAR(R12OfIg12(Ig12OfR12(r12)), r12, 1e-9) << r12;
+    EXPECT_EQ(R12OfIg12(0), 0);
+    EXPECT_EQ(R12OfIg12(-50), 0);
+    EXPECT_NEAR(R12OfIg12(400), 1.468 / (2 * 0.00268), 1e-9);
 }

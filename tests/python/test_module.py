@@ -103,6 +103,7 @@ def test_table_trends_and_model_are_the_command_lines(db, full_db):
     model = db.model(55.5, 37.3, month=3, ut=10, year=1979, day=20)
     expected = cli_json("model", "--lat", 55.5, "--lon", 37.3, "--month", 3, "--ut", 10, "--year", 1979, "--day", 20)
     assert model["fof2"] == expected["fof2"] and model["ig12"] == expected["ig12"]
+    assert (model["m3000f2"], model["hmf2"]) == (expected["m3000f2"], expected["hmf2"])
 
 
 def test_the_catalogue_and_the_flux(db):
@@ -423,7 +424,9 @@ def test_every_characteristic_is_fitted_as_the_command_line_fits_it(tmp_path):
     for kwargs, options in (({"char": "hmF2"}, ["--char", "hmF2"]),
                             ({"char": "m3000f2"}, ["--char", "m3000f2"]),
                             ({"char": "hmF2-m3000", "hm_formula": "shimazaki"},
-                             ["--char", "hmF2-m3000", "--hm-formula", "shimazaki"])):
+                             ["--char", "hmF2-m3000", "--hm-formula", "shimazaki"]),
+                            ({"quantity": "dM3000F2"}, ["--quantity", "dM3000F2"]),
+                            ({"quantity": "dhmF2", "maps": "ccir"}, ["--quantity", "dhmF2", "--maps", "ccir"])):
         fit = station.fit(3, 12, **kwargs)
         assert fit.as_dict() == cli_json("fit", "NEW01", "--month", 3, "--hour", 12, *options, folder=folder)
     assert station.fit(3, 12, char="hmF2").report.startswith("NEW01 M02 LT12 hmF2=")
@@ -436,5 +439,7 @@ def test_every_characteristic_is_fitted_as_the_command_line_fits_it(tmp_path):
         station.fit(3, 12, char="hmF2", quantity="ne")
     with pytest.raises(ValueError, match="hm_formula действует только"):
         station.fit(3, 12, char="hmF2", hm_formula="dudeney")
+    with pytest.raises(ValueError, match="dM3000F2 — отклонение M3000F2 от модели"):
+        station.fit(3, 12, char="hmF2", quantity="dM3000F2")
     with pytest.raises(TypeError, match="char"):
         station.fit(3, 12, char=5)

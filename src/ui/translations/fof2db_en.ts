@@ -165,28 +165,38 @@
 <context>
     <name>QuantityText</name>
     <message>
-        <location filename="../quantity_text.cpp" line="28"/>
+        <location filename="../quantity_text.cpp" line="35"/>
         <source>см⁻³</source>
         <translation>cm⁻³</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="25"/>
-        <location filename="../quantity_text.cpp" line="33"/>
+        <location filename="../quantity_text.cpp" line="32"/>
+        <location filename="../quantity_text.cpp" line="42"/>
         <source>МГц</source>
         <translation>MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="23"/>
+        <location filename="../quantity_text.cpp" line="30"/>
         <source>км</source>
         <translation>km</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="43"/>
+        <location filename="../quantity_text.cpp" line="48"/>
+        <source>M(3000)F2 − модель</source>
+        <translation>M(3000)F2 − model</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="50"/>
+        <source>hmF2 − модель, км</source>
+        <translation>hmF2 − model, km</translation>
+    </message>
+    <message>
+        <location filename="../quantity_text.cpp" line="56"/>
         <source>foF2 − модель, МГц</source>
         <translation>foF2 − model, MHz</translation>
     </message>
     <message>
-        <location filename="../quantity_text.cpp" line="44"/>
+        <location filename="../quantity_text.cpp" line="57"/>
         <source>foF2/модель − 1, %</source>
         <translation>foF2/model − 1, %</translation>
     </message>
@@ -692,7 +702,7 @@
     <message>
         <location filename="../Unit1.cpp" line="352"/>
         <source>foE модели, где нет измеренной</source>
-        <translation>The model's foE where none was measured</translation>
+        <translation>The model&apos;s foE where none was measured</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="355"/>
