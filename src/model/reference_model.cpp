@@ -85,6 +85,7 @@ double ReferenceModel::M3000F2(double latitude, double longitude, int year, int 
 double ReferenceModel::HmF2(double latitude, double longitude, int year, int month, double ut, double ig12,
                             double r12) const
 {
+    r12 = std::min(r12, kIg12Saturation); // as the map's: the formula was fitted to no higher activity
     const double foF2 = FoF2(latitude, longitude, year, month, ut, ig12);
     const double m3000 = M3000F2(latitude, longitude, year, month, ut, r12);
     const int fifteenth = DayOfYear(year, month, 14) + 1;

@@ -43,7 +43,8 @@ public:
     double M3000F2(double latitude, double longitude, int year, int month, double ut, double r12) const;
     // hmF2 (km) by Bilitza's formula (peak_height.h) from the model's M(3000)F2 and
     // foF2, the CCIR foE of the sun at the month's 15th and the dipole latitude of
-    // the field: the reference ionosphere's peak height.
+    // the field: the reference ionosphere's peak height. R12 is held at
+    // kIg12Saturation in the formula too.
     double HmF2(double latitude, double longitude, int year, int month, double ut, double ig12, double r12) const;
 
 private:

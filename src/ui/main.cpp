@@ -405,7 +405,8 @@ int main(int argc, char** argv)
             else if (word == "--station" && i + 1 < argc && figure.selection.insert(word).second)
                 figure.station = argv[++i];
             else if (word == "--quantity" && i + 1 < argc && figure.selection.insert(word).second)
-                badNumber |= !(figure.quantity = OptionIndex(fof2::kQuantities, argv[++i]));
+                // The window's four (RadioGroup1): dM3000F2 and dhmF2 are the command line's.
+                badNumber |= !(figure.quantity = OptionIndex(fof2::kQuantities, argv[++i])) || *figure.quantity > 3;
             else if (word == "--proxy" && i + 1 < argc && figure.selection.insert(word).second)
                 badNumber |= !(figure.proxy = OptionIndex(fof2::kProxies, argv[++i]));
             else if (word == "--char" && i + 1 < argc && figure.selection.insert(word).second) {

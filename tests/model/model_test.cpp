@@ -341,6 +341,8 @@ TEST(M3000Map, TheBundledMapAndTheModelsPeakHeight)
     // At the dip equator by day (75° W, 17 UT) the peak is high.
     EXPECT_GT(model.HmF2(-12, 285, 2000, 2, 17, 50, 30), 340);
     EXPECT_EQ(model.M3000F2(40, 0, 2000, 2, 12, 400), model.M3000F2(40, 0, 2000, 2, 12, kIg12Saturation));
+    // The peak's formula saturates with the map: an R12 of 3000 (the chain's at 10 000 sfu) is 150's.
+    EXPECT_EQ(model.HmF2(0, 285, 2000, 5, 17, 213, 3000), model.HmF2(0, 285, 2000, 5, 17, 213, kIg12Saturation));
     // Either foF2 map takes the same CCIR M(3000)F2.
     EXPECT_EQ(BundledModel(Maps::Ccir).M3000F2(40, 0, 2000, 2, 12, 50), model.M3000F2(40, 0, 2000, 2, 12, 50));
 }

@@ -488,6 +488,7 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", other.string(), "--scene", "month", "--years", "1960:1970"}, 2},
         {{"--figure", other.string(), "--scene", "analysis", "--years", "1990:1980"}, 2},
         {{"--figure", other.string(), "--scene", "analysis", "--quantity", "fof3"}, 2},
+        {{"--figure", other.string(), "--scene", "month", "--quantity", "dM3000F2"}, 2}, // not the window's
         {{"--figure", other.string(), "--scene", "map", "--proxy", "p"}, 2},
         {{"--quantity", "ne"}, 2},
         // The time series, the model's day, the report lines below the plot and the words' size.
