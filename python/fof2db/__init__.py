@@ -155,7 +155,8 @@ _FIT_OPTIONS = """
         model        "linear" or "quadratic" (the parabola beside the line) [linear]
         trend        True or "joint" (one regression with the flux), or "two-step" (the
                      residuals' trend): the trend per decade with its robust interval, from
-                     6 years [False]
+                     6 years; or "sen", Theil–Sen's slope of the residuals' yearly medians
+                     with the Mann–Kendall test (Hamed–Rao), one station's [False]
         hac_lags     Driscoll–Kraay lags of the trend, in years [⌊4·(Y/100)^(2/9)⌋ + 1, at least 2]
         pooled       a band's trend without station offsets [False]
         bootstrap    B resamplings of whole years for the intervals [0]
@@ -171,7 +172,14 @@ def _options(call, month, hour, trend_always=False, **options):
         if name not in _inspect.signature(_checked_options).parameters or name in ("month", "hour"):
             raise TypeError(_say(f"{call}() не принимает аргумент «{name}»",
                                  f"{call}() got an unexpected keyword argument '{name}'"))
-    return _checked_options(month, hour, trend_always=trend_always, **options)
+    checked = _checked_options(month, hour, trend_always=trend_always, **options)
+    if checked["trend"] == "sen":  # one station's yearly medians, as on the command line
+        for given, what in ((call in ("band", "table", "trends"), f"{call}()"), (checked["median"], "median"),
+                            (checked["bootstrap"] > 0, "bootstrap"), (checked["hac_lags"] is not None, "hac_lags")):
+            if given:
+                raise ValueError(_say(f'trend="sen" — тренд одной станции по её годовым медианам: без {what}',
+                                      f'trend="sen" is one station\'s trend from its yearly medians: not with {what}'))
+    return checked
 
 
 def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None,
@@ -212,7 +220,7 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
     elif trend is True:
         options["trend"] = "joint"
     else:
-        options["trend"] = _choice("trend", trend, ("two-step", "joint"))
+        options["trend"] = _choice("trend", trend, ("two-step", "joint", "sen"))
     # An option without the one it refines would do nothing, as on the command line.
     from_model = options["quantity"] in ("dfof2", "rfof2", "dM3000F2", "dhmF2")
     has_trend = trend_always or options["trend"] is not None

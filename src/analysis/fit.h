@@ -44,7 +44,8 @@ enum class Aggregate {
 enum class Model { Linear, Quadratic };
 // The trend as the residuals' line against time about the fitted model, or as a
 // term of one fit with the model.
-enum class TrendMethod { TwoStep, Joint };
+// Sen: Theil–Sen's slope of the yearly medians of the residuals (sen_trend.h).
+enum class TrendMethod { TwoStep, Joint, Sen };
 
 // The factor of a burst day when none is given: F10.7 > 2 × F10.7A.
 inline constexpr double kBurstFactor = 2;
@@ -166,6 +167,17 @@ struct TrendFit {
     std::vector<std::string> warnings;
 };
 
+// The trend by Theil–Sen and Mann–Kendall with Hamed and Rao's correction (sen_trend.h).
+struct SenTrend {
+    double perDecade = 0; // 10·β
+    Interval ci95;        // Gilbert's, per decade
+    double tau = 0, s = 0, varS = 0, varSCorrected = 0, z = 0, p = 1;
+    int years = 0; // the yearly medians
+    int lags = 0;  // the rank autocorrelations Hamed–Rao kept
+    int firstYear = 0, lastYear = 0;
+    std::vector<std::string> warnings;
+};
+
 // The bootstrap by year (bootstrap.h).
 struct Bootstrap {
     int replicates = 0;
@@ -218,6 +230,7 @@ struct FitResult {
     std::optional<QuadraticFit> quadratic; // when asked for and more than ten pairs
     std::optional<Message> quadraticError; // asked for, and x takes fewer than three values
     std::optional<TrendFit> trend;         // when asked for and the pairs can carry it
+    std::optional<SenTrend> sen;           // in its place, by --trend=sen
     std::optional<Message> trendError;     // when asked for and they cannot
     std::string
         trendErrorCode; // "too_few_years", "degenerate_design", "zero_se", "unbounded_interval" or "too_many_lags"

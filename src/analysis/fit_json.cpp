@@ -58,6 +58,24 @@ const char* SourcesName(unsigned sources)
     }
 }
 
+json SenJson(const SenTrend& s)
+{
+    return {{"method", "sen"},
+            {"per_decade", s.perDecade},
+            {"ci95", Pair(s.ci95.low, s.ci95.high)},
+            {"tau", s.tau},
+            {"s", s.s},
+            {"var_s", s.varS},
+            {"var_s_corrected", s.varSCorrected},
+            {"z", s.z},
+            {"p", s.p},
+            {"years", s.years},
+            {"first_year", s.firstYear},
+            {"last_year", s.lastYear},
+            {"lags", s.lags},
+            {"warnings", s.warnings}};
+}
+
 json TrendJson(const TrendFit& t)
 {
     json out = {{"per_decade", t.perDecade},
@@ -169,6 +187,8 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
     }
     if (fit.trend)
         out["trend"] = TrendJson(*fit.trend);
+    else if (fit.sen)
+        out["trend"] = SenJson(*fit.sen);
     else if (fit.trendError)
         out["trend"] = {{"error", fit.trendError->Said()}, {"error_code", fit.trendErrorCode}};
     if (fit.bootstrap) {

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "trend_inference.h"
+#include "sen_trend.h"
 
 #include "cluster_robust.h"
 #include "fit_curves.h"
@@ -126,16 +127,6 @@ std::optional<Refusal> Judge(const WithinFit& f, const TrendDesign& d, const Fit
         IsPositive(trend.seRobust))
         return std::nullopt;
     return ZeroSe();
-}
-
-// y about the chosen model: the reported float line, or the parabola beside it.
-std::vector<double> ResidualsAboutModel(const FitResult& fit)
-{
-    std::vector<double> u;
-    u.reserve(fit.pairs.size());
-    for (size_t i = 0; i < fit.pairs.size(); ++i)
-        u.push_back(fit.quadratic ? fit.pairs[i].y - QuadraticAt(*fit.quadratic, fit.pairs[i].x) : ResidualAt(fit, i));
-    return u;
 }
 
 // The trend's design: the flux terms (joint) and t − t̄ last; and what it is fitted to.
@@ -298,8 +289,19 @@ LjungBox LjungBoxOf(const std::vector<double>& series, int lags)
     return test;
 }
 
+std::vector<double> ResidualsAboutModel(const FitResult& fit)
+{
+    std::vector<double> u;
+    u.reserve(fit.pairs.size());
+    for (size_t i = 0; i < fit.pairs.size(); ++i)
+        u.push_back(fit.quadratic ? fit.pairs[i].y - QuadraticAt(*fit.quadratic, fit.pairs[i].x) : ResidualAt(fit, i));
+    return u;
+}
+
 void AddTrend(FitResult& fit, const FitRequest& request, TrendJudgement judgement)
 {
+    if (request.trendMethod == TrendMethod::Sen)
+        return AddSenTrend(fit, request);
     fit.times = PairTimes(fit);
     TrendDesign d;
     d.t = fit.times;

@@ -54,6 +54,9 @@ inline constexpr int kWildDraws = 999;
 enum class TrendJudgement { Judged, EstimateOnly };
 void AddTrend(FitResult& fit, const FitRequest& request, TrendJudgement judgement = TrendJudgement::Judged);
 
+// y about the chosen model: the reported float line, or the parabola beside it.
+std::vector<double> ResidualsAboutModel(const FitResult& fit);
+
 // "CR2 by solar cycle" or "wild bootstrap by year".
 const char* RobustMethodName(RobustMethod method);
 

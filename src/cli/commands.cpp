@@ -141,6 +141,14 @@ void PrintMadeFit(const FitResult& fit, const Args& args)
         PrintLine("trend " + RobustTrendText(*fit.trend));
         PrintLine("trend " + OtherTrendIntervalsText(*fit.trend));
     }
+    if (const std::optional<SenTrend>& sen = fit.sen) {
+        PrintLine(Format("trend=%f/decade sen95=[%f, %f] tau=%f S=%.0f var_s=%f var_s_corrected=%f z=%f p=%g "
+                         "years=%d t=%d:%d lags=%d",
+                         sen->perDecade, sen->ci95.low, sen->ci95.high, sen->tau, sen->s, sen->varS, sen->varSCorrected,
+                         sen->z, sen->p, sen->years, sen->firstYear, sen->lastYear, sen->lags));
+        for (const std::string& warning : sen->warnings)
+            PrintNote(warning);
+    }
     if (fit.trendError)
         EchoNote(*fit.trendError);
     if (const auto& b = fit.bootstrap; b && (b->error || b->trendError))
@@ -546,6 +554,16 @@ void CheckFitOptions(const Args& args)
     RequireFor(args, "--hac-lags", trend, "с --trend");
     RequireFor(args, "--pooled", args.trend, "с --trend");
     RequireFor(args, "--seed", args.bootstrap > 0 || args.trend, "с --bootstrap или --trend");
+    if (args.trend && args.trendMethod == TrendMethod::Sen) {
+        const std::pair<bool, const char*> without[] = {{args.command == "band", "band"},
+                                                        {args.command == "trends", "trends"},
+                                                        {args.median, "--median"},
+                                                        {args.bootstrap > 0, "--bootstrap"},
+                                                        {args.hacLags.has_value(), "--hac-lags"}};
+        for (const auto& [given, what] : without)
+            if (given)
+                throw UsageError(Message("--trend=sen — тренд одной станции по её годовым медианам: без %1", {what}));
+    }
     try {
         CheckFilters(args.filters);
     } catch (const Fof2Error& e) {

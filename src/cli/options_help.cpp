@@ -256,19 +256,24 @@ const std::vector<Option>& OptionTable()
              a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
          }},
         {"--trend",
-         "[=joint|two-step]",
+         "[=joint|two-step|sen]",
          {"долговременный тренд на десятилетие членом одной регрессии с потоком (joint, по умолчанию) или по "
           "остаткам модели (two-step), с интервалами МНК, CR2 по годам и по солнечным циклам, дикого бутстрепа "
-          "и Дрисколла–Краая; от 6 лет",
+          "и Дрисколла–Краая; от 6 лет; sen — наклон Тейла–Сена годовых медиан остатков с тестом Манна–Кендалла "
+          "(поправка Хамеда–Рао)",
           "the long-term trend per decade as a term of one regression with the flux (joint, the default) or of "
           "the model's residuals (two-step), with OLS, CR2 by year and by solar cycle, wild bootstrap and "
-          "Driscoll–Kraay intervals; from 6 years"},
+          "Driscoll–Kraay intervals; from 6 years; sen: Theil–Sen's slope of the residuals' yearly medians, tested "
+          "by Mann–Kendall (Hamed–Rao's correction)"},
          [](Args& a, const std::string& v) {
-             if (!v.empty() && v != "two-step" && v != "joint")
-                 throw UsageError(
-                     Message("--trend: ожидается --trend, --trend=two-step или --trend=joint, получено «%1»", {v}));
+             if (!v.empty() && v != "two-step" && v != "joint" && v != "sen")
+                 throw UsageError(Message(
+                     "--trend: ожидается --trend, --trend=two-step, --trend=joint или --trend=sen, получено «%1»",
+                     {v}));
              a.trend = true;
-             a.trendMethod = v == "two-step" ? TrendMethod::TwoStep : TrendMethod::Joint;
+             a.trendMethod = v == "two-step" ? TrendMethod::TwoStep
+                             : v == "sen"    ? TrendMethod::Sen
+                                             : TrendMethod::Joint;
          }},
         {"--drop-bursts",
          "[=R]",

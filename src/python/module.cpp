@@ -167,7 +167,10 @@ FitRequest RequestOf(const py::dict& o)
     r.model = o["model"].cast<std::string>() == "quadratic" ? Model::Quadratic : Model::Linear;
     if (!o["trend"].is_none()) {
         r.trend = true;
-        r.trendMethod = o["trend"].cast<std::string>() == "two-step" ? TrendMethod::TwoStep : TrendMethod::Joint;
+        const std::string method = o["trend"].cast<std::string>();
+        r.trendMethod = method == "two-step" ? TrendMethod::TwoStep
+                        : method == "sen"    ? TrendMethod::Sen
+                                             : TrendMethod::Joint;
     }
     if (!o["hac_lags"].is_none())
         r.hacLags = o["hac_lags"].cast<int>();

@@ -233,3 +233,27 @@ TEST_F(Characteristics, DeparturesOfM3000F2AndHmF2FromTheModel)
     EXPECT_EQ(refused.status, 2);
     EXPECT_THAT(refused.err, HasSubstr("Величина dM3000F2 — отклонение M3000F2 от модели"));
 }
+
+// --trend=sen: hmF2's 10 km a decade, and the options it cannot take refused.
+TEST_F(Characteristics, TheSenTrendOfOneStation)
+{
+    const auto fit = RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--char", "hmF2", "--trend=sen"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    const size_t at = fit.out.find("\ntrend=");
+    ASSERT_NE(at, std::string::npos) << fit.out;
+    EXPECT_NEAR(std::stod(fit.out.substr(at + 7)), -10.0, 1.0);
+    EXPECT_THAT(fit.out, HasSubstr(" years=16 t=1975:1990 lags="));
+    const std::vector<std::string> refused[] = {
+        {"band", "--month", "3", "--hour", "12", "--trend=sen"},
+        {"trends", "--month", "3", "--hour", "12", "--trend=sen"},
+        {"fit", "AB123", "--month", "3", "--hour", "12", "--trend=sen", "--median"},
+        {"fit", "AB123", "--month", "3", "--hour", "12", "--trend=sen", "--bootstrap", "10"},
+        {"fit", "AB123", "--month", "3", "--hour", "12", "--trend=sen", "--hac-lags", "2"},
+        {"fit", "AB123", "--month", "3", "--hour", "12", "--trend=theil"},
+    };
+    for (const auto& args : refused) {
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.status, 2) << args.back();
+        EXPECT_THAT(result.err, HasSubstr("--trend")) << args.back();
+    }
+}

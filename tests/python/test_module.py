@@ -443,3 +443,39 @@ def test_every_characteristic_is_fitted_as_the_command_line_fits_it(tmp_path):
         station.fit(3, 12, char="hmF2", quantity="dM3000F2")
     with pytest.raises(TypeError, match="char"):
         station.fit(3, 12, char=5)
+
+
+def test_the_sen_trend_as_scipy_and_the_papers_compute_it(full_db):
+    """Theil–Sen's slope and Kendall's τ of the residuals' yearly medians as scipy
+    gives them, and Hamed and Rao's z and p written here from their paper."""
+    from scipy import stats
+    fit = fof2db.open(full_db).station("RO556").fit(3, 12, trend="sen")
+    trend = fit.as_dict()["trend"]
+    pairs = fit.pairs()
+    yearly = pairs.groupby(pairs["date"].dt.year)["residual"].agg(["median", "size"])
+    yearly = yearly[yearly["size"] >= 5]
+    t, y = yearly.index.to_numpy(float), yearly["median"].to_numpy()
+    assert trend["method"] == "sen" and trend["years"] == len(t) > 40
+    assert trend["per_decade"] == pytest.approx(10 * stats.theilslopes(y, t)[0], rel=1e-9)
+    assert trend["tau"] == pytest.approx(stats.kendalltau(t, y)[0], rel=1e-9)
+    n, beta = len(y), trend["per_decade"] / 10
+    s = sum(np.sign(y[j] - y[i]) for i in range(n) for j in range(i + 1, n))
+    ranks = stats.rankdata(y - beta * t)
+    deviation = ranks - ranks.mean()
+    rho = [np.sum(deviation[:n - k] * deviation[k:]) / np.sum(deviation ** 2) for k in range(1, n - 2)]
+    kept = [(k, r) for k, r in enumerate(rho, start=1) if abs(r) > 1.96 / np.sqrt(n)]
+    factor = 1 + 2 / (n * (n - 1) * (n - 2)) * sum((n - k) * (n - k - 1) * (n - k - 2) * r for k, r in kept)
+    var_s = n * (n - 1) * (2 * n + 5) / 18  # the medians of floats have no ties here
+    assert len(set(y)) == n
+    assert (trend["s"], trend["var_s"], trend["lags"]) == (s, pytest.approx(var_s), len(kept))
+    assert trend["var_s_corrected"] == pytest.approx(var_s * factor, rel=1e-12)
+    z = (s - np.sign(s)) / np.sqrt(var_s * factor)
+    assert trend["z"] == pytest.approx(z, rel=1e-12)
+    assert trend["p"] == pytest.approx(2 * stats.norm.sf(abs(z)), rel=1e-9)
+    cli = cli_json("fit", "RO556", "--month", 3, "--hour", 12, "--trend=sen", folder=full_db)
+    assert cli["trend"] == trend
+    for call in (lambda db: db.band(5, 28, 3, 12, trend="sen"), lambda db: db.trends(3, 12, trend="sen"),
+                 lambda db: db.table("RO556", trend="sen"),
+                 lambda db: db.station("RO556").fit(3, 12, trend="sen", median=True)):
+        with pytest.raises(ValueError, match='trend="sen"'):
+            call(fof2db.open(full_db))
