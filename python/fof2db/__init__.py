@@ -133,7 +133,9 @@ def _flag(name, value):
 
 _FIT_OPTIONS = """
     The options, as fof2db-cli's (defaults in brackets):
-        proxy        "f107" (the daily F10.7), "f107a" (its 81-day mean) or "p" [f107]
+        proxy        "f107" (the daily F10.7), "f107a" (its 81-day mean), "p", "f30" (the
+                     30 cm flux), "mgii" (the Mg II index) or their 81-day means "f30a",
+                     "mgiia" (from f30.bin, mgii.bin: flux import --proxy) [f107]
         quantity     "fof2" (MHz), "ne" (cm⁻³), "dfof2" (foF2 − model, MHz),
                      "rfof2" (100·(foF2/model − 1), %), "dM3000F2" (M(3000)F2 − model) or
                      "dhmF2" (hmF2 − model, km) [fof2]
@@ -189,7 +191,7 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
-        "proxy": _choice("proxy", proxy, ("f107", "f107a", "p")),
+        "proxy": _choice("proxy", proxy, ("f107", "f107a", "p", "f30", "f30a", "mgii", "mgiia")),
         "quantity": _choice("quantity", quantity, ("fof2", "ne", "dfof2", "rfof2", "dM3000F2", "dhmF2")),
         "maps": "ursi" if maps is None else _choice("maps", maps, ("ursi", "ccir")),
         "daily": _flag("daily", daily),

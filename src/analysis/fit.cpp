@@ -67,8 +67,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
                                 bool withSources, FitOf&& fitOf)
 {
     const int month = request.month;
-    if (request.proxy != Proxy::F107)
-        EnsureFluxMean81(store);
+    EnsureProxy(store, request.proxy);
     const float burstFactor = static_cast<float>(request.dropBursts.value_or(kBurstFactor));
     const bool bursts = request.countBursts || request.dropBursts;
     if (bursts)

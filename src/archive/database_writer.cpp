@@ -361,6 +361,15 @@ std::string Merge(std::map<int, FluxDay>& records, const DailyValues& days, Inde
 
 } // namespace
 
+IndexFileUpdate UpdateProxyFile(const fs::path& work, const std::string& file, const DailyValues& days)
+{
+    FolderLock databaseLock(work / kLockName);
+    IndexFileUpdate update;
+    std::map<int, FluxDay> records = ReadIndexRecords(work / file);
+    WriteFileAtomically(work / file, Merge(records, days, update));
+    return update;
+}
+
 void WriteIg12File(const fs::path& work, const std::vector<Ig12Month>& months)
 {
     FolderLock databaseLock(work / kLockName);

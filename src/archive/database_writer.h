@@ -129,6 +129,10 @@ struct IndexFilesUpdate {
 IndexFilesUpdate UpdateIndexFiles(const std::filesystem::path& work, const DailyValues& flux, FluxKind fluxKind,
                                   const DailyValues& ap);
 
+// Puts the days into a further proxy's record (f30.bin, mgii.bin) of the working
+// folder, in f107.bin's layout: a day given replaces the record's.
+IndexFileUpdate UpdateProxyFile(const std::filesystem::path& work, const std::string& file, const DailyValues& days);
+
 // Writes ig12.bin of the working folder `work` anew with the months (a table of
 // the reference ionosphere is whole: it replaces the record it was made after).
 void WriteIg12File(const std::filesystem::path& work, const std::vector<Ig12Month>& months);

@@ -243,6 +243,76 @@ std::string DateText(int date)
     return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
+namespace {
+
+// The days of one table of a further proxy.
+void ReadProxyTable(const LineSource& lines, const std::string& file, DailyValues& days, ReadLog& log)
+{
+    bool begun = false;
+    long outside = 0, none = 0;
+    lines(EachLine([&](long number, std::string_view line) {
+        if (Trim(line).empty() || line[0] == '#')
+            return true;
+        TextScanner scan(line);
+        int date[3] = {0, 0, 0}; // year, month, day
+        bool dated = true;
+        for (int& part : date) {
+            const std::optional<std::string_view> token = scan.Token();
+            const std::optional<int> whole = token ? ParseWhole<int>(*token) : std::nullopt;
+            dated = dated && whole;
+            part = whole.value_or(0);
+        }
+        const auto [year, month, day] = date;
+        if (!dated || !IsGregorianDate(year, month, day)) {
+            if (begun) // before the first day, the table's header
+                log.Reject(file, number, "ожидается «YYYY MM DD значение»");
+            return true;
+        }
+        begun = true;
+        const std::optional<std::string_view> token = scan.Token();
+        const std::optional<float> value = token ? ParseWhole<float>(*token) : std::nullopt;
+        if (!value) {
+            log.Reject(file, number, "значение индекса не число");
+            return true;
+        }
+        if (year < kFluxFirstYear || year >= kFluxFirstYear + kFluxYears)
+            ++outside;
+        else if (!(*value > 0))
+            ++none;
+        else
+            days[year * 10000 + month * 100 + day] = *value;
+        return true;
+    }));
+    if (outside)
+        log.Skip(Message("дней вне %1–%2", {kFluxFirstYear, kFluxFirstYear + kFluxYears - 1}), outside);
+    if (none)
+        log.Skip("дней без значения (≤ 0)", none);
+    log.EndFile(file);
+}
+
+} // namespace
+
+IndexImportReport ImportProxyTables(const std::filesystem::path& work, const std::string& record,
+                                    const std::vector<std::pair<std::filesystem::path, std::string>>& files)
+{
+    ReadLog log;
+    DailyValues days;
+    for (const auto& [file, shown] : files)
+        ReadProxyTable(FileLines(file, shown, log), shown, days, log);
+    IndexImportReport report{.rejected = log.Rejected(), .notes = log.Notes()};
+    if (days.empty()) {
+        report.failure = Message("Ни одного суточного значения не прочитано (пропущено: %1)", {log.SkippedText()});
+        return report;
+    }
+    const IndexFileUpdate update = UpdateProxyFile(work, record, days);
+    report.summary.push_back(
+        Message("%1: обновлено дней %2, добавлено %3; записи с %4 по %5",
+                {record, update.updated, update.added, DateText(update.first), DateText(update.last)})
+            .Said());
+    report.summary.push_back(Message("Пропущено: %1", {log.SkippedText()}).Said());
+    return report;
+}
+
 IndexImportReport ImportIndexTables(const std::filesystem::path& work,
                                     const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                                     bool adjusted)

@@ -57,6 +57,18 @@ struct IndexImportReport {
     std::optional<Message> failure; // no day could be read: nothing was written
 };
 
+// Reads the tables of a further daily proxy into its record (f30.bin or
+// mgii.bin of the working folder), each line "YYYY MM DD VALUE …":
+//   - the 30 cm flux's daily table (the CLS layout): '#' comment lines, then
+//     "YYYY MM DD value";
+//   - the Bremen Mg II composite: free-text header lines, then "year month day
+//     index uncertainty source".
+// Lines before the first day that are no day are its header; after it, a line
+// that is no day, or a value that is not a finite number, is refused with its
+// line; a value ≤ 0 is no value, skipped and counted.
+IndexImportReport ImportProxyTables(const std::filesystem::path& work, const std::string& record,
+                                    const std::vector<std::pair<std::filesystem::path, std::string>>& files);
+
 // Reads each table (a file and the name it is shown by) and puts its days into
 // f107.bin, f107.kind and ap.bin of the working folder `work`, as one unit. A
 // file that cannot be read is a Fof2Error.

@@ -652,6 +652,11 @@ void FluxCheck(const Args& args)
         throw UsageError("flux info: лишние аргументы");
     if (args.files[0] == "import")
         Require(args, args.files.size() > 1, "хотя бы один FILE");
+    if (args.proxy != Proxy::F107 &&
+        (args.files[0] == "info" || (args.proxy != Proxy::F30 && args.proxy != Proxy::MgII)))
+        throw UsageError("flux import --proxy: ожидается f30 или mgii (запись F10.7 — без --proxy)");
+    if (args.proxy != Proxy::F107 && args.adjusted)
+        throw UsageError("--adjusted — о потоке F10.7, не о записи --proxy");
 }
 
 // A FILE argument as given, found from the caller's folder.
@@ -702,7 +707,9 @@ int FluxImport(const Args& args)
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (size_t i = 1; i < args.files.size(); ++i)
         files.emplace_back(CallerFile(args, args.files[i]), args.files[i]);
-    const IndexImportReport report = ImportIndexTables({}, files, args.adjusted);   // the folder -C changed to
+    const IndexImportReport report = RecordOf(args.proxy) // the folder -C changed to
+                                         ? ImportProxyTables({}, RecordOf(args.proxy)->file, files)
+                                         : ImportIndexTables({}, files, args.adjusted);
     for (const std::vector<std::string>* lines : {&report.rejected, &report.notes}) // also when nothing was read
         for (const std::string& line : *lines)
             PrintNote(line);
@@ -717,9 +724,13 @@ int FluxImport(const Args& args)
 int FluxInfo()
 {
     const std::string kind = std::string(FluxKindName(ReadFluxKind(kFluxKindFile))) + "; ";
-    for (const auto& [file, prefix] : {std::pair{"f107.bin", kind}, {"ap.bin", std::string()}}) {
+    for (const auto& [file, prefix, further] : {std::tuple{"f107.bin", kind, false},
+                                                {"ap.bin", std::string(), false},
+                                                {"f30.bin", std::string(), true},
+                                                {"mgii.bin", std::string(), true}}) {
         if (!std::filesystem::exists(file)) {
-            PrintLine(Message("%1: нет файла", {file}).Said());
+            if (!further) // a further proxy's record is listed where the database has one
+                PrintLine(Message("%1: нет файла", {file}).Said());
             continue;
         }
         const std::string data = ReadWholeFile(file, kMaxFluxBytes);
@@ -886,7 +897,7 @@ const std::vector<Command>& CommandTable()
          .check = InitCheck,
          .run = Init},
         {.name = "flux",
-         .usage = "flux import FILE... [--adjusted] | flux info",
+         .usage = "flux import FILE... [--adjusted | --proxy f30|mgii] | flux info",
          .summary =
              {"Суточные F10.7 и Ap из таблиц Kp_ap_Ap_SN_F107_*.txt, SW-All.csv или apf107.dat в f107.bin и "
               "ap.bin; info — какой поток в f107.bin (observed, adjusted, mixed) и за какие дни.",
@@ -894,7 +905,7 @@ const std::vector<Command>& CommandTable()
               "ap.bin; info: which flux f107.bin holds (observed, adjusted, mixed) and for which days."},
          .files = true,
          .catalogue = false,
-         .options = {"--adjusted"},
+         .options = {"--adjusted", "--proxy"},
          .check = FluxCheck,
          .run = Flux},
     };

@@ -77,7 +77,7 @@ Proxy ProxyOf(const std::string& name)
     for (const ProxyInfo& info : kProxies)
         if (name == info.option)
             return info.proxy;
-    throw UsageError(Message("--proxy: ожидается f107, f107a или p, получено «%1»", {name}));
+    throw UsageError(Message("--proxy: ожидается f107, f107a, p, f30, f30a, mgii или mgiia, получено «%1»", {name}));
 }
 
 // "--month M  text" lines of a command's options.
@@ -147,8 +147,10 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string&) { a.stats = true; }},
         {"--proxy",
          "P",
-         {"индекс регрессии: f107 (по умолчанию), f107a (81-дневное среднее) или p",
-          "index of the regression: f107 (default), f107a (81-day mean) or p"},
+         {"индекс регрессии: f107 (по умолчанию), f107a (81-дневное среднее), p, f30 (поток 30 см), f30a, mgii "
+          "(индекс Mg II) или mgiia (их 81-дневные средние); у flux import — запись, в которую читать: f30 или mgii",
+          "index of the regression: f107 (default), f107a (81-day mean), p, f30 (the 30 cm flux), f30a, mgii (the "
+          "Mg II index) or mgiia (their 81-day means); of flux import, the record to read into: f30 or mgii"},
          [](Args& a, const std::string& v) { a.proxy = ProxyOf(v); }},
         {"--points",
          "FILE",

@@ -118,6 +118,7 @@ void LoadIg12Record(Store& store)
 FluxLoad LoadFluxRecord(Store& store, const Echo& note)
 {
     ResetMonthDays(store);
+    store.ProxyRead[0] = store.ProxyRead[1] = false; // another database's, or read again
     const FluxLoad load = LoadFlux(store, note);
     LoadIg12Record(store);
     return load;

@@ -62,6 +62,12 @@ struct Store {
     float Ig12[kFluxYears][12];
     float R12[kFluxYears][12];
     bool Ig12Held = false;
+    // The further daily proxies, f30.bin (the 30 cm flux) and mgii.bin (the Mg II
+    // index) in f107.bin's layout, with their 81-day means: [proxy][year − 1958][month][day],
+    // NaN where none; read when a fit first asks for them after the flux was read.
+    float ProxyDaily[2][kFluxYears][12][31];
+    float ProxyMean81[2][kFluxYears][12][31];
+    bool ProxyRead[2] = {false, false};
 
     int StationCount = 0;                       // catalogue records actually loaded
     int LoadedStation = -1;                     // station whose year list and cube are held, −1: none

@@ -280,8 +280,9 @@ void TForm1::CreateControls()
     ComboBox2->setGeometry(850, 10, 80, 22);
     for (const fof2::ProxyInfo& proxy : fof2::kProxies)
         ComboBox2->addItem(proxy.label);
-    ComboBox2->setToolTip(tr("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A "
-                             "или P = (F10.7 + F10.7A) / 2"));
+    ComboBox2->setToolTip(tr("Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A, "
+                             "P = (F10.7 + F10.7A) / 2, поток 30 см F30 или индекс Mg II и их 81-дневные средние "
+                             "(из записей f30.bin и mgii.bin базы)"));
 
     using Kind = TChartSeries::Kind;
     Chart1 = NewChart(this, kChart1Place, {.autoBottomAxis = false, .timeAxis = true});

@@ -479,3 +479,22 @@ def test_the_sen_trend_as_scipy_and_the_papers_compute_it(full_db):
                  lambda db: db.station("RO556").fit(3, 12, trend="sen", median=True)):
         with pytest.raises(ValueError, match='trend="sen"'):
             call(fof2db.open(full_db))
+
+
+def test_a_further_proxy_fits_as_the_command_line_fits_it(tmp_path):
+    folder = tmp_path / "db" / "home" / "fof2db"
+    db = fof2db.create(tmp_path / "db")
+    with open(tmp_path / "f30.txt", "w") as table:
+        table.write("# YYYY MM DD F30\n")
+        for day in pd.date_range("1957-06-01", "1981-06-30"):
+            table.write(f"{day.year} {day.month:02d} {day.day:02d} {70 + (day.dayofyear * 7) % 90}\n")
+    cli("flux", "import", "--proxy", "f30", str(tmp_path / "f30.txt"), folder=folder)
+    shutil.copytree(SMALL_DB + "/../../base58", tmp_path / "db" / "base58", dirs_exist_ok=True)
+    shutil.copy(SMALL_DB + "/coord.txt", folder / "coord.txt")
+    station = fof2db.open(folder).station("RO556")
+    for proxy in ("f30", "f30a"):
+        fit = station.fit(3, 12, proxy=proxy)
+        assert fit.as_dict() == cli_json("fit", "RO556", "--month", 3, "--hour", 12, "--proxy", proxy, folder=folder)
+        assert fit.as_dict()["proxy"] == proxy
+    with pytest.raises(fof2db.Error, match=r"mgii\.bin"):  # a record the database has not
+        station.fit(3, 12, proxy="mgii")

@@ -561,330 +561,330 @@
     </message>
     <message>
         <location filename="../Unit1.cpp" line="283"/>
-        <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A или P = (F10.7 + F10.7A) / 2</source>
-        <translation>Solar activity index of the regression: F10.7, its 81-day mean F10.7A, or P = (F10.7 + F10.7A) / 2</translation>
+        <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A, P = (F10.7 + F10.7A) / 2, поток 30 см F30 или индекс Mg II и их 81-дневные средние (из записей f30.bin и mgii.bin базы)</source>
+        <translation>The solar activity index of the fit: F10.7, its 81-day mean F10.7A, P = (F10.7 + F10.7A) / 2, the 30 cm flux F30 or the Mg II index and their 81-day means (from the database's records f30.bin and mgii.bin)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="290"/>
+        <location filename="../Unit1.cpp" line="291"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="291"/>
+        <location filename="../Unit1.cpp" line="292"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="295"/>
+        <location filename="../Unit1.cpp" line="296"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="302"/>
+        <location filename="../Unit1.cpp" line="303"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="304"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="306"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="312"/>
+        <location filename="../Unit1.cpp" line="313"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="316"/>
+        <location filename="../Unit1.cpp" line="317"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="317"/>
+        <location filename="../Unit1.cpp" line="318"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="318"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="319"/>
+        <location filename="../Unit1.cpp" line="320"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="320"/>
+        <location filename="../Unit1.cpp" line="321"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="322"/>
+        <location filename="../Unit1.cpp" line="323"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="324"/>
+        <location filename="../Unit1.cpp" line="325"/>
         <source>Новая база…</source>
         <translation>New database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="326"/>
+        <location filename="../Unit1.cpp" line="327"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="328"/>
+        <location filename="../Unit1.cpp" line="329"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="330"/>
+        <location filename="../Unit1.cpp" line="331"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="332"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="334"/>
+        <location filename="../Unit1.cpp" line="335"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="336"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="338"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="338"/>
+        <location filename="../Unit1.cpp" line="339"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="340"/>
+        <location filename="../Unit1.cpp" line="341"/>
         <source>hmF2 из M(3000)F2</source>
         <translation>hmF2 from M(3000)F2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="342"/>
+        <location filename="../Unit1.cpp" line="343"/>
         <source>по Шимадзаки (1955): 1490/M − 176</source>
         <translation>Shimazaki (1955): 1490/M − 176</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="343"/>
+        <location filename="../Unit1.cpp" line="344"/>
         <source>по Билице и др. (1979): поправка ΔM по foF2/foE</source>
         <translation>Bilitza et al. (1979): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="344"/>
+        <location filename="../Unit1.cpp" line="345"/>
         <source>по Дудени (1983): поправка ΔM по foF2/foE</source>
         <translation>Dudeney (1983): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="352"/>
+        <location filename="../Unit1.cpp" line="353"/>
         <source>foE модели, где нет измеренной</source>
         <translation>The model&apos;s foE where none was measured</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="355"/>
+        <location filename="../Unit1.cpp" line="356"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="359"/>
+        <location filename="../Unit1.cpp" line="360"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="379"/>
+        <location filename="../Unit1.cpp" line="380"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="380"/>
+        <location filename="../Unit1.cpp" line="381"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="383"/>
+        <location filename="../Unit1.cpp" line="384"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="386"/>
+        <location filename="../Unit1.cpp" line="387"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="389"/>
+        <location filename="../Unit1.cpp" line="390"/>
         <source>%1 = %2 с.е.п., %3 = %4 %5</source>
         <translation>%1 = %2 sfu, %3 = %4 %5</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="400"/>
+        <location filename="../Unit1.cpp" line="401"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="409"/>
+        <location filename="../Unit1.cpp" line="410"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="465"/>
+        <location filename="../Unit1.cpp" line="466"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="471"/>
+        <location filename="../Unit1.cpp" line="472"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="476"/>
+        <location filename="../Unit1.cpp" line="477"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="494"/>
+        <location filename="../Unit1.cpp" line="495"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="495"/>
+        <location filename="../Unit1.cpp" line="496"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="508"/>
+        <location filename="../Unit1.cpp" line="509"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="510"/>
+        <location filename="../Unit1.cpp" line="511"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="510"/>
+        <location filename="../Unit1.cpp" line="511"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="588"/>
+        <location filename="../Unit1.cpp" line="589"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="616"/>
+        <location filename="../Unit1.cpp" line="617"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="649"/>
+        <location filename="../Unit1.cpp" line="650"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="665"/>
+        <location filename="../Unit1.cpp" line="666"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="692"/>
+        <location filename="../Unit1.cpp" line="693"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="782"/>
+        <location filename="../Unit1.cpp" line="783"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="993"/>
+        <location filename="../Unit1.cpp" line="994"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="995"/>
+        <location filename="../Unit1.cpp" line="996"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1034"/>
+        <location filename="../Unit1.cpp" line="1035"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1057"/>
+        <location filename="../Unit1.cpp" line="1058"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1085"/>
+        <location filename="../Unit1.cpp" line="1086"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1120"/>
+        <location filename="../Unit1.cpp" line="1121"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1151"/>
+        <location filename="../Unit1.cpp" line="1152"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1166"/>
+        <location filename="../Unit1.cpp" line="1167"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1168"/>
+        <location filename="../Unit1.cpp" line="1169"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1169"/>
+        <location filename="../Unit1.cpp" line="1170"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1170"/>
+        <location filename="../Unit1.cpp" line="1171"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1187"/>
+        <location filename="../Unit1.cpp" line="1188"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1266"/>
+        <location filename="../Unit1.cpp" line="1267"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
