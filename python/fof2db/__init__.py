@@ -377,6 +377,29 @@ class Station:
 
     fit.__doc__ += _FIT_OPTIONS
 
+    def epoch(self, events=None, ap_storms=None, before=2, after=4):
+        """Superposed epochs of storms, as ``fof2db-cli epoch STATION --json``: for
+        each hour from −24·before to +24·after about the key times, the relative
+        departure of foF2 from its 27-day running median at that UT hour, its mean,
+        median and quartiles over the events and n; a DataFrame indexed by
+        offset_h, whose ``attrs["events"]`` lists the key times. The key times are
+        events (UTC timestamps or strings pandas reads, to the whole hour), or the
+        storm onsets of the daily Ap: 00 UT of a day with Ap ≥ ap_storms (50)
+        after three days of Ap < 20."""
+        if events is not None and ap_storms is not None:
+            raise ValueError(_say("events или ap_storms, не оба", "events or ap_storms, not both"))
+        keys = None
+        if events is not None:
+            times = _pd.to_datetime(list(events), utc=True)
+            if (times != times.floor("h")).any():
+                raise ValueError(_say("events: ключевые моменты — целые часы UT", "events: key times are whole UT hours"))
+            keys = [(t.year, t.month, t.day, t.hour) for t in times]
+        result = self._station.epoch(keys, 50.0 if ap_storms is None else _real("ap_storms", ap_storms, 1, 400),
+                                     _integer("before", before, 0, 30), _integer("after", after, 0, 30))
+        frame = _pd.DataFrame({k: result[k] for k in ("offset_h", "n", "mean", "median", "q1", "q3")}).set_index("offset_h")
+        frame.attrs["events"] = [_pd.Timestamp(year=y, month=m, day=d, hour=h, tz="UTC") for y, m, d, h in result["events"]]
+        return frame
+
     def series(self, month, hour, quantity="fof2", **options):
         """The pairs a fit of the month and hour takes: a DataFrame of date, ut_hour,
         value (the quantity) and proxy; the options are the fit's."""

@@ -71,6 +71,10 @@ struct Args {
     int bootstrap = 0;                // --bootstrap B
     uint64_t seed = 1;                // --seed S
     bool json = false;                // --json: the whole result as one JSON object
+    // epoch: the key times of a file, or the storm onsets of Ap ≥ A; the days either side.
+    std::optional<std::string> events; // --events FILE
+    std::optional<double> apStorms;    // --ap-storms A
+    int before = 2, after = 4;         // --before D, --after D
     // model: the point (--lat, --lon as for a new station), the time and the activity.
     std::optional<double> ut;                 // --ut U, universal time in hours
     int year = 2000;                          // --year Y

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "command_table.h"
+#include "analysis/epoch.h"
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
 
@@ -40,6 +41,7 @@
 #include <tuple>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace fof2::cli {
 namespace {
@@ -720,6 +722,101 @@ int FluxImport(const Args& args)
     return 0;
 }
 
+// The key times of an events file: "YYYY-MM-DD" or "YYYY-MM-DDTHH[:00]" a line, UT.
+constexpr uint64_t kMaxEventsBytes = 64 << 20;
+std::vector<EpochKey> EventsOf(const std::filesystem::path& file, const std::string& shown)
+{
+    std::vector<EpochKey> keys;
+    std::istringstream lines(ReadWholeFile(file, kMaxEventsBytes));
+    std::string line;
+    for (long number = 1; std::getline(lines, line); ++number) {
+        const std::string_view text = Trim(line, " \t\r");
+        if (text.empty() || text[0] == '#')
+            continue;
+        const auto part = [&](size_t at, size_t width) {
+            return text.size() >= at + width && Digits(text.substr(at, width)) ? ParseWhole<int>(text.substr(at, width))
+                                                                               : std::nullopt;
+        };
+        const std::optional<int> year = part(0, 4), month = part(5, 2), day = part(8, 2);
+        const bool hasHour = text.size() > 10;
+        const std::optional<int> hour = hasHour ? part(11, 2) : 0;
+        const bool shape = text.size() >= 10 && text[4] == '-' && text[7] == '-' &&
+                           (!hasHour || ((text[10] == 'T' || text[10] == ' ') &&
+                                         (text.size() == 13 || (text.size() == 16 && text.substr(13) == ":00"))));
+        if (!shape || !year || !month || !day || !hour || !IsGregorianDate(*year, *month, *day) || *hour > 23)
+            throw Fof2Error(Message("%1, строка %2: ожидается «YYYY-MM-DD» или «YYYY-MM-DDTHH[:00]», получено «%3»",
+                                    {shown, number, std::string(text)}));
+        keys.push_back({*year, *month, *day, *hour});
+    }
+    return keys;
+}
+
+// Superposed epochs of foF2's departure from its running median about storms.
+int Epoch(Store& store, const Args& args)
+{
+    if (args.csv)
+        RefuseDatabaseFile(*args.csv, store.Folder);
+    const int s = PrepareStation(store, args);
+    std::vector<EpochKey> keys;
+    if (args.events) {
+        keys = EventsOf(CallerFile(args, *args.events), *args.events);
+    } else {
+        EnsureAp(store);
+        keys = StormOnsets(store, args.apStorms.value_or(kDefaultStormAp));
+    }
+    if (keys.empty())
+        throw Fof2Error("Ни одного ключевого момента: нет событий");
+    const std::vector<EpochHour> hours = SuperposedEpochs(store, keys, args.before, args.after);
+    if (std::none_of(hours.begin(), hours.end(), [](const EpochHour& h) { return h.n > 0; }))
+        throw Fof2Error(Message("У станции %1 нет значений foF2 около ключевых моментов (событий %2)",
+                                {store.StationCode[s], static_cast<long>(keys.size())}));
+    if (args.json) {
+        nlohmann::json events = nlohmann::json::array(), rows = nlohmann::json::array();
+        for (const EpochKey& k : keys)
+            events.push_back(Format("%04d-%02d-%02dT%02d", k.year, k.month, k.day, k.hour));
+        for (const EpochHour& h : hours)
+            rows.push_back({{"offset_h", h.offset},
+                            {"n", h.n},
+                            {"mean", h.n ? nlohmann::json(h.mean) : nullptr},
+                            {"median", h.n ? nlohmann::json(h.median) : nullptr},
+                            {"q1", h.n ? nlohmann::json(h.q1) : nullptr},
+                            {"q3", h.n ? nlohmann::json(h.q3) : nullptr}});
+        PrintLine(nlohmann::json{
+            {"station", store.StationCode[s]},
+            {"quantity", "(foF2 - median27)/median27"},
+            {"key_times", args.events ? "file" : "ap_storms"},
+            {"ap_threshold",
+             args.events ? nlohmann::json(nullptr) : nlohmann::json(args.apStorms.value_or(kDefaultStormAp))},
+            {"before_days", args.before},
+            {"after_days", args.after},
+            {"events", events},
+            {"hours",
+             rows}}.dump());
+        return 0;
+    }
+    std::string table = args.csv ? "offset_h,n,mean,median,q1,q3\n" : "";
+    for (const EpochHour& h : hours)
+        table +=
+            h.n ? Format(args.csv ? "%d,%d,%.6f,%.6f,%.6f,%.6f\n" : "%d n=%d mean=%.6f median=%.6f q1=%.6f q3=%.6f\n",
+                         h.offset, h.n, h.mean, h.median, h.q1, h.q3)
+                : Format(args.csv ? "%d,0,,,,\n" : "%d n=0\n", h.offset);
+    if (args.csv)
+        WriteFileAtomically(*args.csv, table);
+    else
+        std::fputs(table.c_str(), stdout);
+    EchoNote(Message("Событий %1 (%2)", {static_cast<long>(keys.size()), args.events ? Message::Verbatim(*args.events)
+                                                                                     : Message("начала бурь по Ap")}));
+    return 0;
+}
+
+void EpochCheck(const Args& args)
+{
+    if (args.events && args.apStorms)
+        throw UsageError("epoch: --events FILE или --ap-storms A, не оба");
+    if (args.json && args.csv)
+        throw UsageError("epoch: --json или --csv FILE, не оба");
+}
+
 // Which record f107.bin holds, and the span of it and of ap.bin.
 int FluxInfo()
 {
@@ -820,6 +917,16 @@ const std::vector<Command>& CommandTable()
                      "--hac-lags",    "--json",       "--csv",         "--min-years", "--drop-bursts", "--panel"},
          .check = TrendsCheck,
          .run = Trends},
+        {.name = "epoch",
+         .usage = "epoch STATION [--events FILE | --ap-storms A] [--before D] [--after D] [--json | --csv FILE]",
+         .summary = {"Наложенные эпохи бурь: относительное отклонение foF2 от его 27-дневной скользящей медианы "
+                     "по часам от ключевых моментов, среднее, медиана и квартили по событиям.",
+                     "Superposed epochs of storms: the relative departure of foF2 from its 27-day running median by "
+                     "the hour from the key times, and its mean, median and quartiles over the events."},
+         .station = true,
+         .options = {"--events", "--ap-storms", "--before", "--after", "--json", "--csv"},
+         .check = EpochCheck,
+         .run = Epoch},
         {.name = "model",
          .usage = "model (--lat LAT --lon LON | STATION) --month M [--day D] (--hour H | --ut U) [--year Y] "
                   "[--ig12 V | --f107 V] [--maps ursi|ccir] [--json] | model --batch [--maps ursi|ccir]",

@@ -6,6 +6,7 @@
 // database's folder (Store::Folder): no call changes the process's current folder,
 // and a call that reads stations reads them into a store of its own.
 #include "analysis/series_load.h"
+#include "analysis/epoch.h"
 #include "analysis/fit.h"
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
@@ -244,6 +245,40 @@ Fit FitStation(const StationPtr& s, const py::dict& options)
     fit.station = s->store->StationCode[s->index];
     fit.utHour = UtHourOf(*s->store, fit.request.localHour, s->index);
     return fit;
+}
+
+// The superposed epochs about key times (year, month, day, UT hour each) or, with
+// none, the storm onsets of Ap ≥ threshold: a dict of columns, and the events.
+py::dict EpochOf(const StationPtr& s, const std::optional<std::vector<std::array<int, 4>>>& given, double threshold,
+                 int before, int after)
+{
+    std::vector<EpochKey> keys;
+    std::vector<EpochHour> hours;
+    {
+        const py::gil_scoped_release free;
+        const std::lock_guard held(s->lock);
+        if (given)
+            for (const auto& [year, month, day, hour] : *given)
+                keys.push_back({year, month, day, hour});
+        else
+            EnsureAp(*s->store), keys = StormOnsets(*s->store, threshold);
+        hours = SuperposedEpochs(*s->store, keys, before, after);
+    }
+    std::vector<int> offset, n;
+    std::vector<double> mean, median, q1, q3;
+    for (const EpochHour& h : hours) {
+        offset.push_back(h.offset), n.push_back(h.n);
+        for (auto [column, value] : {std::pair{&mean, h.mean}, {&median, h.median}, {&q1, h.q1}, {&q3, h.q3}})
+            column->push_back(h.n ? value : NAN);
+    }
+    std::vector<std::array<int, 4>> events;
+    events.reserve(keys.size());
+    for (const EpochKey& k : keys)
+        events.push_back({k.year, k.month, k.day, k.hour});
+    py::dict out;
+    out["offset_h"] = offset, out["n"] = n, out["mean"] = mean, out["median"] = median, out["q1"] = q1, out["q3"] = q3,
+    out["events"] = events;
+    return out;
 }
 
 Fit FitBand(const DatabasePtr& db, int step, int band, const py::dict& options)
@@ -647,7 +682,8 @@ PYBIND11_MODULE(_fof2db, m)
             [](const Station& s) { return std::vector<int>(s.store->Years, s.store->Years + s.store->YearCount); })
         .def_property_readonly("cube", &CubeOf)
         .def("hourly", &HourlyOf)
-        .def("fit", &FitStation);
+        .def("fit", &FitStation)
+        .def("epoch", &EpochOf);
 
     py::class_<Fit>(m, "Fit")
         .def_property_readonly("slope", [](const Fit& f) { return f.result.slope; })

@@ -498,3 +498,17 @@ def test_a_further_proxy_fits_as_the_command_line_fits_it(tmp_path):
         assert fit.as_dict()["proxy"] == proxy
     with pytest.raises(fof2db.Error, match=r"mgii\.bin"):  # a record the database has not
         station.fit(3, 12, proxy="mgii")
+
+
+def test_the_epochs_as_the_command_line_gives_them(full_db):
+    station = fof2db.open(full_db).station("RO556")
+    frame = station.epoch(before=1, after=2)
+    expected = cli_json("epoch", "RO556", "--before", 1, "--after", 2, folder=full_db)
+    assert [t.strftime("%Y-%m-%dT%H") for t in frame.attrs["events"]] == expected["events"]
+    assert list(frame.index) == [h["offset_h"] for h in expected["hours"]] == list(range(-24, 49))
+    for column in ("n", "mean", "median", "q1", "q3"):
+        assert list(frame[column]) == [h[column] for h in expected["hours"]]
+    given = station.epoch(events=["1972-08-04T00:00Z", "1960-11-12 13:00"], before=0, after=1)
+    assert given.attrs["events"][1] == pd.Timestamp("1960-11-12 13:00", tz="UTC")
+    with pytest.raises(ValueError, match="whole UT hours|целые часы"):
+        station.epoch(events=["1972-08-04T00:30Z"])
