@@ -153,6 +153,8 @@ _FIT_OPTIONS = """
         max_ap, min_ap, max_ap_prev
                      only days whose Ap (or the day before's) is at most / at least
                      this, 0–400 [none]
+        phase        "rising" or "falling": only the days of that phase of the solar cycle,
+                     by the proxy's 13-month mean 3 months before and after [both]
         median       one pair a year: the medians of its days [False]
         model        "linear" or "quadratic" (the parabola beside the line) [linear]
         trend        True or "joint" (one regression with the flux), or "two-step" (the
@@ -187,7 +189,7 @@ def _options(call, month, hour, trend_always=False, **options):
 def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, daily=False, ig12_source=None,
                      years=None, max_ap=None, min_ap=None, max_ap_prev=None, median=False, model="linear",
                      trend=False, hac_lags=None, pooled=False, bootstrap=0, seed=None, drop_bursts=False,
-                     char=None, hm_formula=None, foe=None, *, trend_always=False):
+                     char=None, hm_formula=None, foe=None, phase=None, *, trend_always=False):
     options = {
         "month": _integer("month", month, 1, 12),
         "hour": _integer("hour", hour, 0, 23),
@@ -208,6 +210,7 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
         "hm_formula": None if hm_formula is None else _choice("hm_formula", hm_formula,
                                                               ("shimazaki", "bilitza", "dudeney")),
         "foe": None if foe is None else _choice("foe", foe, ("measured", "model")),
+        "phase": None if phase is None else _choice("phase", phase, ("rising", "falling")),
     }
     if years is None:
         options["years"] = None

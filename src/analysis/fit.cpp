@@ -76,6 +76,12 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
     const bool apLimits = f.maxAp || f.minAp || f.maxApPrev;
     if (apLimits)
         EnsureAp(store);
+    // The phase of each month, from the daily record the proxy is made of.
+    const std::vector<int8_t> phases =
+        f.phase ? MonthPhases(RecordOf(request.proxy) ? &store.ProxyDaily[RecordOf(request.proxy)->slot][0][0][0]
+                                                      : &store.Flux[0][0][0])
+                : std::vector<int8_t>();
+    const int8_t wanted = f.phase == SolarPhase::Rising ? 1 : -1;
     const Walk walk{
         .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
     int dayOfX = -1; // the day whose proxy x holds: the hours of a day share it
@@ -106,6 +112,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
             if (f.maxApPrev && !(PreviousDayAp(store, year, month, d) <= *f.maxApPrev))
                 return;
         }
+        if (f.phase && phases[static_cast<size_t>(year - kFluxFirstYear) * 12 + static_cast<size_t>(month)] != wanted)
+            return;
         if (!paired) {
             ++fit.noFlux;
             return;

@@ -4,6 +4,7 @@
 #pragma once
 #include "plot_points.h"
 #include "proxies.h"
+#include "solar_phase.h"
 #include "quantities.h"
 
 #include "model/fof2_maps.h"
@@ -31,6 +32,7 @@ struct FitFilters {
     std::optional<std::pair<int, int>> years; // calendar years Y1…Y2, both included
     std::optional<float> maxAp, minAp;        // the day's Ap ≤ maxAp, ≥ minAp (a day without Ap is left out)
     std::optional<float> maxApPrev;           // the previous day's Ap ≤ maxApPrev (likewise)
+    std::optional<SolarPhase> phase;          // only the days of that phase of the proxy's cycle (solar_phase.h)
 };
 
 // Ap limits are numbers from 0 to 400, --min-ap no more than --max-ap, and years

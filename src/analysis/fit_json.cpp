@@ -45,7 +45,8 @@ json FiltersJson(const FitFilters& f)
     return {{"years", f.years ? Pair(f.years->first, f.years->second) : json(nullptr)},
             {"max_ap", OrNull(f.maxAp)},
             {"min_ap", OrNull(f.minAp)},
-            {"max_ap_prev", OrNull(f.maxApPrev)}};
+            {"max_ap_prev", OrNull(f.maxApPrev)},
+            {"phase", f.phase ? json(NameOf(*f.phase)) : json(nullptr)}};
 }
 
 // The drivers a departure's months took: "ig12 record", "f107 record", or "mixed" where both.

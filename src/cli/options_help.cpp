@@ -243,6 +243,16 @@ const std::vector<Option>& OptionTable()
          {"только дни, накануне которых Ap ≤ A, 0–400 (после бури foF2 отстаёт на сутки)",
           "only days after a day with Ap ≤ A, 0–400 (after a storm foF2 lags by a day)"},
          [](Args& a, const std::string& v) { a.filters.maxApPrev = ApLimit("--max-ap-prev", v); }},
+        {"--phase",
+         "rising|falling",
+         {"только дни этой фазы солнечного цикла: растущей или спадающей 13-месячной средней индекса (за 3 месяца "
+          "до и после)",
+          "only the days of that phase of the solar cycle: the index's 13-month mean rising or falling (3 months "
+          "before against 3 months after)"},
+         [](Args& a, const std::string& v) {
+             if (!(a.filters.phase = SolarPhaseNamed(v)))
+                 throw UsageError(Message("--phase: ожидается rising или falling, получено «%1»", {v}));
+         }},
         {"--median",
          nullptr,
          {"одна пара на год: медиана значений против среднего индекса (год — от 5 пар)",

@@ -164,6 +164,8 @@ FitRequest RequestOf(const py::dict& o)
                                      std::pair{"max_ap_prev", &r.filters.maxApPrev}})
         if (!o[key].is_none())
             *limit = o[key].cast<float>();
+    if (!o["phase"].is_none())
+        r.filters.phase = SolarPhaseNamed(o["phase"].cast<std::string>());
     r.aggregate = o["median"].cast<bool>() ? Aggregate::MonthlyMedian : Aggregate::Daily;
     r.model = o["model"].cast<std::string>() == "quadratic" ? Model::Quadratic : Model::Linear;
     if (!o["trend"].is_none()) {

@@ -263,6 +263,7 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"%1, строка %2: ожидается «YYYY-MM-DD» или «YYYY-MM-DDTHH[:00]», получено «%3»",
      "%1, line %2: “YYYY-MM-DD” or “YYYY-MM-DDTHH[:00]” expected, got “%3”"},
     {"Ни одного ключевого момента: нет событий", "No key time: no events"},
+    {"--phase: ожидается rising или falling, получено «%1»", "--phase: rising or falling expected, got “%1”"},
     {"У станции %1 нет значений foF2 около ключевых моментов (событий %2)",
      "Station %1 has no foF2 values about the key times (events %2)"},
     {"Событий %1 (%2)", "Events %1 (%2)"},

@@ -512,3 +512,27 @@ def test_the_epochs_as_the_command_line_gives_them(full_db):
     assert given.attrs["events"][1] == pd.Timestamp("1960-11-12 13:00", tz="UTC")
     with pytest.raises(ValueError, match="whole UT hours|целые часы"):
         station.epoch(events=["1972-08-04T00:30Z"])
+
+
+def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
+    """The rising days' fit, with the phase worked from the flux's monthly means in pandas."""
+    db = fof2db.open(full_db)
+    flux = db.flux()["f107"]
+    flux = flux.where(flux > 0)
+    days = flux.groupby([flux.index.year, flux.index.month]).agg(["mean", "count", "size"])
+    monthly = days["mean"].where(2 * days["count"] >= days["size"]).to_numpy()
+    weights = np.r_[0.5, np.ones(11), 0.5]
+    smooth = np.full(len(monthly), np.nan)
+    for i in range(6, len(monthly) - 6):
+        smooth[i] = np.sum(monthly[i - 6:i + 7] * weights) / 12
+    rising = {}
+    for i, (year, month) in enumerate(days.index):
+        if 3 <= i < len(monthly) - 3:
+            rising[(year, month)] = smooth[i + 3] > smooth[i - 3]
+    fit = db.station("RO556").fit(3, 12, phase="rising")
+    pairs = db.station("RO556").fit(3, 12).pairs()
+    kept = pairs[[rising.get((d.year, d.month), False) for d in pairs["date"]]]
+    slope, intercept = np.polyfit(kept["proxy"], kept["value"], 1)
+    assert fit.as_dict()["n"] == len(kept) and fit.as_dict()["filters"]["phase"] == "rising"
+    assert fit.as_dict()["slope"] == pytest.approx(slope, rel=1e-5)
+    assert fit.as_dict() == cli_json("fit", "RO556", "--month", 3, "--hour", 12, "--phase", "rising", folder=full_db)
