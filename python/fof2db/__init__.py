@@ -156,7 +156,8 @@ _FIT_OPTIONS = """
         phase        "rising" or "falling": only the days of that phase of the solar cycle,
                      by the proxy's 13-month mean 3 months before and after [both]
         median       one pair a year: the medians of its days [False]
-        model        "linear" or "quadratic" (the parabola beside the line) [linear]
+        model        "linear", "quadratic" (the parabola beside the line) or "hysteresis"
+                     (a + b·x + c·s beside it, s = ±1 on the cycle's rise and fall) [linear]
         trend        True or "joint" (one regression with the flux), or "two-step" (the
                      residuals' trend): the trend per decade with its robust interval, from
                      6 years; or "sen", Theil–Sen's slope of the residuals' yearly medians
@@ -177,6 +178,12 @@ def _options(call, month, hour, trend_always=False, **options):
             raise TypeError(_say(f"{call}() не принимает аргумент «{name}»",
                                  f"{call}() got an unexpected keyword argument '{name}'"))
     checked = _checked_options(month, hour, trend_always=trend_always, **options)
+    if checked["model"] == "hysteresis":  # one station's days, as on the command line
+        for given, what in ((call == "band", "band()"), (checked["median"], "median"),
+                            (checked["bootstrap"] > 0, "bootstrap"), (options.get("panel", False), "panel")):
+            if given:
+                raise ValueError(_say(f'model="hysteresis" — модель одной станции по её дням: без {what}',
+                                      f'model="hysteresis" is one station\'s model of its days: not with {what}'))
     if checked["trend"] == "sen":  # one station's yearly medians, as on the command line
         for given, what in ((call in ("band", "table", "trends"), f"{call}()"), (checked["median"], "median"),
                             (checked["bootstrap"] > 0, "bootstrap"), (checked["hac_lags"] is not None, "hac_lags")):
@@ -199,7 +206,7 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
         "daily": _flag("daily", daily),
         "ig12_source": None if ig12_source is None else _choice("ig12_source", ig12_source, ("f107", "record")),
         "median": _flag("median", median),
-        "model": _choice("model", model, ("linear", "quadratic")),
+        "model": _choice("model", model, ("linear", "quadratic", "hysteresis")),
         "pooled": _flag("pooled", pooled),
         "bootstrap": _integer("bootstrap", bootstrap, 0, 1000000),
         "seed": 1 if seed is None else _integer("seed", seed, 0, 2**31 - 1),

@@ -1,5 +1,6 @@
 // fof2db — GPL-3.0-or-later
 #include "fit.h"
+#include "hysteresis.h"
 #include "series_load.h"
 #include "fit_curves.h"
 #include "bootstrap.h"
@@ -77,10 +78,12 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
     if (apLimits)
         EnsureAp(store);
     // The phase of each month, from the daily record the proxy is made of.
+    const bool hysteresis = request.model == Model::Hysteresis;
     const std::vector<int8_t> phases =
-        f.phase ? MonthPhases(RecordOf(request.proxy) ? &store.ProxyDaily[RecordOf(request.proxy)->slot][0][0][0]
-                                                      : &store.Flux[0][0][0])
-                : std::vector<int8_t>();
+        f.phase || hysteresis
+            ? MonthPhases(RecordOf(request.proxy) ? &store.ProxyDaily[RecordOf(request.proxy)->slot][0][0][0]
+                                                  : &store.Flux[0][0][0])
+            : std::vector<int8_t>();
     const int8_t wanted = f.phase == SolarPhase::Rising ? 1 : -1;
     const Walk walk{
         .fluxYearsOnly = true, .firstMonth = month, .lastMonth = month, .firstHour = firstUt, .lastHour = lastUt};
@@ -112,7 +115,9 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
             if (f.maxApPrev && !(PreviousDayAp(store, year, month, d) <= *f.maxApPrev))
                 return;
         }
-        if (f.phase && phases[static_cast<size_t>(year - kFluxFirstYear) * 12 + static_cast<size_t>(month)] != wanted)
+        const int8_t phase =
+            phases.empty() ? 0 : phases[static_cast<size_t>(year - kFluxFirstYear) * 12 + static_cast<size_t>(month)];
+        if ((f.phase && phase != wanted) || (hysteresis && phase == 0))
             return;
         if (!paired) {
             ++fit.noFlux;
@@ -125,6 +130,8 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
                 return;
         }
         fit.pairs.push_back({x, QuantityValue(request.quantity, v, model ? &*model : nullptr, year, month, d, ut)});
+        if (hysteresis)
+            fit.phases.push_back(phase);
         if (model)
             fit.modelSum += model->At(year, month, d, ut), ++fit.modelPairs;
         if (withSources)
@@ -138,7 +145,7 @@ static void CollectPairsOfHours(Store& store, const FitRequest& request, int sta
 bool NeedsSources(const FitRequest& request)
 {
     return request.keepSources || request.aggregate == Aggregate::MonthlyMedian || request.trend ||
-           request.bootstrap > 0; // the bootstrap draws whole years
+           request.bootstrap > 0 || request.model == Model::Hysteresis; // whole years: the bootstrap, the clusters
 }
 
 void CollectPairs(Store& store, const FitRequest& request, int station, int ut, FitResult& fit)
@@ -182,6 +189,8 @@ void FinishFit(Store& store, const FitRequest& request, const std::string& prefi
     AddUncertainty(result, centred);
     if (request.model == Model::Quadratic)
         AddQuadratic(result, request);
+    if (request.model == Model::Hysteresis)
+        AddHysteresis(result);
     if (request.trend)
         AddTrend(result, request);
     if (request.bootstrap > 0)

@@ -43,7 +43,8 @@ enum class Aggregate {
     Daily,
     MonthlyMedian
 }; // MonthlyMedian: one pair a year (a band's: a station and year), of 5 pairs or more
-enum class Model { Linear, Quadratic };
+// Hysteresis: y = a + b·x + c·s beside the line, s = +1 on the cycle's rise and −1 on its fall (hysteresis.h).
+enum class Model { Linear, Quadratic, Hysteresis };
 // The trend as the residuals' line against time about the fitted model, or as a
 // term of one fit with the model.
 // Sen: Theil–Sen's slope of the yearly medians of the residuals (sen_trend.h).
@@ -105,6 +106,15 @@ struct QuadraticFit {
     double sd = 0;
     double r2 = 0;      // 1 − SSE/Σ(yᵢ − ȳ)²
     std::string report; // the report's prefix, then "fof2=%e*F107^2+%f*F107+%f"
+};
+
+// The rise and fall of the cycle as a term of the fit (hysteresis.h).
+struct HysteresisFit {
+    double a = 0, b = 0, c = 0;             // y = a + b·x + c·s
+    double seC = 0, df = 0;                 // c's CR2 se clustered by calendar year, its degrees of freedom
+    Interval ci95C;                         // c ± t₀.₉₇₅,df·se
+    int years = 0, rising = 0, falling = 0; // clusters; pairs of each phase
+    double sd = 0;
 };
 
 // A Ljung–Box test: its statistic, p and lags.
@@ -230,10 +240,13 @@ struct FitResult {
     // For a line that was made:
     LineUncertainty uncertainty;
     std::optional<QuadraticFit> quadratic; // when asked for and more than ten pairs
-    std::optional<Message> quadraticError; // asked for, and x takes fewer than three values
-    std::optional<TrendFit> trend;         // when asked for and the pairs can carry it
-    std::optional<SenTrend> sen;           // in its place, by --trend=sen
-    std::optional<Message> trendError;     // when asked for and they cannot
+    std::optional<HysteresisFit> hysteresis;
+    std::optional<Message> hysteresisError; // asked for, and the pairs cannot carry it
+    std::vector<int8_t> phases;             // of each pair with the hysteresis model: +1 rising, −1 falling
+    std::optional<Message> quadraticError;  // asked for, and x takes fewer than three values
+    std::optional<TrendFit> trend;          // when asked for and the pairs can carry it
+    std::optional<SenTrend> sen;            // in its place, by --trend=sen
+    std::optional<Message> trendError;      // when asked for and they cannot
     std::string
         trendErrorCode; // "too_few_years", "degenerate_design", "zero_se", "unbounded_interval" or "too_many_lags"
     std::optional<Bootstrap> bootstrap; // when asked for

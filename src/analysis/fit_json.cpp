@@ -105,7 +105,9 @@ json TrendJson(const TrendFit& t)
                 {"per_decade_percent", OrNull(t.perDecadePercent)},
                 {"at_mid", t.atMid},
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
-                {"about", t.about == Model::Quadratic ? "quadratic" : "linear"},
+                {"about", t.about == Model::Quadratic    ? "quadratic"
+                          : t.about == Model::Hysteresis ? "hysteresis"
+                                                         : "linear"},
                 {"warnings", t.warnings}};
     if (t.byCycle) {
         out["ci95_cycle"] = IntervalJson(t.byCycle->ci95);
@@ -186,6 +188,20 @@ json FitObject(const FitRequest& request, const FitResult& fit, const std::optio
     } else if (fit.quadraticError) {
         out["quadratic"] = {{"error", fit.quadraticError->Said()}, {"error_code", "degenerate_design"}};
     }
+    if (const std::optional<HysteresisFit>& h = fit.hysteresis)
+        out["hysteresis"] = {{"a", h->a},
+                             {"b", h->b},
+                             {"c", h->c},
+                             {"se_c", h->seC},
+                             {"df", h->df},
+                             {"ci95_c", Pair(h->ci95C.low, h->ci95C.high)},
+                             {"years", h->years},
+                             {"rising", h->rising},
+                             {"falling", h->falling},
+                             {"sd", h->sd},
+                             {"method", "CR2 by year"}};
+    else if (fit.hysteresisError)
+        out["hysteresis"] = {{"error", fit.hysteresisError->Said()}, {"error_code", "degenerate_design"}};
     if (fit.trend)
         out["trend"] = TrendJson(*fit.trend);
     else if (fit.sen)

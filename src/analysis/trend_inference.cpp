@@ -130,11 +130,11 @@ std::optional<Refusal> Judge(const WithinFit& f, const TrendDesign& d, const Fit
 }
 
 // The trend's design: the flux terms (joint) and t − t̄ last; and what it is fitted to.
-void DesignOf(const FitResult& fit, TrendMethod method, bool quadratic, double meanT, Eigen::MatrixXd& z,
+void DesignOf(const FitResult& fit, TrendMethod method, Model about, double meanT, Eigen::MatrixXd& z,
               Eigen::VectorXd& y)
 {
     const auto n = static_cast<Index>(fit.pairs.size());
-    const Index columns = method == TrendMethod::TwoStep ? 1 : quadratic ? 3 : 2;
+    const Index columns = method == TrendMethod::TwoStep ? 1 : about == Model::Linear ? 2 : 3;
     z.resize(n, columns);
     y.resize(n);
     const std::vector<double> u = method == TrendMethod::TwoStep ? ResidualsAboutModel(fit) : std::vector<double>{};
@@ -142,15 +142,15 @@ void DesignOf(const FitResult& fit, TrendMethod method, bool quadratic, double m
         const double x = fit.pairs[static_cast<size_t>(i)].x;
         if (columns > 1)
             z(i, 0) = x;
-        if (columns > 2)
-            z(i, 1) = x * x;
+        if (columns > 2) // the parabola's x², or the phase's s
+            z(i, 1) = about == Model::Quadratic ? x * x : fit.phases[static_cast<size_t>(i)];
         z(i, columns - 1) = fit.times[static_cast<size_t>(i)] - meanT;
         y(i) = method == TrendMethod::TwoStep ? u[static_cast<size_t>(i)] : fit.pairs[static_cast<size_t>(i)].y;
     }
 }
 
 // The estimate, its OLS se and the trend line, from the within fit.
-void Estimate(const WithinFit& f, TrendMethod method, TrendFit& trend)
+void Estimate(const WithinFit& f, TrendMethod method, Model about, TrendFit& trend)
 {
     const Index q = f.z.cols();
     const double slope = f.beta(q - 1);
@@ -172,8 +172,11 @@ void Estimate(const WithinFit& f, TrendMethod method, TrendFit& trend)
     // The mean intercept a, and the model at the mean flux and t̄.
     const double a = means(q) - (means.head(q) * f.beta).value();
     const double meanX = means(0);
-    trend.atMid = a + f.beta(0) * meanX + (q > 2 ? f.beta(1) * meanX * meanX : 0);
-    trend.intercept = -slope * trend.meanT; // the residuals' line: d·(t − t̄)
+    trend.atMid = a + f.beta(0) * meanX +
+                  (q < 3                       ? 0
+                   : about == Model::Quadratic ? f.beta(1) * meanX * meanX
+                                               : f.beta(1) * means(1)); // at the mean phase
+    trend.intercept = -slope * trend.meanT;                             // the residuals' line: d·(t − t̄)
     if (f.segmentSize.size() == 1) {
         trend.coefficients = {a};
         trend.coefficients.insert(trend.coefficients.end(), f.beta.data(), f.beta.data() + q);
@@ -294,7 +297,10 @@ std::vector<double> ResidualsAboutModel(const FitResult& fit)
     std::vector<double> u;
     u.reserve(fit.pairs.size());
     for (size_t i = 0; i < fit.pairs.size(); ++i)
-        u.push_back(fit.quadratic ? fit.pairs[i].y - QuadraticAt(*fit.quadratic, fit.pairs[i].x) : ResidualAt(fit, i));
+        u.push_back(fit.quadratic    ? fit.pairs[i].y - QuadraticAt(*fit.quadratic, fit.pairs[i].x)
+                    : fit.hysteresis ? fit.pairs[i].y - (fit.hysteresis->a + fit.hysteresis->b * fit.pairs[i].x +
+                                                         fit.hysteresis->c * fit.phases[i])
+                                     : ResidualAt(fit, i));
     return u;
 }
 
@@ -316,27 +322,29 @@ void AddTrend(FitResult& fit, const FitRequest& request, TrendJudgement judgemen
         return Refuse(fit,
                       Message("тренд не вычислен: лет с парами %1, а нужно не меньше %2", {years, kLeastTrendYears}),
                       "too_few_years");
-    const bool quadratic = request.model == Model::Quadratic && fit.quadratic;
+    const Model about = request.model == Model::Quadratic && fit.quadratic     ? Model::Quadratic
+                        : request.model == Model::Hysteresis && fit.hysteresis ? Model::Hysteresis
+                                                                               : Model::Linear;
     const bool offsets = request.band && !request.pooled && !fit.stationStarts.empty();
     d.segment = offsets ? SegmentsWithPairs(fit) : std::vector<int>(fit.pairs.size(), 0);
-    const int columns = request.trendMethod == TrendMethod::TwoStep ? 1 : quadratic ? 3 : 2;
+    const int columns = request.trendMethod == TrendMethod::TwoStep ? 1 : about == Model::Linear ? 2 : 3;
     if (const std::optional<Message> why = WhyNoTrendDesign(d, d.Segments() + columns))
         return Refuse(fit, *why, "degenerate_design");
     TrendFit trend;
     trend.method = request.trendMethod;
-    trend.about = quadratic ? Model::Quadratic : Model::Linear;
+    trend.about = about;
     trend.n = static_cast<int>(fit.pairs.size());
     trend.meanT = std::accumulate(fit.times.begin(), fit.times.end(), 0.0) / trend.n;
     Eigen::MatrixXd z;
     Eigen::VectorXd y;
-    DesignOf(fit, request.trendMethod, quadratic, trend.meanT, z, y);
+    DesignOf(fit, request.trendMethod, about, trend.meanT, z, y);
     const WithinFit f = FitWithin(z, y, d.segment);
     if (!f.fullRank)
         return Refuse(fit,
                       Message("тренд не вычислен: поток в парах не меняется или меняется вместе со временем, "
                               "тренд от него не отделить"),
                       "degenerate_design");
-    Estimate(f, request.trendMethod, trend);
+    Estimate(f, request.trendMethod, about, trend);
     trend.ci95 = Around(trend.perDecade, trend.t975 * trend.se);
     if (request.band) {
         trend.stations = d.Segments() > 1 ? d.Segments() : static_cast<int>(fit.stationStarts.size());

@@ -137,6 +137,12 @@ void PrintMadeFit(const FitResult& fit, const Args& args)
         PrintLine(fit.quadratic->report);
     if (fit.quadraticError)
         EchoNote(*fit.quadraticError);
+    if (const std::optional<HysteresisFit>& h = fit.hysteresis)
+        PrintLine(Format("hysteresis %s=%f+%f*%s%+f*s c95=[%f, %f] CR2 by year, G=%d df=%.2f rising=%d falling=%d",
+                         SymbolOf(QuantityOf(args), args.series).c_str(), h->a, h->b, ProxyName(args.proxy), h->c,
+                         h->ci95C.low, h->ci95C.high, h->years, h->df, h->rising, h->falling));
+    if (fit.hysteresisError)
+        EchoNote(*fit.hysteresisError);
     if (fit.trend) {
         PrintLine(Format("trend=%f/decade se=%f ci95=[%f, %f] n=%d t=%.3f:%.3f", fit.trend->perDecade, fit.trend->se,
                          fit.trend->ci95.low, fit.trend->ci95.high, fit.trend->n, fit.trend->from, fit.trend->to));
@@ -556,6 +562,15 @@ void CheckFitOptions(const Args& args)
     RequireFor(args, "--hac-lags", trend, "с --trend");
     RequireFor(args, "--pooled", args.trend, "с --trend");
     RequireFor(args, "--seed", args.bootstrap > 0 || args.trend, "с --bootstrap или --trend");
+    if (args.model == Model::Hysteresis) {
+        const std::pair<bool, const char*> without[] = {{args.command == "band", "band"},
+                                                        {args.panel, "--panel"},
+                                                        {args.median, "--median"},
+                                                        {args.bootstrap > 0, "--bootstrap"}};
+        for (const auto& [given, what] : without)
+            if (given)
+                throw UsageError(Message("--model hysteresis — модель одной станции по её дням: без %1", {what}));
+    }
     if (args.trend && args.trendMethod == TrendMethod::Sen) {
         const std::pair<bool, const char*> without[] = {{args.command == "band", "band"},
                                                         {args.command == "trends", "trends"},

@@ -260,12 +260,14 @@ const std::vector<Option>& OptionTable()
          [](Args& a, const std::string&) { a.median = true; }},
         {"--model",
          "M",
-         {"linear (по умолчанию) или quadratic: ещё и парабола c0 + c1·x + c2·x²",
-          "linear (default) or quadratic: the parabola c0 + c1·x + c2·x² as well"},
+         {"linear (по умолчанию), quadratic: ещё и парабола c0 + c1·x + c2·x², или hysteresis: ещё и a + b·x + c·s, "
+          "s = +1 на росте цикла и −1 на спаде",
+          "linear (default), quadratic: the parabola c0 + c1·x + c2·x² as well, or hysteresis: a + b·x + c·s as "
+          "well, s = +1 on the cycle's rise and −1 on its fall"},
          [](Args& a, const std::string& v) {
-             if (v != "linear" && v != "quadratic")
-                 throw UsageError(Message("--model: ожидается linear или quadratic, получено «%1»", {v}));
-             a.model = v == "quadratic" ? Model::Quadratic : Model::Linear;
+             if (v != "linear" && v != "quadratic" && v != "hysteresis")
+                 throw UsageError(Message("--model: ожидается linear, quadratic или hysteresis, получено «%1»", {v}));
+             a.model = v == "quadratic" ? Model::Quadratic : v == "hysteresis" ? Model::Hysteresis : Model::Linear;
          }},
         {"--trend",
          "[=joint|two-step|sen]",

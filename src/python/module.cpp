@@ -167,7 +167,8 @@ FitRequest RequestOf(const py::dict& o)
     if (!o["phase"].is_none())
         r.filters.phase = SolarPhaseNamed(o["phase"].cast<std::string>());
     r.aggregate = o["median"].cast<bool>() ? Aggregate::MonthlyMedian : Aggregate::Daily;
-    r.model = o["model"].cast<std::string>() == "quadratic" ? Model::Quadratic : Model::Linear;
+    const std::string model = o["model"].cast<std::string>();
+    r.model = model == "quadratic" ? Model::Quadratic : model == "hysteresis" ? Model::Hysteresis : Model::Linear;
     if (!o["trend"].is_none()) {
         r.trend = true;
         const std::string method = o["trend"].cast<std::string>();

@@ -100,3 +100,21 @@ TEST_F(ProxyRecords, AMissingRecordOrABadTable)
         EXPECT_EQ(refused.status, 2) << args[2] << args[3];
     }
 }
+
+// The hysteresis model of one station's days, and what it cannot take.
+TEST_F(ProxyRecords, TheHysteresisModelAndItsRefusals)
+{
+    const auto fit = RunCli({"fit", "AB123", "--month", "3", "--hour", "12", "--model", "hysteresis", "--json"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_THAT(fit.out, HasSubstr("\"hysteresis\":{\"a\":"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"band", "--month", "3", "--hour", "12", "--model", "hysteresis"},
+          {"fit", "AB123", "--month", "3", "--hour", "12", "--model", "hysteresis", "--median"},
+          {"fit", "AB123", "--month", "3", "--hour", "12", "--model", "hysteresis", "--bootstrap", "9"},
+          {"trends", "--month", "3", "--hour", "12", "--model", "hysteresis", "--panel"},
+          {"fit", "AB123", "--month", "3", "--hour", "12", "--model", "cubic"}}) {
+        const auto refused = RunCli(args);
+        EXPECT_EQ(refused.status, 2) << args[0] << " " << args.back();
+        EXPECT_THAT(refused.err, HasSubstr("--model")) << args[0] << " " << args.back();
+    }
+}

@@ -514,9 +514,8 @@ def test_the_epochs_as_the_command_line_gives_them(full_db):
         station.epoch(events=["1972-08-04T00:30Z"])
 
 
-def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
-    """The rising days' fit, with the phase worked from the flux's monthly means in pandas."""
-    db = fof2db.open(full_db)
+def _phases_of_months(db):
+    """Each month's phase of the cycle, worked from the flux's monthly means in pandas: True rising, False falling."""
     flux = db.flux()["f107"]
     flux = flux.where(flux > 0)
     days = flux.groupby([flux.index.year, flux.index.month]).agg(["mean", "count", "size"])
@@ -527,8 +526,15 @@ def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
         smooth[i] = np.sum(monthly[i - 6:i + 7] * weights) / 12
     rising = {}
     for i, (year, month) in enumerate(days.index):
-        if 3 <= i < len(monthly) - 3:
+        if 3 <= i < len(monthly) - 3 and smooth[i + 3] != smooth[i - 3]:
             rising[(year, month)] = smooth[i + 3] > smooth[i - 3]
+    return rising
+
+
+def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
+    """The rising days' fit, and the hysteresis term, with the phase worked in pandas."""
+    db = fof2db.open(full_db)
+    rising = _phases_of_months(db)
     fit = db.station("RO556").fit(3, 12, phase="rising")
     pairs = db.station("RO556").fit(3, 12).pairs()
     kept = pairs[[rising.get((d.year, d.month), False) for d in pairs["date"]]]
@@ -536,3 +542,15 @@ def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
     assert fit.as_dict()["n"] == len(kept) and fit.as_dict()["filters"]["phase"] == "rising"
     assert fit.as_dict()["slope"] == pytest.approx(slope, rel=1e-5)
     assert fit.as_dict() == cli_json("fit", "RO556", "--month", 3, "--hour", 12, "--phase", "rising", folder=full_db)
+    # y = a + b·x + c·s over the days with a phase, by numpy's least squares.
+    phased = pairs[[(d.year, d.month) in rising for d in pairs["date"]]]
+    s = np.array([1.0 if rising[(d.year, d.month)] else -1.0 for d in phased["date"]])
+    design = np.column_stack([np.ones(len(s)), phased["proxy"], s])
+    (a, b, c), *_ = np.linalg.lstsq(design, phased["value"].to_numpy(float), rcond=None)
+    hysteresis = db.station("RO556").fit(3, 12, model="hysteresis", trend=True).as_dict()["hysteresis"]
+    assert (hysteresis["a"], hysteresis["b"], hysteresis["c"]) == (pytest.approx(a, rel=1e-7),
+                                                                  pytest.approx(b, rel=1e-7), pytest.approx(c, abs=1e-9))
+    assert hysteresis["ci95_c"][0] < c < hysteresis["ci95_c"][1]
+    assert (hysteresis["rising"], hysteresis["falling"]) == (int((s > 0).sum()), int((s < 0).sum()))
+    with pytest.raises(ValueError, match='model="hysteresis"'):
+        db.band(5, 28, 3, 12, model="hysteresis")
