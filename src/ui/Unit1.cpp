@@ -387,9 +387,9 @@ void TForm1::SetPointTexts()
             return tr("от %1°: станций %2").arg(x).arg(y);
         const fof2::PairSource* source = chart2Pairs_.Find(x, y);
         return (source ? DateHourText(*source) + ": " : QString()) +
-               tr("%1 = %2 с.е.п., %3 = %4 %5")
-                   .arg(chart2Axes_[0], ShortestFloat(x), chart2Axes_[1], ShortestFloat(y),
-                        QuantityUnit(chart2Quantity_, chart2Series_));
+               tr("%1 = %2%3, %4 = %5 %6")
+                   .arg(chart2Axes_[0], ShortestFloat(x), chart2Axes_[0].startsWith("MgII") ? "" : tr(" с.е.п."),
+                        chart2Axes_[1], ShortestFloat(y), QuantityUnit(chart2Quantity_, chart2Series_));
     });
     Chart1->SetDataText([this] { return chart1Values_.Text({Chart1->yAxis->label()}, false); });
     Chart2->SetDataText([this] {
@@ -1055,7 +1055,8 @@ void TForm1::ShowFit(fof2::FitResult& fit, const fof2::Selection& selection, boo
     chart2Axes_[1] = QuantitySymbol(selection.quantity, selection.series);
     chart2Quantity_ = selection.quantity;
     chart2Series_ = selection.series;
-    Chart2->xAxis->setLabel(QString(fof2::InfoOf(selection.proxy).label) + tr(", с.е.п."));
+    const bool indexAlone = chart2Axes_[0].startsWith("MgII"); // an index without a unit, not a flux in sfu
+    Chart2->xAxis->setLabel(chart2Axes_[0] + (indexAlone ? QString() : tr(", с.е.п.")));
     Chart2->yAxis->setLabel(QuantityAxis(selection.quantity, selection.series));
     UseValueTicks(Chart2->yAxis, selection.quantity == fof2::Quantity::Ne);
     chart2Pairs_ = {fit.pairs, fit.sources};

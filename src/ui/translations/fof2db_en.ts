@@ -562,7 +562,7 @@
     <message>
         <location filename="../Unit1.cpp" line="283"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A, P = (F10.7 + F10.7A) / 2, поток 30 см F30 или индекс Mg II и их 81-дневные средние (из записей f30.bin и mgii.bin базы)</source>
-        <translation>The solar activity index of the fit: F10.7, its 81-day mean F10.7A, P = (F10.7 + F10.7A) / 2, the 30 cm flux F30 or the Mg II index and their 81-day means (from the database's records f30.bin and mgii.bin)</translation>
+        <translation>The solar activity index of the fit: F10.7, its 81-day mean F10.7A, P = (F10.7 + F10.7A) / 2, the 30 cm flux F30 or the Mg II index and their 81-day means (from the database&apos;s records f30.bin and mgii.bin)</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="291"/>
@@ -736,8 +736,13 @@
     </message>
     <message>
         <location filename="../Unit1.cpp" line="390"/>
-        <source>%1 = %2 с.е.п., %3 = %4 %5</source>
-        <translation>%1 = %2 sfu, %3 = %4 %5</translation>
+        <source>%1 = %2%3, %4 = %5 %6</source>
+        <translation>%1 = %2%3, %4 = %5 %6</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="391"/>
+        <source> с.е.п.</source>
+        <translation> sfu</translation>
     </message>
     <message>
         <location filename="../Unit1.cpp" line="401"/>
@@ -839,52 +844,52 @@
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1058"/>
+        <location filename="../Unit1.cpp" line="1059"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1086"/>
+        <location filename="../Unit1.cpp" line="1087"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1121"/>
+        <location filename="../Unit1.cpp" line="1122"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1152"/>
+        <location filename="../Unit1.cpp" line="1153"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1167"/>
+        <location filename="../Unit1.cpp" line="1168"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1169"/>
+        <location filename="../Unit1.cpp" line="1170"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1170"/>
+        <location filename="../Unit1.cpp" line="1171"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1171"/>
+        <location filename="../Unit1.cpp" line="1172"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1188"/>
+        <location filename="../Unit1.cpp" line="1189"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1267"/>
+        <location filename="../Unit1.cpp" line="1268"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
