@@ -1,7 +1,7 @@
 // fof2db — GPL-3.0-or-later
-// The index-table reader on any bytes: every day it gives is a real date of the
+// The index-table readers on any bytes: every day they give is a real date of the
 // flux table's years, with an F10.7 above 0 and at most 10 000 and an Ap of 0 to
-// 400, each finite.
+// 400, each finite, and a further proxy's value finite and above 0.
 #include "archive/archive_file.h"
 #include "archive/index_tables.h"
 #include "store/calendar.h"
@@ -34,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(indices.flux, 0, 10000, false);
         Check(indices.ap, 0, 400, true);
     }
+    fof2::ReadLog log;
+    fof2::DailyValues proxy;
+    fof2::ReadProxyTable(fof2::TextLines(text, "fuzz", log), "fuzz", proxy, log);
+    Check(proxy, 0, 3.4e38f, false);
     return 0;
 }

@@ -243,9 +243,6 @@ std::string DateText(int date)
     return date == 0 ? "—" : Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
-namespace {
-
-// The days of one table of a further proxy.
 void ReadProxyTable(const LineSource& lines, const std::string& file, DailyValues& days, ReadLog& log)
 {
     bool begun = false;
@@ -289,8 +286,6 @@ void ReadProxyTable(const LineSource& lines, const std::string& file, DailyValue
         log.Skip("дней без значения (≤ 0)", none);
     log.EndFile(file);
 }
-
-} // namespace
 
 IndexImportReport ImportProxyTables(const std::filesystem::path& work, const std::string& record,
                                     const std::vector<std::pair<std::filesystem::path, std::string>>& files)

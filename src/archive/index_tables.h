@@ -57,6 +57,9 @@ struct IndexImportReport {
     std::optional<Message> failure; // no day could be read: nothing was written
 };
 
+// The days of one table of a further daily proxy (the layouts below), values above 0.
+void ReadProxyTable(const LineSource& lines, const std::string& file, DailyValues& days, ReadLog& log);
+
 // Reads the tables of a further daily proxy into its record (f30.bin or
 // mgii.bin of the working folder), each line "YYYY MM DD VALUE …":
 //   - the 30 cm flux's daily table (the CLS layout): '#' comment lines, then
