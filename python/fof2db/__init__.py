@@ -180,7 +180,7 @@ def _options(call, month, hour, trend_always=False, **options):
     checked = _checked_options(month, hour, trend_always=trend_always, **options)
     if checked["model"] == "hysteresis":  # one station's days, as on the command line
         for given, what in ((call == "band", "band()"), (checked["median"], "median"),
-                            (checked["bootstrap"] > 0, "bootstrap"), (options.get("panel", False), "panel")):
+                            (checked["bootstrap"] > 0, "bootstrap")):
             if given:
                 raise ValueError(_say(f'model="hysteresis" — модель одной станции по её дням: без {what}',
                                       f'model="hysteresis" is one station\'s model of its days: not with {what}'))
@@ -487,6 +487,9 @@ class Database:
         and, with panel=True, ``panel``: one trend common to all stations with
         Driscoll–Kraay errors across stations and years (``trends --panel``)."""
         options.setdefault("trend", True)
+        if options.get("model") == "hysteresis" and panel:  # each station's model, not the panel's
+            raise ValueError(_say('model="hysteresis" — модель одной станции по её дням: без panel',
+                                  'model="hysteresis" is one station\'s model of its days: not with panel'))
         result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _flag("panel", panel),
                                              _options("trends", month, hour, trend_always=True,
                                                       **_unresampled("trends", options))))

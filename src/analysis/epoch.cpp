@@ -3,6 +3,7 @@
 
 #include "store/calendar.h"
 #include "store/characteristics.h"
+#include "store/error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,11 @@ std::vector<EpochKey> StormOnsets(const Store& store, double threshold)
     return onsets;
 }
 
-std::vector<EpochHour> SuperposedEpochs(const Store& store, const std::vector<EpochKey>& keys, int before, int after)
+std::vector<EpochHour> SuperposedEpochs(const Store& store, int station, const std::vector<EpochKey>& keys, int before,
+                                        int after)
 {
+    if (keys.empty())
+        throw Fof2Error("Ни одного ключевого момента: нет событий");
     const Hours hours(store);
     std::vector<EpochHour> out;
     for (int offset = -24 * before; offset <= 24 * after; ++offset) {
@@ -102,6 +106,9 @@ std::vector<EpochHour> SuperposedEpochs(const Store& store, const std::vector<Ep
         }
         out.push_back(h);
     }
+    if (std::none_of(out.begin(), out.end(), [](const EpochHour& h) { return h.n > 0; }))
+        throw Fof2Error(Message("У станции %1 нет значений foF2 около ключевых моментов (событий %2)",
+                                {store.StationCode[station], static_cast<long>(keys.size())}));
     return out;
 }
 

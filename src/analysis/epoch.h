@@ -36,7 +36,9 @@ inline constexpr double kQuietAp = 20;
 std::vector<EpochKey> StormOnsets(const Store& store, double threshold);
 
 // The loaded station's superposed epochs, hour by hour from −24·before to
-// +24·after; an hour no event has a departure at has n 0.
-std::vector<EpochHour> SuperposedEpochs(const Store& store, const std::vector<EpochKey>& keys, int before, int after);
+// +24·after; an hour no event has a departure at has n 0. A Fof2Error without
+// keys, or when no hour of any event has a departure.
+std::vector<EpochHour> SuperposedEpochs(const Store& store, int station, const std::vector<EpochKey>& keys, int before,
+                                        int after);
 
 } // namespace fof2

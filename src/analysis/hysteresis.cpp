@@ -36,7 +36,7 @@ void AddHysteresis(FitResult& fit)
     }
     const Clustered byYear = Cr2(f, year);
     h.years = byYear.clusters;
-    if (h.years < 2 || !(byYear.se > 0)) {
+    if (h.years < 2 || !(byYear.se > 0) || !(byYear.df > 0) || !std::isfinite(byYear.df)) {
         fit.hysteresisError = Message("модель hysteresis не построена: лет с парами меньше двух");
         return;
     }

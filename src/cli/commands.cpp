@@ -562,25 +562,26 @@ void CheckFitOptions(const Args& args)
     RequireFor(args, "--hac-lags", trend, "с --trend");
     RequireFor(args, "--pooled", args.trend, "с --trend");
     RequireFor(args, "--seed", args.bootstrap > 0 || args.trend, "с --bootstrap или --trend");
-    if (args.model == Model::Hysteresis) {
-        const std::pair<bool, const char*> without[] = {{args.command == "band", "band"},
-                                                        {args.panel, "--panel"},
-                                                        {args.median, "--median"},
-                                                        {args.bootstrap > 0, "--bootstrap"}};
-        for (const auto& [given, what] : without)
+    // One station's methods are refused beside what they cannot take: the first given is named.
+    const auto firstGiven = [](std::initializer_list<std::pair<bool, const char*>> options) -> const char* {
+        for (const auto& [given, what] : options)
             if (given)
-                throw UsageError(Message("--model hysteresis — модель одной станции по её дням: без %1", {what}));
-    }
-    if (args.trend && args.trendMethod == TrendMethod::Sen) {
-        const std::pair<bool, const char*> without[] = {{args.command == "band", "band"},
-                                                        {args.command == "trends", "trends"},
-                                                        {args.median, "--median"},
-                                                        {args.bootstrap > 0, "--bootstrap"},
-                                                        {args.hacLags.has_value(), "--hac-lags"}};
-        for (const auto& [given, what] : without)
-            if (given)
-                throw UsageError(Message("--trend=sen — тренд одной станции по её годовым медианам: без %1", {what}));
-    }
+                return what;
+        return nullptr;
+    };
+    if (args.model == Model::Hysteresis)
+        if (const char* what = firstGiven({{args.command == "band", "band"},
+                                           {args.panel, "--panel"},
+                                           {args.median, "--median"},
+                                           {args.bootstrap > 0, "--bootstrap"}}))
+            throw UsageError(Message("--model hysteresis — модель одной станции по её дням: без %1", {what}));
+    if (args.trend && args.trendMethod == TrendMethod::Sen)
+        if (const char* what = firstGiven({{args.command == "band", "band"},
+                                           {args.command == "trends", "trends"},
+                                           {args.median, "--median"},
+                                           {args.bootstrap > 0, "--bootstrap"},
+                                           {args.hacLags.has_value(), "--hac-lags"}}))
+            throw UsageError(Message("--trend=sen — тренд одной станции по её годовым медианам: без %1", {what}));
     try {
         CheckFilters(args.filters);
     } catch (const Fof2Error& e) {
@@ -779,12 +780,7 @@ int Epoch(Store& store, const Args& args)
         EnsureAp(store);
         keys = StormOnsets(store, args.apStorms.value_or(kDefaultStormAp));
     }
-    if (keys.empty())
-        throw Fof2Error("Ни одного ключевого момента: нет событий");
-    const std::vector<EpochHour> hours = SuperposedEpochs(store, keys, args.before, args.after);
-    if (std::none_of(hours.begin(), hours.end(), [](const EpochHour& h) { return h.n > 0; }))
-        throw Fof2Error(Message("У станции %1 нет значений foF2 около ключевых моментов (событий %2)",
-                                {store.StationCode[s], static_cast<long>(keys.size())}));
+    const std::vector<EpochHour> hours = SuperposedEpochs(store, s, keys, args.before, args.after);
     if (args.json) {
         nlohmann::json events = nlohmann::json::array(), rows = nlohmann::json::array();
         for (const EpochKey& k : keys)

@@ -265,7 +265,7 @@ py::dict EpochOf(const StationPtr& s, const std::optional<std::vector<std::array
                 keys.push_back({year, month, day, hour});
         else
             EnsureAp(*s->store), keys = StormOnsets(*s->store, threshold);
-        hours = SuperposedEpochs(*s->store, keys, before, after);
+        hours = SuperposedEpochs(*s->store, s->index, keys, before, after);
     }
     std::vector<int> offset, n;
     std::vector<double> mean, median, q1, q3;

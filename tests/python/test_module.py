@@ -512,6 +512,8 @@ def test_the_epochs_as_the_command_line_gives_them(full_db):
     assert given.attrs["events"][1] == pd.Timestamp("1960-11-12 13:00", tz="UTC")
     with pytest.raises(ValueError, match="whole UT hours|целые часы"):
         station.epoch(events=["1972-08-04T00:30Z"])
+    with pytest.raises(fof2db.Error, match="нет событий"):
+        station.epoch(events=[])
 
 
 def _phases_of_months(db):
@@ -552,5 +554,7 @@ def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
                                                                   pytest.approx(b, rel=1e-7), pytest.approx(c, abs=1e-9))
     assert hysteresis["ci95_c"][0] < c < hysteresis["ci95_c"][1]
     assert (hysteresis["rising"], hysteresis["falling"]) == (int((s > 0).sum()), int((s < 0).sum()))
-    with pytest.raises(ValueError, match='model="hysteresis"'):
-        db.band(5, 28, 3, 12, model="hysteresis")
+    for call in (lambda: db.band(5, 28, 3, 12, model="hysteresis"),
+                 lambda: db.trends(3, 12, model="hysteresis", panel=True)):
+        with pytest.raises(ValueError, match='model="hysteresis"'):
+            call()
