@@ -167,15 +167,20 @@ WildInterval WildBootstrap(const WithinFit& f, const Clustered& c, int draws, ui
     const auto needed = draws - static_cast<Index>(std::ceil(0.95 * (draws + 1))) + 1;
     // Each draw a row: its a_gᵀe*_g = w_g·a_gᵀẽ_g − Σ_h w_h a_gᵀH_gh ẽ_h, and β̂* − β₀ = Σ w_g v_gᵀẽ_g,
     // each the part from e plus δ times the part from ẽ_t.
-    const MatrixXd crossE = w * fromE.cross.transpose(), crossT = w * fromT.cross.transpose();
+    // A draw's score vector is P_b + δ·R_b, so its se² is the quadratic pp + 2δ·pr + δ²·rr:
+    // each δ tried then costs one pass over the draws, not over draws × clusters.
+    const MatrixXd p = w.array().rowwise() * fromE.ar.transpose().array() - (w * fromE.cross.transpose()).array(),
+                   r = w.array().rowwise() * fromT.ar.transpose().array() - (w * fromT.cross.transpose()).array();
+    const VectorXd pp = p.rowwise().squaredNorm(), pr = p.cwiseProduct(r).rowwise().sum(),
+                   rr = r.rowwise().squaredNorm();
     const VectorXd shiftE = w * fromE.vr, shiftT = w * fromT.vr;
     const auto accepted = [&](double delta) {
-        const Eigen::RowVectorXd ar = (fromE.ar + delta * fromT.ar).transpose();
         const double t = std::fabs(delta) / c.se * (1 - 1e-12);
         Index reaching = 0;
         for (Index b = 0; b < draws; ++b) {
-            const double se = (w.row(b).cwiseProduct(ar) - crossE.row(b) - delta * crossT.row(b)).norm();
-            reaching += std::fabs(shiftE(b) + delta * shiftT(b)) >= t * se;
+            const double se2 = std::max(0.0, pp(b) + delta * (2 * pr(b) + delta * rr(b)));
+            const double shift = shiftE(b) + delta * shiftT(b);
+            reaching += shift * shift >= t * t * se2;
         }
         return reaching >= needed;
     };
