@@ -123,11 +123,27 @@ Clustered Cr2(const WithinFit& f, const std::vector<int>& cluster)
 namespace {
 
 // Of a residual vector r, by cluster: a_gᵀr_g, v_gᵀr_g and a_gᵀH_gh r_h, which
-// is Σ_s (Σ_g a)(Σ_h r)/n_s + (Z̃_gᵀa_g)ᵀB(Z̃_hᵀr_h).
+// is Σ_s (Σ_g a)(Σ_h r)/n_s + (Z̃_gᵀa_g)ᵀB(Z̃_hᵀr_h): the matrix crossᵀ = rightᵀ·left
+// of rank S + q at most, left = [Σ_s a_g; Z̃_gᵀa_g] and right = [(Σ_h r)/n_s; B·Z̃_hᵀr_h].
 struct ClusterSums {
     VectorXd ar, vr;
-    MatrixXd cross;
+    MatrixXd right;
 };
+
+MatrixXd LeftOf(const Clustered& c)
+{
+    MatrixXd left(c.segmentA.rows() + c.zA.rows(), c.clusters);
+    left << c.segmentA, c.zA;
+    return left;
+}
+
+// w·crossᵀ, through the factors where they are narrower than the clusters are many.
+MatrixXd TimesCrossT(const MatrixXd& w, const MatrixXd& left, const MatrixXd& right)
+{
+    if (left.rows() < left.cols())
+        return (w * right.transpose()) * left;
+    return w * (right.transpose() * left);
+}
 ClusterSums SumsOf(const WithinFit& f, const Clustered& c, const VectorXd& r)
 {
     const Index g = c.clusters, q = f.z.cols();
@@ -145,8 +161,32 @@ ClusterSums SumsOf(const WithinFit& f, const Clustered& c, const VectorXd& r)
         }
         sums.ar(column) = ar, sums.vr(column) = vr;
     }
-    sums.cross = c.segmentA.transpose() * c.inverseSize.asDiagonal() * segmentR + c.zA.transpose() * f.bread * zR;
+    sums.right.resize(segmentR.rows() + q, g);
+    sums.right << c.inverseSize.asDiagonal() * segmentR, f.bread * zR;
     return sums;
+}
+
+} // namespace
+
+namespace {
+
+// The draws' signs, a row per draw, from the seed's stream in row order. The cells
+// of a station mostly have the same years, so each thread keeps the last matrix.
+const MatrixXd& RademacherDraws(uint64_t seed, int draws, Index clusters)
+{
+    thread_local struct {
+        uint64_t seed = 0;
+        MatrixXd w;
+    } last;
+    if (last.seed == seed && last.w.rows() == draws && last.w.cols() == clusters)
+        return last.w;
+    std::mt19937_64 random(seed);
+    last.seed = seed;
+    last.w.resize(draws, clusters);
+    for (Index b = 0; b < draws; ++b)
+        for (Index g = 0; g < clusters; ++g)
+            last.w(b, g) = (random() & 1U) ? 1 : -1;
+    return last.w;
 }
 
 } // namespace
@@ -157,11 +197,7 @@ WildInterval WildBootstrap(const WithinFit& f, const Clustered& c, int draws, ui
     const double beta = f.beta(q - 1);
     // The restricted residuals e + δ·ẽ_t with δ = β̂ − β₀; ẽ_t = v/B_tt.
     const ClusterSums fromE = SumsOf(f, c, f.e), fromT = SumsOf(f, c, f.influence / f.bread(q - 1, q - 1));
-    std::mt19937_64 random(seed);
-    MatrixXd w(draws, c.clusters);
-    for (Index b = 0; b < draws; ++b)
-        for (Index g = 0; g < c.clusters; ++g)
-            w(b, g) = (random() & 1U) ? 1 : -1;
+    const MatrixXd& w = RademacherDraws(seed, draws, c.clusters);
     // β₀ stands when at least B + 1 − ⌈0.95·(B + 1)⌉ draws reach its |t|. The draw of one
     // sign everywhere is the sample itself, its t* the sample's t: it counts as reaching it.
     const auto needed = draws - static_cast<Index>(std::ceil(0.95 * (draws + 1))) + 1;
@@ -169,8 +205,9 @@ WildInterval WildBootstrap(const WithinFit& f, const Clustered& c, int draws, ui
     // each the part from e plus δ times the part from ẽ_t.
     // A draw's score vector is P_b + δ·R_b, so its se² is the quadratic pp + 2δ·pr + δ²·rr:
     // each δ tried then costs one pass over the draws, not over draws × clusters.
-    const MatrixXd p = w.array().rowwise() * fromE.ar.transpose().array() - (w * fromE.cross.transpose()).array(),
-                   r = w.array().rowwise() * fromT.ar.transpose().array() - (w * fromT.cross.transpose()).array();
+    const MatrixXd left = LeftOf(c);
+    const MatrixXd p = w.array().rowwise() * fromE.ar.transpose().array() - TimesCrossT(w, left, fromE.right).array(),
+                   r = w.array().rowwise() * fromT.ar.transpose().array() - TimesCrossT(w, left, fromT.right).array();
     const VectorXd pp = p.rowwise().squaredNorm(), pr = p.cwiseProduct(r).rowwise().sum(),
                    rr = r.rowwise().squaredNorm();
     const VectorXd shiftE = w * fromE.vr, shiftT = w * fromT.vr;

@@ -45,6 +45,10 @@ enum class Aggregate {
 }; // MonthlyMedian: one pair a year (a band's: a station and year), of 5 pairs or more
 // Hysteresis: y = a + b·x + c·s beside the line, s = +1 on the cycle's rise and −1 on its fall (hysteresis.h).
 enum class Model { Linear, Quadratic, Hysteresis };
+inline const char* NameOf(Model m) // "linear", "quadratic", "hysteresis"
+{
+    return m == Model::Quadratic ? "quadratic" : m == Model::Hysteresis ? "hysteresis" : "linear";
+}
 // The trend as the residuals' line against time about the fitted model, or as a
 // term of one fit with the model.
 // Sen: Theil–Sen's slope of the yearly medians of the residuals (sen_trend.h).

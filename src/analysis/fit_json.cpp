@@ -2,8 +2,10 @@
 #include "fit_json.h"
 
 #include "station_model.h"
+#include "trend_atlas.h"
 #include "trend_inference.h"
 
+#include "store/flux_file.h"
 #include "store/format.h"
 
 #include <nlohmann/json.hpp>
@@ -105,9 +107,7 @@ json TrendJson(const TrendFit& t)
                 {"per_decade_percent", OrNull(t.perDecadePercent)},
                 {"at_mid", t.atMid},
                 {"method", t.method == TrendMethod::Joint ? "joint" : "two-step"},
-                {"about", t.about == Model::Quadratic    ? "quadratic"
-                          : t.about == Model::Hysteresis ? "hysteresis"
-                                                         : "linear"},
+                {"about", NameOf(t.about)},
                 {"warnings", t.warnings}};
     if (t.byCycle) {
         out["ci95_cycle"] = IntervalJson(t.byCycle->ci95);
@@ -256,53 +256,74 @@ std::string TableJson(const std::string& station, const FitRequest& request, con
                    {"cells", out}});
 }
 
+namespace {
+
+// A station's trend as trends gives it.
+json TrendRowJson(const Store& store, const StationTrend& t)
+{
+    return {{"code", store.StationCode[t.station]},
+            {"name", store.StationName[t.station]},
+            {"lon", store.Longitude[t.station]},
+            {"lat", store.Latitude[t.station]},
+            {"years", t.years},
+            {"n", t.n},
+            {"per_decade", t.perDecade},
+            {"se_cluster", t.seCluster},
+            {"se_hac", t.seHac},
+            {"se_robust", t.seRobust},
+            {"robust_method", RobustMethodName(t.robustMethod)},
+            {"ci95_robust", IntervalJson(t.ci95Robust)},
+            {"n_eff", t.nEff},
+            {"se_floor", t.seFloor},
+            {"per_decade_percent", OrNull(t.perDecadePercent)}};
+}
+
+json TrendMeanJson(const TrendMean& m)
+{
+    return {{"per_decade", m.perDecade},
+            {"se", m.se},
+            {"q", m.q},
+            {"i2", m.i2},
+            {"tau2_dl", m.tau2Dl},
+            {"tau2_reml", m.tau2Reml},
+            {"mean_random", m.meanRandom},
+            {"se_random", m.seRandom},
+            {"ci95_random", IntervalJson(m.ci95Random)},
+            {"random_method", "HKSJ, REML tau2"},
+            {"stations", m.stations},
+            {"warnings", m.warnings}};
+}
+
+// What every station's trends of a request were made of.
+json TrendsRequestJson(const FitRequest& request)
+{
+    return {{"quantity", QuantityNameOf(request.quantity, request.series)},
+            {"unit", UnitOf(request.quantity, request.series)},
+            {"derived", DerivedJson(request.series)},
+            {"proxy", InfoOf(request.proxy).option},
+            {"filters", FiltersJson(request.filters)}};
+}
+
+} // namespace
+
 std::string TrendsJson(const Store& store, const FitRequest& request, const StationTrends& trends)
 {
     json stations = json::array(), skipped = json::array();
     for (const StationTrend& t : trends.stations)
-        stations.push_back({{"code", store.StationCode[t.station]},
-                            {"name", store.StationName[t.station]},
-                            {"lon", store.Longitude[t.station]},
-                            {"lat", store.Latitude[t.station]},
-                            {"years", t.years},
-                            {"n", t.n},
-                            {"per_decade", t.perDecade},
-                            {"se_cluster", t.seCluster},
-                            {"se_hac", t.seHac},
-                            {"se_robust", t.seRobust},
-                            {"robust_method", RobustMethodName(t.robustMethod)},
-                            {"ci95_robust", IntervalJson(t.ci95Robust)},
-                            {"n_eff", t.nEff},
-                            {"se_floor", t.seFloor},
-                            {"per_decade_percent", OrNull(t.perDecadePercent)}});
+        stations.push_back(TrendRowJson(store, t));
     for (const SkippedStation& s : trends.skipped)
         skipped.push_back(
             {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}});
     json mean = nullptr;
     if (const auto& m = trends.mean)
-        mean = {{"per_decade", m->perDecade},
-                {"se", m->se},
-                {"q", m->q},
-                {"i2", m->i2},
-                {"tau2_dl", m->tau2Dl},
-                {"tau2_reml", m->tau2Reml},
-                {"mean_random", m->meanRandom},
-                {"se_random", m->seRandom},
-                {"ci95_random", IntervalJson(m->ci95Random)},
-                {"random_method", "HKSJ, REML tau2"},
-                {"stations", m->stations},
-                {"warnings", m->warnings}};
-    json out = {{"month", request.month + 1},
+        mean = TrendMeanJson(*m);
+    json out = TrendsRequestJson(request);
+    out.update({{"month", request.month + 1},
                 {"local_hour", request.localHour},
-                {"quantity", QuantityNameOf(request.quantity, request.series)},
-                {"unit", UnitOf(request.quantity, request.series)},
-                {"derived", DerivedJson(request.series)},
-                {"proxy", InfoOf(request.proxy).option},
-                {"filters", FiltersJson(request.filters)},
                 {"stations", stations},
                 {"skipped", skipped},
                 {"stations_without_characteristic", trends.without},
-                {"mean", mean}};
+                {"mean", mean}});
     if (const auto& p = trends.panel)
         out["panel"] = {{"per_decade", p->perDecade},
                         {"se", p->se},
@@ -318,6 +339,98 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
     else if (trends.panelError)
         out["panel"] = {{"error", trends.panelError->Said()}, {"error_code", "panel_failed"}};
     return Dumped(out);
+}
+
+namespace {
+
+json NegativeShareJson(const NegativeShare& s)
+{
+    return {{"negative", s.negative}, {"n", s.n}, {"share", s.share}, {"ci95", IntervalJson(s.ci95)}};
+}
+
+json FdrJson(const FdrCount& c)
+{
+    return {
+        {"tested", c.tested}, {"significant_before", c.significantBefore}, {"significant_after", c.significantAfter}};
+}
+
+json SharesJson(const std::vector<std::pair<int, NegativeShare>>& shares, const char* key, int offset)
+{
+    json out = json::array();
+    for (const auto& [at, share] : shares) {
+        json row = NegativeShareJson(share);
+        row[key] = at + offset;
+        out.push_back(row);
+    }
+    return out;
+}
+
+json AtlasOptions(const Store& store, const FitRequest& request, const AtlasChoice& choice)
+{
+    json options = TrendsRequestJson(request);
+    std::vector<int> months, hours;
+    for (int m = 0; m < 12; ++m)
+        if (choice.cells.months[static_cast<size_t>(m)])
+            months.push_back(m + 1);
+    for (int h = 0; h < 24; ++h)
+        if (choice.cells.hours[static_cast<size_t>(h)])
+            hours.push_back(h);
+    options.update({{"months", months},
+                    {"hours", hours},
+                    {"min_years", choice.minYears},
+                    {"model", NameOf(request.model)},
+                    {"trend_method", request.trendMethod == TrendMethod::Joint ? "joint" : "two-step"},
+                    {"hac_lags", OrNull(request.hacLags)},
+                    {"drop_bursts", OrNull(request.dropBursts)},
+                    {"flux_record", FluxKindName(ReadFluxKind(store.Folder / kFluxKindFile))}});
+    return options;
+}
+
+} // namespace
+
+std::string AtlasOptionsJson(const Store& store, const FitRequest& request, const AtlasChoice& choice)
+{
+    return Dumped(AtlasOptions(store, request, choice));
+}
+
+std::string AtlasJson(const Store& store, const FitRequest& request, const AtlasChoice& choice, const TrendAtlas& atlas)
+{
+    const json options = AtlasOptions(store, request, choice);
+    json cells = json::array(), unreadable = json::array();
+    for (const AtlasCell& cell : atlas.cells) {
+        json stations = json::array();
+        for (const AtlasStationCell& s : cell.stations) {
+            json row = TrendRowJson(store, s.trend);
+            row.update({{"df_robust", s.trend.dfRobust}, {"p", s.p}, {"significant_fdr", s.significantFdr}});
+            stations.push_back(row);
+        }
+        json pooled = nullptr;
+        if (cell.pooled) {
+            pooled = TrendMeanJson(*cell.pooled);
+            pooled.update({{"p", cell.pooledP}, {"significant_fdr", cell.pooledSignificantFdr}});
+        }
+        cells.push_back({{"month", cell.month + 1},
+                         {"local_hour", cell.localHour},
+                         {"pooled", pooled},
+                         {"stations", stations},
+                         {"skipped", cell.skippedByReason}});
+    }
+    for (const SkippedStation& s : atlas.unreadable)
+        unreadable.push_back(
+            {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}});
+    json sign = NegativeShareJson(atlas.sign);
+    sign["by_month"] = SharesJson(atlas.byMonth, "month", 1);
+    sign["by_hour"] = SharesJson(atlas.byHour, "local_hour", 0);
+    return Dumped({{"options", options},
+                   {"cells", cells},
+                   {"unreadable", unreadable},
+                   {"stations_without_characteristic", atlas.without},
+                   {"fdr",
+                    {{"q", atlas.fdrQ},
+                     {"significant_before_p", kSignificantBeforeFdr},
+                     {"station_cells", FdrJson(atlas.stationCells)},
+                     {"pooled", FdrJson(atlas.pooled)}}},
+                   {"sign_test", sign}});
 }
 
 } // namespace fof2

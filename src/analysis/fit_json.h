@@ -24,4 +24,13 @@ std::string TableJson(const std::string& station, const FitRequest& request, con
 // skipped with why, and the mean.
 std::string TrendsJson(const Store& store, const FitRequest& request, const StationTrends& trends);
 
+// fof2db-cli atlas --json: the options, each cell's pooled mean and stations'
+// trends with their p and FDR decision, the decisions' counts and the sign test.
+struct AtlasChoice;
+struct TrendAtlas;
+std::string AtlasJson(const Store& store, const FitRequest& request, const AtlasChoice& choice,
+                      const TrendAtlas& atlas);
+// Its "options" alone.
+std::string AtlasOptionsJson(const Store& store, const FitRequest& request, const AtlasChoice& choice);
+
 } // namespace fof2

@@ -34,27 +34,37 @@ static void AppendCell(std::string& text, int month, int hour, std::initializer_
     text += '\n';
 }
 
-void ForEachCell(Store& store, int station, FitRequest request, const std::function<void(FitResult&)>& each,
-                 const Progress& progress)
+void ForEachChosenCell(Store& store, int station, FitRequest request, const CellChoice& choice,
+                       const std::function<void(int month, int localHour, FitResult&)>& each, const Progress& progress)
 {
     CheckLoaded(store, station);
     request.station = station;
     request.band.reset();
     for (int m = 0; m < 12; ++m) {
-        // The month is walked once for its 24 hours; each cell then is the fit Regress would make.
+        if (!choice.months[static_cast<size_t>(m)])
+            continue;
+        // The month is walked once for its hours; each cell then is the fit Regress would make.
         request.month = m;
         std::array<FitResult, 24> byUt;
         CollectPairsOfEveryHour(store, request, byUt);
         for (int h = 0; h < 24; ++h) {
+            if (!choice.hours[static_cast<size_t>(h)])
+                continue;
             progress(m * 24 + h, 288);
             request.localHour = h;
-            FitResult& fit = byUt[static_cast<size_t>(UtHourOf(store, h, station))];
-            FitResult cell = std::move(fit);
+            FitResult cell = std::move(byUt[static_cast<size_t>(UtHourOf(store, h, station))]);
             FinishFit(store, request, store.StationCode[station], cell);
-            each(cell);
+            each(m, h, cell);
         }
     }
     progress(0, 288);
+}
+
+void ForEachCell(Store& store, int station, FitRequest request, const std::function<void(FitResult&)>& each,
+                 const Progress& progress)
+{
+    ForEachChosenCell(
+        store, station, std::move(request), CellChoice(), [&](int, int, FitResult& fit) { each(fit); }, progress);
 }
 
 RegressionTable RegressionTableOf(Store& store, int station, const FitRequest& what,

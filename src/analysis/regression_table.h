@@ -6,6 +6,7 @@
 #include "fit.h"
 #include "store/sinks.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -41,6 +42,20 @@ struct RegressionTable {
     // with the file as the reader of the note sees it.
     Message Note(const std::string& shownFile) const;
 };
+
+// The months and local hours of a walk over the cells; every one by default.
+struct CellChoice {
+    std::array<bool, 12> months;
+    std::array<bool, 24> hours;
+    CellChoice() { months.fill(true), hours.fill(true); }
+};
+
+// The fit of each chosen cell of the loaded station, months outer, local hours
+// inner, handed to each with its month index and local hour; each month's cube
+// is walked once for its chosen hours.
+void ForEachChosenCell(Store& store, int station, FitRequest request, const CellChoice& choice,
+                       const std::function<void(int month, int localHour, FitResult&)>& each,
+                       const Progress& progress = kNoProgress);
 
 // The fit of each of the 288 cells of the loaded station (months outer, local
 // hours inner) as the request asks, its month and hour set here; each month's

@@ -94,6 +94,32 @@ TrendMean MeanOfTrends(const std::vector<StationTrend>& trends)
     return mean;
 }
 
+std::variant<StationTrend, SkippedStation> TrendRowOf(const FitResult& fit, const FitRequest& request, int station,
+                                                      int minYears)
+{
+    if (fit.outcome != FitResult::Outcome::Made)
+        return SkippedStation{station, WhyNotMade(fit), ErrorCodeOf(fit)};
+    if (!fit.trend)
+        return SkippedStation{station, *fit.trendError, fit.trendErrorCode};
+    const TrendFit& t = *fit.trend;
+    if (t.years < minYears)
+        return SkippedStation{station, Message("лет с парами %1, меньше %2", {t.years, minYears}), "too_few_years"};
+    const double df = t.robustMethod == RobustMethod::Cr2Cycle ? t.byCycle->df : t.years - 1;
+    return StationTrend{station,
+                        t.years,
+                        t.n,
+                        t.perDecade,
+                        t.byYear.se,
+                        t.seHac,
+                        t.seRobust,
+                        t.ci95Robust,
+                        t.nEff,
+                        t.perDecadePercent,
+                        ResolvedSe(request.quantity, t.level, t.to - t.from),
+                        t.robustMethod,
+                        df};
+}
+
 StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, bool panel, const Progress& progress,
                                const Echo& note)
 {
@@ -110,18 +136,11 @@ StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, b
         }
         try {
             FitResult fit = RegressReadingMonth(store, request, note);
-            if (fit.outcome != FitResult::Outcome::Made) {
-                result.skipped.push_back({s, WhyNotMade(fit), ErrorCodeOf(fit)});
-            } else if (!fit.trend) {
-                result.skipped.push_back({s, *fit.trendError, fit.trendErrorCode});
-            } else if (fit.trend->years < minYears) {
-                result.skipped.push_back(
-                    {s, Message("лет с парами %1, меньше %2", {fit.trend->years, minYears}), "too_few_years"});
+            auto row = TrendRowOf(fit, request, s, minYears);
+            if (auto* skipped = std::get_if<SkippedStation>(&row)) {
+                result.skipped.push_back(std::move(*skipped));
             } else {
-                const TrendFit& t = *fit.trend;
-                result.stations.push_back({s, t.years, t.n, t.perDecade, t.byYear.se, t.seHac, t.seRobust, t.ci95Robust,
-                                           t.nEff, t.perDecadePercent,
-                                           ResolvedSe(request.quantity, t.level, t.to - t.from), t.robustMethod});
+                result.stations.push_back(std::get<StationTrend>(row));
                 if (panel)
                     panelFits.push_back(std::move(fit));
             }

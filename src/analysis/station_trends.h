@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace fof2 {
 
@@ -35,6 +36,7 @@ struct StationTrend {
     std::optional<double> perDecadePercent;
     double seFloor = 0; // what the measurements resolve over the span, per decade
     RobustMethod robustMethod = RobustMethod::Cr2Cycle;
+    double dfRobust = 0; // of the robust interval: Bell–McCaffrey's by cycle, years − 1 for the wild one by year
     double WeightSe() const { return std::max(seRobust, seFloor); } // the se the means weigh by
 };
 
@@ -66,6 +68,11 @@ struct StationTrends {
     std::optional<PanelTrend> panel;     // when asked for and it could be made
     std::optional<Message> panelError;   // when asked for and it could not
 };
+
+// A station's fit with its trend as a row of the trends, or why it gives none:
+// no fit, no trend, or fewer than minYears distinct years.
+std::variant<StationTrend, SkippedStation> TrendRowOf(const FitResult& fit, const FitRequest& request, int station,
+                                                      int minYears);
 
 // Each station fitted as the request asks (its station and band are set here),
 // with the trend; a station with fewer than minYears distinct years is skipped.

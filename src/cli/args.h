@@ -50,6 +50,9 @@ struct Args {
     std::optional<std::string> csv;        // trends --csv FILE
     int minYears = 11;                     // trends --min-years Y
     bool panel = false;                    // trends --panel
+    std::vector<int> months, hours;        // atlas --months LIST (indexes 0–11), --hours LIST; empty: all
+    double fdr = 0.10;                     // atlas --fdr Q: the false-discovery rate
+    std::optional<std::string> netcdf;     // atlas --netcdf FILE
     std::vector<std::string> files;        // import STATION FILE..., flux import FILE... (as given)
     std::optional<std::string> format;     // import --format aswfc|csv
     std::optional<int> column;             // import --column N: the value's column of a listing (else by name)

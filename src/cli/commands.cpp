@@ -19,6 +19,8 @@
 #include "model/solar_driver.h"
 #include "analysis/station_trends.h"
 #include "analysis/trend_inference.h"
+#include "analysis/atlas_netcdf.h"
+#include "analysis/trend_atlas.h"
 #include "analysis/station_export.h"
 #include "store/calendar.h"
 #include "store/error.h"
@@ -248,6 +250,66 @@ int Trends(Store& store, const Args& args)
                          m.stations));
         for (const std::string& warning : m.warnings)
             PrintNote(warning);
+    }
+    return 0;
+}
+
+AtlasChoice AtlasChoiceOf(const Args& args)
+{
+    AtlasChoice choice{.minYears = args.minYears, .fdrQ = args.fdr};
+    if (!args.months.empty()) {
+        choice.cells.months.fill(false);
+        for (int m : args.months)
+            choice.cells.months[static_cast<size_t>(m)] = true;
+    }
+    if (!args.hours.empty()) {
+        choice.cells.hours.fill(false);
+        for (int h : args.hours)
+            choice.cells.hours[static_cast<size_t>(h)] = true;
+    }
+    return choice;
+}
+
+int Atlas(Store& store, const Args& args)
+{
+    for (const auto* file : {&args.csv, &args.netcdf})
+        if (*file)
+            RefuseDatabaseFile(**file, store.Folder);
+    PrepareFlux(store);
+    const FitRequest request = RequestOf(args);
+    const AtlasChoice choice = AtlasChoiceOf(args);
+    const TrendAtlas atlas = AtlasOf(store, request, choice, kNoProgress, EchoNote);
+    for (const SkippedStation& s : atlas.unreadable)
+        EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
+    if (atlas.without > 0)
+        EchoNote(Message("Станций без %1: %2 из %3", {NameOf(request.series), atlas.without, store.StationCount}));
+    if (atlas.sign.n == 0) // before any output: an earlier file stays as it was
+        throw Fof2Error(Message("Ни у одной станции нет тренда ни в одной клетке атласа"));
+    if (args.json) {
+        PrintLine(AtlasJson(store, request, choice, atlas));
+    } else if (args.csv) {
+        WriteFileAtomically(*args.csv, AtlasCsv(store, atlas));
+    } else if (args.netcdf) {
+        WriteAtlasNetcdf(*args.netcdf, store, request, atlas, AtlasOptionsJson(store, request, choice),
+                         "fof2db-cli " FOF2DB_VERSION);
+    } else {
+        for (const AtlasCell& cell : atlas.cells) {
+            const std::string head = Format("month=%d local_hour=%d", cell.month + 1, cell.localHour);
+            if (const auto& m = cell.pooled)
+                PrintLine(Format("%s mean_random=%f/decade random95=[%f, %f] p=%.4g fdr=%s stations=%d", head.c_str(),
+                                 m->meanRandom, m->ci95Random.low, m->ci95Random.high, cell.pooledP,
+                                 cell.pooledSignificantFdr ? "yes" : "no", m->stations));
+            else
+                PrintLine(head + " stations=0");
+        }
+        const auto counts = [&](const char* what, const FdrCount& c) {
+            PrintLine(Format("%s tested=%d p<0.05=%d fdr(q=%g)=%d", what, c.tested, c.significantBefore, atlas.fdrQ,
+                             c.significantAfter));
+        };
+        counts("station-cells", atlas.stationCells);
+        counts("pooled", atlas.pooled);
+        PrintLine(Format("negative=%d of %d share=%f ci95=[%f, %f] Clopper-Pearson", atlas.sign.negative, atlas.sign.n,
+                         atlas.sign.share, atlas.sign.ci95.low, atlas.sign.ci95.high));
     }
     return 0;
 }
@@ -558,7 +620,8 @@ void CheckFitOptions(const Args& args)
     if (args.ne && args.quantity && *args.quantity != Quantity::Ne)
         throw UsageError("--ne и --quantity называют разные величины");
     CheckModelOptions(args);
-    const bool trend = args.trend || args.command == "trends"; // trends has each station's trend
+    // trends and the atlas have each station's trend
+    const bool trend = args.trend || args.command == "trends" || args.command == "atlas";
     RequireFor(args, "--hac-lags", trend, "с --trend");
     RequireFor(args, "--pooled", args.trend, "с --trend");
     RequireFor(args, "--seed", args.bootstrap > 0 || args.trend, "с --bootstrap или --trend");
@@ -578,6 +641,7 @@ void CheckFitOptions(const Args& args)
     if (args.trend && args.trendMethod == TrendMethod::Sen)
         if (const char* what = firstGiven({{args.command == "band", "band"},
                                            {args.command == "trends", "trends"},
+                                           {args.command == "atlas", "atlas"},
                                            {args.median, "--median"},
                                            {args.bootstrap > 0, "--bootstrap"},
                                            {args.hacLags.has_value(), "--hac-lags"}}))
@@ -620,6 +684,13 @@ void TrendsCheck(const Args& args)
     FitCheck(args);
     if (args.json && args.csv)
         throw UsageError("trends: --json или --csv FILE, не оба");
+}
+
+void AtlasCheck(const Args& args)
+{
+    CheckFitOptions(args);
+    if ((args.json ? 1 : 0) + (args.csv ? 1 : 0) + (args.netcdf ? 1 : 0) > 1)
+        throw UsageError("atlas: одно из --json, --csv FILE и --netcdf FILE");
 }
 
 void BandCheck(const Args& args)
@@ -928,6 +999,22 @@ const std::vector<Command>& CommandTable()
                      "--json",  "--csv",         "--min-years", "--drop-bursts", "--panel"},
          .check = TrendsCheck,
          .run = Trends},
+        {.name = "atlas",
+         .usage = "atlas [FIT OPTIONS] [--months LIST] [--hours LIST] [--min-years Y] [--fdr Q] "
+                  "[--json | --csv FILE | --netcdf FILE]",
+         .summary = {"Атлас трендов: тренд каждой станции, месяца и местного часа, как в trends, за один проход по "
+                     "кубу каждой станции; среднее по станциям в каждой клетке, решение Бенджамини–Хохберга о доле "
+                     "ложных открытий и знаковый тест.",
+                     "The trend atlas: the trend of every station, month and local hour, as trends makes it, in one "
+                     "pass over each station's cube; the stations' mean in each cell, the Benjamini–Hochberg "
+                     "false-discovery decision and the sign test."},
+         .options = {"--char",        "--hm-formula", "--foe",    "--quantity", "--maps",   "--daily",
+                     "--ig12-source", "--ne",         "--proxy",  "--years",    "--max-ap", "--min-ap",
+                     "--max-ap-prev", "--phase",      "--median", "--model",    "--trend",  "--hac-lags",
+                     "--json",        "--csv",        "--netcdf", "--months",   "--hours",  "--min-years",
+                     "--fdr",         "--drop-bursts"},
+         .check = AtlasCheck,
+         .run = Atlas},
         {.name = "epoch",
          .usage = "epoch STATION [--events FILE | --ap-storms A] [--before D] [--after D] [--json | --csv FILE]",
          .summary = {"Наложенные эпохи бурь: относительное отклонение foF2 от его 27-дневной скользящей медианы "

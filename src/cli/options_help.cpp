@@ -43,6 +43,22 @@ float ApLimit(const char* option, const std::string& text)
     return *value;
 }
 
+// A comma list of distinct whole numbers within [low, high], each less shift.
+std::vector<int> NumberList(const char* option, const std::string& text, int low, int high, int shift)
+{
+    std::vector<int> values;
+    for (size_t from = 0;;) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const int value = Number(option, text.substr(from, comma - from), low, high) - shift;
+        if (std::find(values.begin(), values.end(), value) != values.end())
+            throw UsageError(Message("%1: %2 дано дважды", {option, value + shift}));
+        values.push_back(value);
+        if (comma == text.size())
+            return values;
+        from = comma + 1;
+    }
+}
+
 // A file to write: a name, not an empty word.
 std::string FileName(const char* option, const std::string& text)
 {
@@ -365,6 +381,25 @@ const std::vector<Option>& OptionTable()
          {"в CSV со строкой заголовка вместо строк (trends) или файла станции (export)",
           "as CSV with a header row instead of lines (trends) or of the station's file (export)"},
          [](Args& a, const std::string& v) { a.csv = FileName("--csv", v); }},
+        {"--netcdf",
+         "FILE",
+         {"в файл NetCDF: измерения station, month, local_hour (для xarray, Panoply, ncview)",
+          "into a NetCDF file: dimensions station, month, local_hour (for xarray, Panoply, ncview)"},
+         [](Args& a, const std::string& v) { a.netcdf = FileName("--netcdf", v); }},
+        {"--months",
+         "LIST",
+         {"месяцы через запятую, 1–12 (3,6,9; по умолчанию все)",
+          "months as a comma list, 1–12 (3,6,9; all by default)"},
+         [](Args& a, const std::string& v) { a.months = NumberList("--months", v, 1, 12, 1); }},
+        {"--hours",
+         "LIST",
+         {"местные часы через запятую, 0–23 (по умолчанию все)", "local hours as a comma list, 0–23 (all by default)"},
+         [](Args& a, const std::string& v) { a.hours = NumberList("--hours", v, 0, 23, 0); }},
+        {"--fdr",
+         "Q",
+         {"доля ложных открытий для решения Бенджамини–Хохберга, больше 0 до 1 (по умолчанию 0.10)",
+          "the false-discovery rate of the Benjamini–Hochberg decision, above 0 up to 1 (default 0.10)"},
+         [](Args& a, const std::string& v) { a.fdr = RealIn("--fdr", v, 0, 1, true); }},
         {"--events",
          "FILE",
          {"ключевые моменты эпох: строки «YYYY-MM-DD» или «YYYY-MM-DDTHH[:00]» (UT), «#» — комментарий",

@@ -28,11 +28,9 @@ void SharedDatabase::Reload()
     notes_ = std::move(notes);
 }
 
-StorePtr SharedDatabase::Copy() const
+StorePtr CatalogueAndFluxOf(const Store& from)
 {
     StorePtr copy = NewStore();
-    const std::shared_lock held(lock_);
-    const Store& from = *store_;
     copy->Folder = from.Folder;
     std::copy_n(from.Longitude, kStationSlots, copy->Longitude);
     std::copy_n(from.Latitude, kStationSlots, copy->Latitude);
@@ -45,6 +43,12 @@ StorePtr SharedDatabase::Copy() const
     copy->Ig12Held = from.Ig12Held;
     std::copy_n(from.MonthDays, 12, copy->MonthDays);
     return copy;
+}
+
+StorePtr SharedDatabase::Copy() const
+{
+    const std::shared_lock held(lock_);
+    return CatalogueAndFluxOf(*store_);
 }
 
 std::vector<std::string> SharedDatabase::Notes() const

@@ -13,6 +13,10 @@
 
 namespace fof2 {
 
+// A store with the catalogue, the flux record and the folder of another, and
+// nothing of a station, Ap or the means: a call or a thread reads those itself.
+StorePtr CatalogueAndFluxOf(const Store& from);
+
 class SharedDatabase {
 public:
     // Reads the catalogue and the flux record of the working folder (made absolute).
