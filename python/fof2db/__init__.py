@@ -185,7 +185,7 @@ def _options(call, month, hour, trend_always=False, **options):
                 raise ValueError(_say(f'model="hysteresis" — модель одной станции по её дням: без {what}',
                                       f'model="hysteresis" is one station\'s model of its days: not with {what}'))
     if checked["trend"] == "sen":  # one station's yearly medians, as on the command line
-        for given, what in ((call in ("band", "table", "trends"), f"{call}()"), (checked["median"], "median"),
+        for given, what in ((call in ("band", "table", "trends", "atlas"), f"{call}()"), (checked["median"], "median"),
                             (checked["bootstrap"] > 0, "bootstrap"), (checked["hac_lags"] is not None, "hac_lags")):
             if given:
                 raise ValueError(_say(f'trend="sen" — тренд одной станции по её годовым медианам: без {what}',
@@ -339,6 +339,70 @@ def _made(fit):
     if fit.outcome == "too few pairs":
         raise TooFewPairs(fit.reason, fit.n)
     return Fit(fit)
+
+
+def _int_list(name, values, low, high):
+    """A list of distinct whole numbers low–high; None is all of them."""
+    if values is None:
+        return []
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        raise TypeError(_say(f"{name}: ожидается список целых чисел", f"{name}: a list of whole numbers expected"))
+    checked = [_integer(name, v, low, high) for v in values]
+    if len(set(checked)) != len(checked) or not checked:
+        raise ValueError(_say(f"{name}: ожидается непустой список без повторов", f"{name}: a non-empty list without repeats expected"))
+    return checked
+
+
+class Atlas:
+    """The trend atlas, as ``fof2db-cli atlas``: ``stations`` a DataFrame of every
+    station-cell (code, month, local_hour, per_decade, ci95_robust_lo/hi, p,
+    significant_fdr, …), ``pooled`` one of each cell's random-effects mean indexed
+    by (month, local_hour) with its p and FDR decision, ``fdr`` and ``sign_test``
+    as the JSON has them, ``as_dict()`` the whole JSON, ``to_netcdf(path)`` the
+    file ``--netcdf`` writes and ``to_xarray()`` that file's Dataset."""
+
+    def __init__(self, made):
+        self._made = made
+        self._result = _json.loads(made.json())
+
+    fdr = property(lambda self: self._result["fdr"], doc="The Benjamini–Hochberg counts, as the JSON's ``fdr``.")
+    sign_test = property(lambda self: self._result["sign_test"], doc="The share of negative trends, as the JSON's.")
+    options = property(lambda self: self._result["options"], doc="What the atlas was made of.")
+
+    def as_dict(self):
+        return _json.loads(self._made.json())
+
+    @property
+    def stations(self):
+        rows = [dict(station, month=cell["month"], local_hour=cell["local_hour"])
+                for cell in self._result["cells"] for station in cell["stations"]]
+        return _tidy(_pd.DataFrame(rows))
+
+    @property
+    def pooled(self):
+        rows = [dict(cell["pooled"] or {}, month=cell["month"], local_hour=cell["local_hour"])
+                for cell in self._result["cells"]]
+        frame = _tidy(_pd.DataFrame(rows).set_index(["month", "local_hour"]))
+        return frame
+
+    def to_netcdf(self, path):
+        """Writes the NetCDF file ``fof2db-cli atlas --netcdf`` writes."""
+        self._made.write_netcdf(_os.fspath(path))
+
+    def to_xarray(self):
+        """The atlas as the xarray Dataset of its NetCDF file, read whole
+        (xarray and python3-netcdf4 are imported only here)."""
+        import tempfile
+        xarray = _xarray()
+        with tempfile.TemporaryDirectory(prefix="fof2db-atlas-") as folder:
+            path = _os.path.join(folder, "atlas.nc")
+            self.to_netcdf(path)
+            return xarray.load_dataset(path)
+
+    def __repr__(self):
+        fdr = self._result["fdr"]["station_cells"]
+        return (f"<fof2db.Atlas {len(self._result['cells'])} cells, {fdr['tested']} station-cells, "
+                f"{fdr['significant_after']} significant after FDR>")
 
 
 class Station:
@@ -499,6 +563,20 @@ class Database:
         if panel:
             frame.attrs["panel"] = result["panel"]
         return frame
+
+    def atlas(self, months=None, hours=None, min_years=11, fdr=0.10, **options):
+        """The trend of every station, month (1–12) and local hour, as ``fof2db-cli
+        atlas``: each station's cube read once, each cell's trends as trends() makes
+        them, with p-values, the Benjamini–Hochberg decision at false-discovery rate
+        fdr and the sign test. months and hours: lists, all of them by default.
+        The options are the fit's, without month and hour."""
+        options.setdefault("trend", True)
+        if _real("fdr", fdr, 0, 1) == 0:
+            raise ValueError(_say("fdr: ожидается число больше 0 до 1, получено 0", "fdr: a number above 0 up to 1 expected, got 0"))
+        made = self._db.atlas([m - 1 for m in _int_list("months", months, 1, 12)],
+                              _int_list("hours", hours, 0, 23), _integer("min_years", min_years, 2, 1000), fdr,
+                              _options("atlas", 1, 0, trend_always=True, **_unresampled("atlas", options)))
+        return Atlas(made)
 
     def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi", ig12_source=None):
         """The reference model's foF2 (MHz) at a point, as ``fof2db-cli model --json``:

@@ -179,11 +179,7 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"title", "fof2db trend atlas"},
                  {"Conventions", "CF-1.8"},
-                 {"method",
-                  "trend of each station, month and local hour as fof2db-cli trends makes it; robust interval "
-                  "CR2 clustered by solar cycle, or the wild cluster bootstrap by year with fewer than 3 "
-                  "cycles; p from t with the robust interval's degrees of freedom; Benjamini-Hochberg "
-                  "false-discovery rate over all station-cells and over the pooled means"},
+                 {"method", kAtlasMethod},
                  {"quantity", QuantityNameOf(request.quantity, request.series)},
                  {"units", unit},
                  {"proxy", InfoOf(request.proxy).option},

@@ -401,7 +401,10 @@ std::string AtlasJson(const Store& store, const FitRequest& request, const Atlas
         json stations = json::array();
         for (const AtlasStationCell& s : cell.stations) {
             json row = TrendRowJson(store, s.trend);
-            row.update({{"df_robust", s.trend.dfRobust}, {"p", s.p}, {"significant_fdr", s.significantFdr}});
+            row.update({{"index", s.trend.station},
+                        {"df_robust", s.trend.dfRobust},
+                        {"p", s.p},
+                        {"significant_fdr", s.significantFdr}});
             stations.push_back(row);
         }
         json pooled = nullptr;
@@ -421,7 +424,8 @@ std::string AtlasJson(const Store& store, const FitRequest& request, const Atlas
     json sign = NegativeShareJson(atlas.sign);
     sign["by_month"] = SharesJson(atlas.byMonth, "month", 1);
     sign["by_hour"] = SharesJson(atlas.byHour, "local_hour", 0);
-    return Dumped({{"options", options},
+    return Dumped({{"method", kAtlasMethod},
+                   {"options", options},
                    {"cells", cells},
                    {"unreadable", unreadable},
                    {"stations_without_characteristic", atlas.without},

@@ -34,6 +34,20 @@ static void AppendCell(std::string& text, int month, int hour, std::initializer_
     text += '\n';
 }
 
+CellChoice CellChoiceOf(const std::vector<int>& monthIndexes, const std::vector<int>& hours)
+{
+    CellChoice choice;
+    if (!monthIndexes.empty())
+        choice.months.fill(false);
+    for (int m : monthIndexes)
+        choice.months.at(static_cast<size_t>(m)) = true;
+    if (!hours.empty())
+        choice.hours.fill(false);
+    for (int h : hours)
+        choice.hours.at(static_cast<size_t>(h)) = true;
+    return choice;
+}
+
 void ForEachChosenCell(Store& store, int station, FitRequest request, const CellChoice& choice,
                        const std::function<void(int month, int localHour, FitResult&)>& each, const Progress& progress)
 {

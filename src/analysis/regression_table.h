@@ -49,6 +49,8 @@ struct CellChoice {
     std::array<bool, 24> hours;
     CellChoice() { months.fill(true), hours.fill(true); }
 };
+// The months (indexes 0–11) and local hours listed; all of either where its list is empty.
+CellChoice CellChoiceOf(const std::vector<int>& monthIndexes, const std::vector<int>& hours);
 
 // The fit of each chosen cell of the loaded station, months outer, local hours
 // inner, handed to each with its month index and local hour; each month's cube

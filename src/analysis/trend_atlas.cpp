@@ -196,6 +196,12 @@ TrendAtlas AtlasOf(const Store& store, FitRequest request, const AtlasChoice& ch
     return atlas;
 }
 
+void CheckAtlasHasTrends(const TrendAtlas& atlas)
+{
+    if (atlas.sign.n == 0)
+        throw Fof2Error(Message("Ни у одной станции нет тренда ни в одной клетке атласа"));
+}
+
 std::string AtlasCsv(const Store& store, const TrendAtlas& atlas)
 {
     std::string text = "code,name,lon,lat,month,local_hour,years,n,per_decade,se_robust,ci95_robust_low,"

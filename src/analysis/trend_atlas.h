@@ -30,6 +30,13 @@ struct AtlasChoice {
 
 inline constexpr double kSignificantBeforeFdr = 0.05;
 
+// The method in a line, for the JSON and the NetCDF file's attributes.
+inline constexpr const char* kAtlasMethod =
+    "trend of each station, month and local hour as fof2db-cli trends makes it; robust interval CR2 clustered by "
+    "solar cycle, or the wild cluster bootstrap by year with fewer than 3 cycles; p from t with the robust "
+    "interval's degrees of freedom; pooled: random-effects mean (REML tau2, HKSJ); Benjamini-Hochberg "
+    "false-discovery rate over all station-cells and over the pooled means; Clopper-Pearson sign test";
+
 struct AtlasStationCell {
     StationTrend trend;
     double p = 0;
@@ -71,6 +78,9 @@ struct TrendAtlas {
 // told as stations are done.
 TrendAtlas AtlasOf(const Store& store, FitRequest request, const AtlasChoice& choice,
                    const Progress& progress = kNoProgress, const Echo& note = kNoEcho);
+
+// Refuses an atlas in which no station has a trend: nothing in it to show.
+void CheckAtlasHasTrends(const TrendAtlas& atlas);
 
 // Each station-cell as CSV, with a header line.
 std::string AtlasCsv(const Store& store, const TrendAtlas& atlas);

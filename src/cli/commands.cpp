@@ -254,22 +254,6 @@ int Trends(Store& store, const Args& args)
     return 0;
 }
 
-AtlasChoice AtlasChoiceOf(const Args& args)
-{
-    AtlasChoice choice{.minYears = args.minYears, .fdrQ = args.fdr};
-    if (!args.months.empty()) {
-        choice.cells.months.fill(false);
-        for (int m : args.months)
-            choice.cells.months[static_cast<size_t>(m)] = true;
-    }
-    if (!args.hours.empty()) {
-        choice.cells.hours.fill(false);
-        for (int h : args.hours)
-            choice.cells.hours[static_cast<size_t>(h)] = true;
-    }
-    return choice;
-}
-
 int Atlas(Store& store, const Args& args)
 {
     for (const auto* file : {&args.csv, &args.netcdf})
@@ -277,14 +261,13 @@ int Atlas(Store& store, const Args& args)
             RefuseDatabaseFile(**file, store.Folder);
     PrepareFlux(store);
     const FitRequest request = RequestOf(args);
-    const AtlasChoice choice = AtlasChoiceOf(args);
+    const AtlasChoice choice{CellChoiceOf(args.months, args.hours), args.minYears, args.fdr};
     const TrendAtlas atlas = AtlasOf(store, request, choice, kNoProgress, EchoNote);
     for (const SkippedStation& s : atlas.unreadable)
         EchoNote(Message("%1: %2", {store.StationCode[s.station], s.reason}));
     if (atlas.without > 0)
         EchoNote(Message("Станций без %1: %2 из %3", {NameOf(request.series), atlas.without, store.StationCount}));
-    if (atlas.sign.n == 0) // before any output: an earlier file stays as it was
-        throw Fof2Error(Message("Ни у одной станции нет тренда ни в одной клетке атласа"));
+    CheckAtlasHasTrends(atlas); // before any output: an earlier file stays as it was
     if (args.json) {
         PrintLine(AtlasJson(store, request, choice, atlas));
     } else if (args.csv) {

@@ -8,6 +8,9 @@
 #include "analysis/series_load.h"
 #include "analysis/epoch.h"
 #include "analysis/fit.h"
+#include "analysis/fit_json.h"
+#include "analysis/atlas_netcdf.h"
+#include "analysis/trend_atlas.h"
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
 #include "analysis/proxies.h"
@@ -543,6 +546,36 @@ std::string TrendsOf(const DatabasePtr& db, int minYears, bool panel, const py::
     return TrendsJson(*copy, request, TrendsOfStations(*copy, request, minYears, panel, kInterruptible));
 }
 
+// An atlas made, with the catalogue it names: its JSON, and its NetCDF file.
+struct AtlasMade {
+    StorePtr store;
+    FitRequest request;
+    AtlasChoice choice;
+    TrendAtlas atlas;
+    std::string Json() const { return AtlasJson(*store, request, choice, atlas); }
+    void WriteNetcdf(const std::filesystem::path& file) const
+    {
+        const py::gil_scoped_release free;
+        WriteAtlasNetcdf(file, *store, request, atlas, AtlasOptionsJson(*store, request, choice),
+                         "fof2db " FOF2DB_VERSION);
+    }
+};
+
+// The atlas over the months (indexes 0–11) and local hours given, all where empty.
+std::unique_ptr<AtlasMade> AtlasOfDatabase(const DatabasePtr& db, const std::vector<int>& monthIndexes,
+                                           const std::vector<int>& hours, int minYears, double fdr,
+                                           const py::dict& options)
+{
+    auto made = std::make_unique<AtlasMade>();
+    made->request = RequestOf(options);
+    made->choice = {CellChoiceOf(monthIndexes, hours), minYears, fdr};
+    const py::gil_scoped_release free;
+    made->store = db->shared.Copy();
+    made->atlas = AtlasOf(*made->store, made->request, made->choice, kInterruptible);
+    CheckAtlasHasTrends(made->atlas);
+    return made;
+}
+
 py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
 {
     try {
@@ -644,6 +677,7 @@ PYBIND11_MODULE(_fof2db, m)
         .def("band", &FitBand)
         .def("table", &TableOf)
         .def("trends", &TrendsOf)
+        .def("atlas", &AtlasOfDatabase)
         .def("model",
              [](const DatabasePtr& db, double lat, double lon, int year, int month, double ut, std::optional<int> day,
                 std::optional<double> ig12, std::optional<double> f107, const std::string& maps,
@@ -676,6 +710,8 @@ PYBIND11_MODULE(_fof2db, m)
                      request.station.station = NewStation{*name, *lon, *lat};
                  return ImportInto(db, request);
              });
+
+    py::class_<AtlasMade>(m, "Atlas").def("json", &AtlasMade::Json).def("write_netcdf", &AtlasMade::WriteNetcdf);
 
     py::class_<Station, StationPtr>(m, "Station")
         .def_property_readonly("code", [](const Station& s) { return s.store->StationCode[s.index]; })

@@ -3,6 +3,7 @@
 // Python module runs them: each gets what it would alone, and none depends on
 // the process's current folder. Run under ThreadSanitizer by scripts/test.
 #include "analysis/fit.h"
+#include "analysis/trend_atlas.h"
 #include "archive/station_import.h"
 #include "store/catalogue.h"
 #include "store/shared_database.h"
@@ -89,4 +90,32 @@ TEST(Threads, ImportsLookupsAndFitsShareOneDatabase)
         EXPECT_EQ(store->Hourly[0][2][3][12], 5.0f + static_cast<float>(code[4] - '0')) << code;
     }
     std::filesystem::current_path(work); // for the fixture's own clean-up
+}
+
+// The atlas walks the stations on threads, each with a store of its own: it
+// gives what the trends of one month and hour give, station by station.
+TEST(Threads, TheAtlasWalksStationsOnThreadsOfTheirOwn)
+{
+    test::Database fixture;
+    fixture.WriteCatalogue(test::Stations(6));
+    fixture.WriteFluxYears(1970, 1990, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1970); });
+    for (int s = 0; s < 6; ++s)
+        fixture.WriteStation("ST00" + std::to_string(s), {1975, 1976, 1977, 1978, 1979, 1980, 1981},
+                             [s](int y, int m, int d, int h) {
+                                 return 4.0f + 0.02f * static_cast<float>(d + 3 * m + s * (y - 1975)) +
+                                        0.1f * static_cast<float>((y * 31 + m * 7 + d + h) % 13);
+                             });
+    SharedDatabase db(std::filesystem::current_path());
+    const StorePtr store = db.Copy();
+    AtlasChoice choice{.minYears = 6};
+    choice.cells.months.fill(false), choice.cells.months[2] = true;
+    choice.cells.hours.fill(false), choice.cells.hours[12] = true;
+    const TrendAtlas atlas = AtlasOf(*store, {}, choice);
+    const StationTrends trends =
+        TrendsOfStations(*store, {.month = 2, .localHour = 12, .keepSources = false}, choice.minYears, false);
+    ASSERT_EQ(atlas.cells.size(), 1U);
+    ASSERT_EQ(atlas.cells[0].stations.size(), trends.stations.size());
+    EXPECT_EQ(trends.stations.size(), 6U);
+    for (size_t i = 0; i < trends.stations.size(); ++i)
+        EXPECT_EQ(atlas.cells[0].stations[i].trend.perDecade, trends.stations[i].perDecade) << i;
 }

@@ -558,3 +558,57 @@ def test_the_phase_of_the_cycle_as_pandas_finds_it(full_db):
                  lambda: db.trends(3, 12, model="hysteresis", panel=True)):
         with pytest.raises(ValueError, match='model="hysteresis"'):
             call()
+
+
+def test_the_atlas_as_scipy_statsmodels_and_trends_compute_it(full_db, tmp_path):
+    """Each station-cell's p from t, the Benjamini–Hochberg decision, the pooled p
+    and the Clopper–Pearson share recomputed with scipy and statsmodels; each cell
+    is the trends of its month and hour; to_xarray() is the CLI's NetCDF file."""
+    from scipy import stats
+    from statsmodels.stats.multitest import multipletests
+    import xarray
+    database = fof2db.open(full_db)
+    atlas = database.atlas(months=[3, 9], hours=[0, 12], fdr=0.2)
+    rows = atlas.stations
+    assert set(zip(rows["month"], rows["local_hour"])) == {(3, 0), (3, 12), (9, 0), (9, 12)}
+    p = 2 * stats.t.sf(np.abs(rows["per_decade"] / rows["se_robust"]), rows["df_robust"])
+    assert rows["p"].to_numpy() == pytest.approx(p, rel=1e-9)
+    rejected = multipletests(rows["p"], alpha=0.2, method="fdr_bh")[0]
+    assert (rows["significant_fdr"].to_numpy() == rejected).all()
+    assert atlas.fdr["station_cells"] == {"tested": len(rows), "significant_before": int((rows["p"] < 0.05).sum()),
+                                          "significant_after": int(rejected.sum())}
+    pooled = atlas.pooled
+    k = rows.groupby(["month", "local_hour"]).size()
+    pooled_p = 2 * stats.t.sf(np.abs(pooled["mean_random"] / pooled["se_random"]), k.loc[pooled.index] - 1)
+    assert pooled["p"].to_numpy() == pytest.approx(pooled_p, rel=1e-9)
+    negative = int((rows["per_decade"] < 0).sum())
+    interval = stats.binomtest(negative, len(rows)).proportion_ci(method="exact")
+    sign = atlas.sign_test
+    assert (sign["negative"], sign["n"]) == (negative, len(rows))
+    assert sign["ci95"] == pytest.approx([interval.low, interval.high], rel=1e-9)
+    september = rows[(rows["month"] == 9) & (rows["local_hour"] == 0)]
+    trends = database.trends(month=9, hour=0)
+    assert september["per_decade"].tolist() == trends["per_decade"].tolist()
+    assert pooled.loc[(9, 0), "mean_random"] == trends.attrs["mean"]["mean_random"]
+
+    path = tmp_path / "atlas.nc"
+    cli("atlas", "--months", "3,9", "--hours", "0,12", "--fdr", "0.2", "--netcdf", path, folder=full_db)
+    from_cli, labelled = xarray.load_dataset(path), atlas.to_xarray()
+    for name in ("per_decade", "se_robust", "ci95_lo", "ci95_hi", "p", "significant_fdr", "n", "years",
+                 "pooled_per_decade", "pooled_p"):
+        xarray.testing.assert_equal(labelled[name], from_cli[name])
+    assert labelled.attrs["options"] == from_cli.attrs["options"]
+    first = rows.iloc[0]
+    cell = labelled.sel(month=first["month"], local_hour=first["local_hour"])
+    at = list(labelled["station_code"].values).index(first["code"].encode())
+    assert float(cell["per_decade"][at]) == first["per_decade"]
+    assert float(cell["ci95_lo"][at]) == first["ci95_robust_lo"]
+
+
+def test_the_atlas_refuses_what_the_command_line_refuses(db):
+    for kwargs, error in (({"months": [3, 3]}, ValueError), ({"months": [13]}, ValueError),
+                          ({"hours": "12"}, TypeError), ({"fdr": 0}, ValueError), ({"fdr": float("nan")}, ValueError),
+                          ({"trend": "sen"}, ValueError), ({"bootstrap": 10}, TypeError),
+                          ({"month": 3}, TypeError), ({"min_years": 1000}, fof2db.Error)):
+        with pytest.raises(error):
+            db.atlas(**kwargs)
