@@ -208,18 +208,13 @@ WildInterval WildBootstrap(const WithinFit& f, const Clustered& c, int draws, ui
     const MatrixXd left = LeftOf(c);
     const MatrixXd p = w.array().rowwise() * fromE.ar.transpose().array() - TimesCrossT(w, left, fromE.right).array(),
                    r = w.array().rowwise() * fromT.ar.transpose().array() - TimesCrossT(w, left, fromT.right).array();
-    const VectorXd pp = p.rowwise().squaredNorm(), pr = p.cwiseProduct(r).rowwise().sum(),
-                   rr = r.rowwise().squaredNorm();
-    const VectorXd shiftE = w * fromE.vr, shiftT = w * fromT.vr;
+    const Eigen::ArrayXd pp = p.rowwise().squaredNorm().array(), pr2 = 2 * p.cwiseProduct(r).rowwise().sum().array(),
+                         rr = r.rowwise().squaredNorm().array();
+    const Eigen::ArrayXd shiftE = (w * fromE.vr).array(), shiftT = (w * fromT.vr).array();
     const auto accepted = [&](double delta) {
         const double t = std::fabs(delta) / c.se * (1 - 1e-12);
-        Index reaching = 0;
-        for (Index b = 0; b < draws; ++b) {
-            const double se2 = std::max(0.0, pp(b) + delta * (2 * pr(b) + delta * rr(b)));
-            const double shift = shiftE(b) + delta * shiftT(b);
-            reaching += shift * shift >= t * t * se2;
-        }
-        return reaching >= needed;
+        const auto se2 = (pp + delta * (pr2 + delta * rr)).max(0.0);
+        return ((shiftE + delta * shiftT).square() >= t * t * se2).count() >= needed;
     };
     WildInterval interval;
     double ends[2];

@@ -7,6 +7,7 @@
 
 #include "store/error.h"
 #include "store/format.h"
+#include "store/paths.h"
 #include "store/shared_database.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -62,6 +64,15 @@ std::vector<StationWalk> WalkStations(const Store& store, const FitRequest& requ
 {
     const int count = store.StationCount;
     std::vector<StationWalk> walks(static_cast<size_t>(count));
+    // The longest records first, so that no thread is left with one at the end.
+    std::vector<std::pair<std::uintmax_t, int>> order;
+    order.reserve(static_cast<size_t>(count));
+    for (int s = 0; s < count; ++s) {
+        std::error_code unknown;
+        const std::uintmax_t size = std::filesystem::file_size(StationFile(store, s, "fof2.dat"), unknown);
+        order.emplace_back(unknown ? 0 : size, s);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::atomic<int> next = 0, done = 0;
     std::atomic<bool> stop = false;
     std::exception_ptr failure;
@@ -69,9 +80,10 @@ std::vector<StationWalk> WalkStations(const Store& store, const FitRequest& requ
     const auto work = [&](bool tells) {
         try {
             const StorePtr own = CatalogueAndFluxOf(store);
-            for (int s; !stop && (s = next++) < count;) {
+            for (int i; !stop && (i = next++) < count;) {
                 if (tells)
                     progress(done, count);
+                const int s = order[static_cast<size_t>(i)].second;
                 walks[static_cast<size_t>(s)] = WalkStation(*own, s, request, choice);
                 ++done;
             }

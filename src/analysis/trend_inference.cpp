@@ -63,7 +63,11 @@ LjungBox YearlyAutocorrelation(const TrendDesign& d, const Eigen::VectorXd& e)
     return LjungBoxOf(means, std::min(11, static_cast<int>(means.size()) - 2));
 }
 
-int DistinctCount(const std::vector<int>& v) { return static_cast<int>(std::set<int>(v.begin(), v.end()).size()); }
+int DistinctCount(std::vector<int> v)
+{
+    std::sort(v.begin(), v.end());
+    return static_cast<int>(std::unique(v.begin(), v.end()) - v.begin());
+}
 
 // A clustered se per decade with its interval about the trend.
 ClusterInterval IntervalOf(const Clustered& c, double perDecade)
