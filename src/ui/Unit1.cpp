@@ -335,6 +335,7 @@ void TForm1::CreateControls()
     FindAction = PopupMenu1->addAction(tr("Найти станцию…"));
     FindAction->setShortcut(QKeySequence("Ctrl+F"));
     StationMapAction = PopupMenu1->addAction(tr("Карта станций…"));
+    AtlasAction = PopupMenu1->addAction(tr("Атлас трендов…"));
     ModelAction = PopupMenu1->addAction(tr("Модель…"));
     ModelOverlayAction = PopupMenu1->addAction(tr("Модель на графике foF2"));
     ModelOverlayAction->setCheckable(true);
@@ -488,6 +489,7 @@ void TForm1::BindHandlers()
         QCoreApplication::exit(kRestartInNewLanguage);
     });
     connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
+    connect(AtlasAction, &QAction::triggered, this, [this] { Guarded([this] { ShowAtlas(); }); });
     connect(ModelAction, &QAction::triggered, this, [this] { Guarded([this] { ShowModel(); }); });
     connect(ModelOverlayAction, &QAction::toggled, this, [this] { Guarded([this] { ShowModelOverlay(); }); });
     connect(IndicesAction, &QAction::triggered, this, [this] {
@@ -804,6 +806,30 @@ void TForm1::ShowStationMap()
     stationMap_->SetBands(bands_, ListBox4->ItemIndex());
     stationMap_->show();
     stationMap_->raise();
+}
+
+void TForm1::ShowAtlas()
+{
+    const fof2::Selection selection = CurrentSelection();
+    fof2::TrendAtlas atlas = fof2::AtlasOf(*store_, fof2::FitRequestOf(selection), {}, progress_);
+    fof2::CheckAtlasHasTrends(atlas);
+    if (!atlasWindow_)
+        atlasWindow_ =
+            new TAtlasWindow(this, [this](int month, int hour) { Guarded([&, this] { ViewAtlasCell(month, hour); }); });
+    atlasWindow_->SetAtlas(
+        std::move(atlas), QuantityUnit(selection.quantity, selection.series),
+        tr("%1 по %2").arg(QuantitySymbol(selection.quantity, selection.series), fof2::InfoOf(selection.proxy).label));
+    atlasWindow_->show();
+    atlasWindow_->raise();
+}
+
+void TForm1::ViewAtlasCell(int month, int hour)
+{
+    chosen_.month = month, chosen_.hour = hour;
+    PushSelectionToControls();
+    ShowStationMap();
+    if (stationMap_->View->currentIndex() != 1)
+        stationMap_->View->setCurrentIndex(1); // the trends of the month and hour now chosen
 }
 
 void TForm1::ListBox1Click() { ShowChosenStation(); }

@@ -3,6 +3,7 @@
 // controls to the analyses of the core.
 #pragma once
 #include "analysis_window.h"
+#include "atlas_window.h"
 #include "figure_caption.h"
 #include "chart.h"
 #include "dated_points.h"
@@ -91,9 +92,12 @@ public:
     void MapRegressionTable() { SaveRegressionTable(false); } // the table's map, no file written
     bool Chart2ShowsFit() const; // Chart2 holds a line fitted to its pairs, not the distribution or too few pairs
     TStationMap* StationMap() const { return stationMap_; }
-    void ShowStationMap();                  // "Карта станций…"
-    TStationMap::Trends StationTrendsNow(); // each station's trend for the chosen month and hour
-    TStationFinder* OpenFinder();           // "Найти станцию…", shown and not waited for
+    void ShowStationMap(); // "Карта станций…"
+    TAtlasWindow* AtlasWindow() const { return atlasWindow_; }
+    void ShowAtlas(); // "Атлас трендов…": every station, month and hour of the chosen quantity and index
+    void ViewAtlasCell(int month, int hour); // the station trend map of that month and hour
+    TStationMap::Trends StationTrendsNow();  // each station's trend for the chosen month and hour
+    TStationFinder* OpenFinder();            // "Найти станцию…", shown and not waited for
 
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;
@@ -132,6 +136,7 @@ public:
     QAction* AnalysisAction;      // "Анализ регрессии…", Ctrl+R
     QAction* FindAction;          // "Найти станцию…", Ctrl+F
     QAction* StationMapAction;    // "Карта станций…"
+    QAction* AtlasAction;         // "Атлас трендов…"
     QAction* NewAction;           // "Новая база…": an empty database, as fof2db-cli init makes it
     QAction* ModelAction;         // "Модель…": the model's day beside the observed medians
     QAction* ModelOverlayAction;  // "Модель на графике foF2": the model of each year on Chart1
@@ -229,6 +234,7 @@ private:
     TMapWindow* mapWindow_ = nullptr;
     TAnalysisWindow* analysisWindow_ = nullptr;
     TStationMap* stationMap_ = nullptr;
+    TAtlasWindow* atlasWindow_ = nullptr;
     TModelWindow* modelWindow_ = nullptr;
     fof2::Distribution bands_;                              // the latitude bands ListBox4 shows
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit

@@ -22,7 +22,7 @@ TMainFrame::TMainFrame(TForm1::OpeningRead opening, QString version) : version_(
     analysis->addActions({f.AnalysisAction, f.ModelAction});
     analysis->addMenu(f.HmFormulaMenu);
     QMenu* view = menuBar()->addMenu(tr("Вид"));
-    view->addActions({f.FindAction, f.StationMapAction, f.ModelOverlayAction});
+    view->addActions({f.FindAction, f.StationMapAction, f.AtlasAction, f.ModelOverlayAction});
     view->addSeparator();
     view->addAction(f.LanguageAction);
     QMenu* help = menuBar()->addMenu(tr("Справка"));

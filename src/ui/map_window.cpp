@@ -6,6 +6,7 @@
 
 #include "analysis/proxies.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -48,6 +49,43 @@ QCPColorGradient DivergingGradient()
                        {1, QColor(0xb2, 0x18, 0x2b)}});
 }
 
+QCPColorMap* AddMonthHourMap(QCustomPlot* plot, QCPColorScale** scale)
+{
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(axis == plot->xAxis ? 2 : 1);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        axis->setTicker(ticker);
+    }
+    plot->xAxis->setLabel(QCoreApplication::translate("TMapWindow", "Местное время, ч"));
+    plot->yAxis->setLabel(QCoreApplication::translate("TMapWindow", "Месяц"));
+    plot->xAxis->setRange(-0.5, 23.5);
+    plot->yAxis->setRange(0.5, 12.5);
+    auto* map = new QCPColorMap(plot->xAxis, plot->yAxis);
+    map->data()->setSize(24, 12);
+    map->data()->setRange(QCPRange(0, 23), QCPRange(1, 12));
+    map->setInterpolate(false);
+    *scale = new QCPColorScale(plot);
+    plot->plotLayout()->addElement(0, 1, *scale);
+    // The scale hands its own gradient to the map, so the gradient is set after it.
+    map->setColorScale(*scale);
+    map->setGradient(SequentialGradient());
+    return map;
+}
+
+bool MonthHourAt(const QCustomPlot* plot, const QPointF& pixel, int& month, int& hour)
+{
+    hour = static_cast<int>(std::lround(plot->xAxis->pixelToCoord(pixel.x())));
+    month = static_cast<int>(std::lround(plot->yAxis->pixelToCoord(pixel.y()))) - 1;
+    return hour >= 0 && hour < 24 && month >= 0 && month < 12;
+}
+
+QCPRange CentredOnZero(double low, double high)
+{
+    const double reach = std::max(std::abs(low), std::abs(high));
+    return {-reach, reach};
+}
+
 TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     : QWidget(owner, Qt::Window), cellClicked_(std::move(cellClicked))
 {
@@ -63,43 +101,22 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     plot_ = new QCustomPlot(this);
     layout->addWidget(plot_);
 
-    for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
-        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-        ticker->setTickStep(axis == plot_->xAxis ? 2 : 1);
-        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
-        axis->setTicker(ticker);
-    }
-    plot_->xAxis->setLabel(tr("Местное время, ч"));
-    plot_->yAxis->setLabel(tr("Месяц"));
-    plot_->xAxis->setRange(-0.5, 23.5);
-    plot_->yAxis->setRange(0.5, 12.5);
-    map_ = new QCPColorMap(plot_->xAxis, plot_->yAxis);
-    map_->data()->setSize(24, 12);
-    map_->data()->setRange(QCPRange(0, 23), QCPRange(1, 12));
-    map_->setInterpolate(false);
-    scale_ = new QCPColorScale(plot_);
-    plot_->plotLayout()->addElement(0, 1, scale_);
-    // The scale hands its own gradient to the map, so the gradient is set after it.
-    map_->setColorScale(scale_);
-    map_->setGradient(SequentialGradient());
+    map_ = AddMonthHourMap(plot_, &scale_);
     title_ = new QCPTextElement(plot_, "", QFont(font().family(), 10, QFont::Bold));
     plot_->plotLayout()->insertRow(0);
     plot_->plotLayout()->addElement(0, 0, title_);
     plot_->setMouseTracking(true);
     connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
-        const int hour = static_cast<int>(std::lround(plot_->xAxis->pixelToCoord(event->position().x())));
-        const int month = static_cast<int>(std::lround(plot_->yAxis->pixelToCoord(event->position().y()))) - 1;
+        int month = -1, hour = -1;
+        MonthHourAt(plot_, event->position(), month, hour);
         QToolTip::showText(event->globalPosition().toPoint(), CellText(month, hour), plot_);
     });
 
     connect(valueChoice_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
     AddFigureMenu(plot_);
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
-        if (event->button() != Qt::LeftButton)
-            return;
-        const int hour = static_cast<int>(std::lround(plot_->xAxis->pixelToCoord(event->position().x())));
-        const int month = static_cast<int>(std::lround(plot_->yAxis->pixelToCoord(event->position().y()))) - 1;
-        if (hour >= 0 && hour < 24 && month >= 0 && month < 12)
+        if (int month = 0, hour = 0;
+            event->button() == Qt::LeftButton && MonthHourAt(plot_, event->position(), month, hour))
             cellClicked_(origin_, month, hour);
     });
 }
@@ -180,11 +197,7 @@ void TMapWindow::Fill()
         low -= std::max(std::abs(low) * 0.01, 1e-9), high += std::max(std::abs(high) * 0.01, 1e-9);
     // A signed value (the trend, or a slope of either sign) on a diverging scale centred on zero.
     const bool diverging = shown == Trend || (shown == Slope && low < 0 && high > 0);
-    if (diverging) {
-        const double reach = std::max(std::abs(low), std::abs(high));
-        low = -reach, high = reach;
-    }
     map_->setGradient(diverging ? DivergingGradient() : SequentialGradient());
-    map_->setDataRange(QCPRange(low, high));
+    map_->setDataRange(diverging ? CentredOnZero(low, high) : QCPRange(low, high));
     plot_->replot(QCustomPlot::rpQueuedReplot); // drawn when the window next paints, not inside the command
 }

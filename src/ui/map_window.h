@@ -15,6 +15,13 @@
 QCPColorGradient SequentialGradient();
 QCPColorGradient DivergingGradient();
 
+// A 12 × 24 colour map of months (1–12, upwards) over local hours on the plot,
+// with its colour scale to the right; a cell's month and hour under a pixel.
+QCPColorMap* AddMonthHourMap(QCustomPlot* plot, QCPColorScale** scale);
+bool MonthHourAt(const QCustomPlot* plot, const QPointF& pixel, int& month, int& hour);
+// A range centred on zero that holds low…high, for signed values on the diverging scale.
+QCPRange CentredOnZero(double low, double high);
+
 class TMapWindow : public QWidget {
     Q_OBJECT
 public:

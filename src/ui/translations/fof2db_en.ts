@@ -408,6 +408,54 @@
     </message>
 </context>
 <context>
+    <name>TAtlasWindow</name>
+    <message>
+        <location filename="../atlas_window.cpp" line="16"/>
+        <source>Атлас трендов</source>
+        <translation>Trend atlas</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="55"/>
+        <source>Средний тренд станций: %1</source>
+        <translation>Mean trend of the stations: %1</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="56"/>
+        <source>Атлас трендов, %1; обведены клетки, значимые после FDR, q = %2</source>
+        <translation>Trend atlas, %1; outlined: the cells significant after FDR, q = %2</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="59"/>
+        <source>Тренд, %1 за десятилетие</source>
+        <translation>Trend, %1 per decade</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="82"/>
+        <source>Станции-клетки: %1, p &lt; 0.05: %2, после FDR (q = %3): %4. Средние по клеткам: %5, p &lt; 0.05: %6, после FDR: %7. Отрицательных трендов %8 из %9 (%10 %, 95 %: %11–%12 %).</source>
+        <translation>Station-cells: %1, p &lt; 0.05: %2, after FDR (q = %3): %4. Cell means: %5, p &lt; 0.05: %6, after FDR: %7. Negative trends %8 of %9 (%10 %, 95 %: %11–%12 %).</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="112"/>
+        <source>месяц %1, LT %2</source>
+        <translation>month %1, LT %2</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="114"/>
+        <source>: ни у одной станции нет тренда</source>
+        <translation>: no station has a trend</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="116"/>
+        <source>: %1 %2 за десятилетие, 95 %: [%3, %4], p = %5, станций %6%7</source>
+        <translation>: %1 %2 per decade, 95 %: [%3, %4], p = %5, stations %6%7</translation>
+    </message>
+    <message>
+        <location filename="../atlas_window.cpp" line="123"/>
+        <source>, значим после FDR</source>
+        <translation>, significant after FDR</translation>
+    </message>
+</context>
+<context>
     <name>TChart</name>
     <message>
         <location filename="../chart.cpp" line="262"/>
@@ -671,225 +719,235 @@
     </message>
     <message>
         <location filename="../Unit1.cpp" line="338"/>
+        <source>Атлас трендов…</source>
+        <translation>Trend atlas…</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="339"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="339"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="341"/>
+        <location filename="../Unit1.cpp" line="342"/>
         <source>hmF2 из M(3000)F2</source>
         <translation>hmF2 from M(3000)F2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="343"/>
+        <location filename="../Unit1.cpp" line="344"/>
         <source>по Шимадзаки (1955): 1490/M − 176</source>
         <translation>Shimazaki (1955): 1490/M − 176</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="344"/>
+        <location filename="../Unit1.cpp" line="345"/>
         <source>по Билице и др. (1979): поправка ΔM по foF2/foE</source>
         <translation>Bilitza et al. (1979): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="345"/>
+        <location filename="../Unit1.cpp" line="346"/>
         <source>по Дудени (1983): поправка ΔM по foF2/foE</source>
         <translation>Dudeney (1983): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="353"/>
+        <location filename="../Unit1.cpp" line="354"/>
         <source>foE модели, где нет измеренной</source>
         <translation>The model&apos;s foE where none was measured</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="356"/>
+        <location filename="../Unit1.cpp" line="357"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="360"/>
+        <location filename="../Unit1.cpp" line="361"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="380"/>
+        <location filename="../Unit1.cpp" line="381"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="381"/>
+        <location filename="../Unit1.cpp" line="382"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="384"/>
+        <location filename="../Unit1.cpp" line="385"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="387"/>
+        <location filename="../Unit1.cpp" line="388"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="390"/>
+        <location filename="../Unit1.cpp" line="391"/>
         <source>%1 = %2%3, %4 = %5 %6</source>
         <translation>%1 = %2%3, %4 = %5 %6</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="391"/>
+        <location filename="../Unit1.cpp" line="392"/>
         <source> с.е.п.</source>
         <translation> sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="401"/>
+        <location filename="../Unit1.cpp" line="402"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="410"/>
+        <location filename="../Unit1.cpp" line="411"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="466"/>
+        <location filename="../Unit1.cpp" line="467"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="472"/>
+        <location filename="../Unit1.cpp" line="473"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="477"/>
+        <location filename="../Unit1.cpp" line="478"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="495"/>
+        <location filename="../Unit1.cpp" line="497"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="496"/>
+        <location filename="../Unit1.cpp" line="498"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="509"/>
+        <location filename="../Unit1.cpp" line="511"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="511"/>
+        <location filename="../Unit1.cpp" line="513"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="511"/>
+        <location filename="../Unit1.cpp" line="513"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="589"/>
+        <location filename="../Unit1.cpp" line="591"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="617"/>
+        <location filename="../Unit1.cpp" line="619"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="650"/>
+        <location filename="../Unit1.cpp" line="652"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="666"/>
+        <location filename="../Unit1.cpp" line="668"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="693"/>
+        <location filename="../Unit1.cpp" line="695"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="783"/>
+        <location filename="../Unit1.cpp" line="785"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="994"/>
+        <location filename="../Unit1.cpp" line="821"/>
+        <source>%1 по %2</source>
+        <translation>%1 against %2</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="1022"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="996"/>
+        <location filename="../Unit1.cpp" line="1024"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1035"/>
+        <location filename="../Unit1.cpp" line="1063"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1059"/>
+        <location filename="../Unit1.cpp" line="1087"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1087"/>
+        <location filename="../Unit1.cpp" line="1115"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1122"/>
+        <location filename="../Unit1.cpp" line="1150"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1153"/>
+        <location filename="../Unit1.cpp" line="1181"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1168"/>
+        <location filename="../Unit1.cpp" line="1196"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1170"/>
+        <location filename="../Unit1.cpp" line="1198"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1171"/>
+        <location filename="../Unit1.cpp" line="1199"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1172"/>
+        <location filename="../Unit1.cpp" line="1200"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1189"/>
+        <location filename="../Unit1.cpp" line="1217"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1268"/>
+        <location filename="../Unit1.cpp" line="1296"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1122,77 +1180,77 @@ Import into station %2 all the same?</translation>
 <context>
     <name>TMapWindow</name>
     <message>
-        <location filename="../map_window.cpp" line="57"/>
+        <location filename="../map_window.cpp" line="95"/>
         <source>Показать:</source>
         <translation>Show:</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="59"/>
+        <location filename="../map_window.cpp" line="97"/>
         <source>Наклон</source>
         <translation>Slope</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="59"/>
+        <location filename="../map_window.cpp" line="97"/>
         <source>Тренд за десятилетие</source>
         <translation>Trend per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="59"/>
+        <location filename="../map_window.cpp" line="97"/>
         <source>Ошибка наклона</source>
         <translation>Slope error</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="72"/>
+        <location filename="../map_window.cpp" line="60"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="73"/>
+        <location filename="../map_window.cpp" line="61"/>
         <source>Месяц</source>
         <translation>Month</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="110"/>
+        <location filename="../map_window.cpp" line="126"/>
         <source>Регрессия по месяцам и местному времени: %1</source>
         <translation>Regression by month and local time: %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="111"/>
+        <location filename="../map_window.cpp" line="127"/>
         <source>%1: %2 по %3</source>
         <translation>%1: %2 against %3</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="114"/>
+        <location filename="../map_window.cpp" line="130"/>
         <source>Таблица регрессии по месяцам и местному времени, %1</source>
         <translation>Regression table by month and local time, %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="132"/>
+        <location filename="../map_window.cpp" line="148"/>
         <source>месяц %1, LT %2</source>
         <translation>month %1, LT %2</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="134"/>
+        <location filename="../map_window.cpp" line="150"/>
         <source>: регрессии нет</source>
         <translation>: no fit</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="135"/>
+        <location filename="../map_window.cpp" line="151"/>
         <source>: %1 = %2, n = %3, r = %4</source>
         <translation>: %1 = %2, n = %3, r = %4</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="148"/>
+        <location filename="../map_window.cpp" line="164"/>
         <source>Наклон, %1/с.е.п.</source>
         <translation>Slope, %1 per sfu</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="148"/>
+        <location filename="../map_window.cpp" line="164"/>
         <source>Тренд, %1 за десятилетие</source>
         <translation>Trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="149"/>
+        <location filename="../map_window.cpp" line="165"/>
         <source>Ошибка наклона, %1/с.е.п.</source>
         <translation>Slope error, %1 per sfu</translation>
     </message>
