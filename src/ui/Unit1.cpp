@@ -1,5 +1,7 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
+#include "analysis/trend_atlas.h"
+#include "store/shared_database.h"
 
 #include "archive/new_database.h"
 
@@ -336,6 +338,7 @@ void TForm1::CreateControls()
     FindAction->setShortcut(QKeySequence("Ctrl+F"));
     StationMapAction = PopupMenu1->addAction(tr("Карта станций…"));
     AtlasAction = PopupMenu1->addAction(tr("Атлас трендов…"));
+    EpochAction = PopupMenu1->addAction(tr("Наложенные эпохи бурь…"));
     ModelAction = PopupMenu1->addAction(tr("Модель…"));
     ModelOverlayAction = PopupMenu1->addAction(tr("Модель на графике foF2"));
     ModelOverlayAction->setCheckable(true);
@@ -490,6 +493,7 @@ void TForm1::BindHandlers()
     });
     connect(StationMapAction, &QAction::triggered, this, [this] { Guarded([this] { ShowStationMap(); }); });
     connect(AtlasAction, &QAction::triggered, this, [this] { Guarded([this] { ShowAtlas(); }); });
+    connect(EpochAction, &QAction::triggered, this, [this] { Guarded([this] { ShowEpochs(); }); });
     connect(ModelAction, &QAction::triggered, this, [this] { Guarded([this] { ShowModel(); }); });
     connect(ModelOverlayAction, &QAction::toggled, this, [this] { Guarded([this] { ShowModelOverlay(); }); });
     connect(IndicesAction, &QAction::triggered, this, [this] {
@@ -830,6 +834,29 @@ void TForm1::ViewAtlasCell(int month, int hour)
     ShowStationMap();
     if (stationMap_->View->currentIndex() != 1)
         stationMap_->View->setCurrentIndex(1); // the trends of the month and hour now chosen
+}
+
+void TForm1::ShowEpochs()
+{
+    fof2::CheckStation(*store_, chosen_.station);
+    if (!epochWindow_)
+        epochWindow_ = new TEpochWindow(
+            this,
+            [this](double threshold, int before, int after) {
+                // The station's foF2 in a store of its own, whatever characteristic the window shows.
+                const int station = chosen_.station;
+                const fof2::StorePtr own = fof2::CatalogueAndFluxOf(*store_);
+                fof2::LoadStationQuietly(*own, station, fof2::kNoEcho);
+                fof2::EnsureAp(*own);
+                const std::vector<fof2::EpochKey> keys = fof2::StormOnsets(*own, threshold);
+                return TEpochWindow::Epochs{QString::fromStdString(own->StationCode[station]),
+                                            static_cast<int>(keys.size()),
+                                            fof2::SuperposedEpochs(*own, station, keys, before, after)};
+            },
+            [this](const std::function<void()>& work) { Guarded(work); });
+    epochWindow_->Recompute();
+    epochWindow_->show();
+    epochWindow_->raise();
 }
 
 void TForm1::ListBox1Click() { ShowChosenStation(); }

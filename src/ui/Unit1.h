@@ -4,6 +4,7 @@
 #pragma once
 #include "analysis_window.h"
 #include "atlas_window.h"
+#include "epoch_window.h"
 #include "figure_caption.h"
 #include "chart.h"
 #include "dated_points.h"
@@ -96,8 +97,10 @@ public:
     TAtlasWindow* AtlasWindow() const { return atlasWindow_; }
     void ShowAtlas(); // "Атлас трендов…": every station, month and hour of the chosen quantity and index
     void ViewAtlasCell(int month, int hour); // the station trend map of that month and hour
-    TStationMap::Trends StationTrendsNow();  // each station's trend for the chosen month and hour
-    TStationFinder* OpenFinder();            // "Найти станцию…", shown and not waited for
+    TEpochWindow* EpochWindow() const { return epochWindow_; }
+    void ShowEpochs();                      // "Наложенные эпохи бурь…" of the chosen station
+    TStationMap::Trends StationTrendsNow(); // each station's trend for the chosen month and hour
+    TStationFinder* OpenFinder();           // "Найти станцию…", shown and not waited for
 
     TListBox* ListBox1;
     QPlainTextEdit* Memo1;
@@ -137,6 +140,7 @@ public:
     QAction* FindAction;          // "Найти станцию…", Ctrl+F
     QAction* StationMapAction;    // "Карта станций…"
     QAction* AtlasAction;         // "Атлас трендов…"
+    QAction* EpochAction;         // "Наложенные эпохи бурь…"
     QAction* NewAction;           // "Новая база…": an empty database, as fof2db-cli init makes it
     QAction* ModelAction;         // "Модель…": the model's day beside the observed medians
     QAction* ModelOverlayAction;  // "Модель на графике foF2": the model of each year on Chart1
@@ -235,6 +239,7 @@ private:
     TAnalysisWindow* analysisWindow_ = nullptr;
     TStationMap* stationMap_ = nullptr;
     TAtlasWindow* atlasWindow_ = nullptr;
+    TEpochWindow* epochWindow_ = nullptr;
     TModelWindow* modelWindow_ = nullptr;
     fof2::Distribution bands_;                              // the latitude bands ListBox4 shows
     void FollowInAnalysis(const fof2::FitRequest& request); // the analysis window takes the main window's fit

@@ -65,6 +65,8 @@ const fof2::HelpText kUsage = {
     "                       table         карта таблицы регрессии: --station\n"
     "                       distribution  число станций по полосам широт: --step\n"
     "                       model         модель за сутки рядом с медианами: --station, --month, --maps ursi|ccir\n"
+    "                       atlas         атлас трендов всех станций, месяцев и часов: --quantity, --proxy, --char\n"
+    "                       epoch         наложенные эпохи бурь по Ap ≥ 50: --station\n"
     "                     --quantity fof2|ne|dfof2|rfof2 и --proxy f107|f107a|p — величина и индекс (month, band,\n"
     "                     analysis, residuals, table, trendmap); --char NAME — характеристика (и timeseries):\n"
     "                     foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
@@ -109,6 +111,9 @@ const fof2::HelpText kUsage = {
     "                       table         the map of the regression table: --station\n"
     "                       distribution  the stations per latitude band: --step\n"
     "                       model         the model's day beside the medians: --station, --month, --maps ursi|ccir\n"
+    "                       atlas         the trend atlas of every station, month and hour: --quantity, --proxy,\n"
+    "                                     --char\n"
+    "                       epoch         the superposed epochs of the storms of Ap ≥ 50: --station\n"
     "                     --quantity fof2|ne|dfof2|rfof2 and --proxy f107|f107a|p: the quantity and index (month,\n"
     "                     band, analysis, residuals, table, trendmap); --char NAME the characteristic (and\n"
     "                     timeseries): foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
@@ -275,6 +280,8 @@ const std::set<std::string>& OptionsOfScene(const std::string& scene)
         {"table", {"--station", "--quantity", "--proxy", "--char"}},
         {"distribution", {"--step"}},
         {"model", {"--station", "--month", "--maps"}},
+        {"atlas", {"--quantity", "--proxy", "--char"}},
+        {"epoch", {"--station"}},
     };
     return kOptions.at(scene);
 }
@@ -299,7 +306,7 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
         return 1;
     if (r.series) // before the station is read: it is read with the characteristic
         form.ComboBox3->setCurrentIndex(form.ComboBox3->findText(QString::fromStdString(*r.series)));
-    if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap") {
+    if (r.scene != "distribution" && r.scene != "band" && r.scene != "trendmap" && r.scene != "atlas") {
         const std::optional<int> station = fof2::FindStationCode(form.StationStore(), r.station);
         if (!station) {
             std::fprintf(stderr,
@@ -385,7 +392,7 @@ int main(int argc, char** argv)
                 language = LanguageNamed(argv[++i]);
             else if (word == "--scene" && i + 1 < argc && scene.empty() &&
                      std::set<std::string>{"month", "timeseries", "band", "analysis", "residuals", "map", "trendmap",
-                                           "table", "distribution", "model"}
+                                           "table", "distribution", "model", "atlas", "epoch"}
                          .count(argv[i + 1]))
                 scene = argv[++i];
             else if (word == "--figure" && i + 1 < argc && figure.file.isEmpty())

@@ -19,10 +19,10 @@ TMainFrame::TMainFrame(TForm1::OpeningRead opening, QString version) : version_(
     QMenu* analysis = menuBar()->addMenu(tr("Анализ"));
     analysis->addActions({f.N1, f.N3, f.N4, f.N5});
     analysis->addSeparator();
-    analysis->addActions({f.AnalysisAction, f.ModelAction});
+    analysis->addActions({f.AnalysisAction, f.AtlasAction, f.ModelAction, f.EpochAction});
     analysis->addMenu(f.HmFormulaMenu);
     QMenu* view = menuBar()->addMenu(tr("Вид"));
-    view->addActions({f.FindAction, f.StationMapAction, f.AtlasAction, f.ModelOverlayAction});
+    view->addActions({f.FindAction, f.StationMapAction, f.ModelOverlayAction});
     view->addSeparator();
     view->addAction(f.LanguageAction);
     QMenu* help = menuBar()->addMenu(tr("Справка"));

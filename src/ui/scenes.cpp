@@ -37,5 +37,15 @@ SceneShown PlayScene(TForm1& form, const std::string& scene)
         TMapWindow* table = form.MapWindow();
         return {table, table ? table->Plot() : nullptr};
     }
+    if (scene == "atlas") {
+        form.AtlasAction->trigger();
+        TAtlasWindow* atlas = form.AtlasWindow();
+        return {atlas, atlas ? atlas->Plot() : nullptr};
+    }
+    if (scene == "epoch") {
+        form.EpochAction->trigger();
+        TEpochWindow* epochs = form.EpochWindow();
+        return {epochs, epochs ? epochs->Plot : nullptr};
+    }
     return {&form, form.Chart2};
 }

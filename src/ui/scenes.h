@@ -15,7 +15,9 @@ class TForm1;
 // latitude band), "analysis", "residuals" (the analysis window's residuals and
 // their trend), "map" (the station map), "trendmap" (its view of
 // every station's trend for the month and hour), "table" (the regression
-// table's map), "model" (the model's day beside the observed medians); any other the main window's fit chart as it
+// table's map), "model" (the model's day beside the observed medians), "atlas" (the trend atlas of every
+// station, month and hour), "epoch" (the station's superposed epochs about the storm onsets of Ap); any other
+// the main window's fit chart as it
 // stands (the distribution of stations after start-up).
 struct SceneShown {
     QWidget* window;

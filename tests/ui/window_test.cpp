@@ -202,6 +202,7 @@ TEST(Window, Layout)
                                      "Найти станцию…",
                                      "Карта станций…",
                                      "Атлас трендов…",
+                                     "Наложенные эпохи бурь…",
                                      "Модель…",
                                      "Модель на графике foF2",
                                      "hmF2 из M(3000)F2",
@@ -682,7 +683,8 @@ TEST(Window, TheMenuBarHoldsThePopupMenusActions)
     EXPECT_TRUE(base.contains(form.OpenAction)); // the same action, with its shortcut
     EXPECT_EQ(base[0]->shortcut(), QKeySequence("Ctrl+O"));
     const QList<QAction*> analysis = frame.menuBar()->actions()[1]->menu()->actions();
-    for (QAction* action : {form.N1, form.N3, form.N4, form.N5, form.AnalysisAction, form.ModelAction})
+    for (QAction* action : {form.N1, form.N3, form.N4, form.N5, form.AnalysisAction, form.AtlasAction, form.ModelAction,
+                            form.EpochAction})
         EXPECT_TRUE(analysis.contains(action)) << action->text().toStdString();
     EXPECT_TRUE(form.PopupMenu1->actions().contains(form.N1)); // the popup keeps them
     EXPECT_EQ(frame.windowTitle(), form.windowTitle());

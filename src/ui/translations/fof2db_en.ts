@@ -420,7 +420,7 @@
         <translation>Mean trend of the stations: %1</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="56"/>
+        <location filename="../atlas_window.cpp" line="58"/>
         <source>Атлас трендов, %1; обведены клетки, значимые после FDR, q = %2</source>
         <translation>Trend atlas, %1; outlined: the cells significant after FDR, q = %2</translation>
     </message>
@@ -484,6 +484,64 @@
         <location filename="../chart.cpp" line="458"/>
         <source>Копировать данные</source>
         <translation>Copy data</translation>
+    </message>
+</context>
+<context>
+    <name>TEpochWindow</name>
+    <message>
+        <location filename="../epoch_window.cpp" line="14"/>
+        <source>Наложенные эпохи бурь</source>
+        <translation>Superposed epochs of storms</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="26"/>
+        <source>начало бури: Ap ≥</source>
+        <translation>storm onset: Ap ≥</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="26"/>
+        <source>суток до</source>
+        <translation>days before</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="27"/>
+        <source>суток после</source>
+        <translation>days after</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="35"/>
+        <source>Сутки от начала бури (00 UT дня начала)</source>
+        <translation>Days from the storm onset (00 UT of the onset day)</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="36"/>
+        <source>(foF2 − медиана 27 суток) / медиана, %</source>
+        <translation>(foF2 − 27-day median) / median, %</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="67"/>
+        <source>квартили</source>
+        <translation>quartiles</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="71"/>
+        <source>медиана</source>
+        <translation>median</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="75"/>
+        <source>среднее</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="76"/>
+        <source>Наложенные эпохи бурь: %1, событий %2</source>
+        <translation>Superposed epochs of storms: %1, %2 events</translation>
+    </message>
+    <message>
+        <location filename="../epoch_window.cpp" line="78"/>
+        <source>наложенные эпохи %1 бурь с Ap ≥ %2: отклонение foF2 от скользящей медианы 27 суток</source>
+        <translation>superposed epochs of %1 storms of Ap ≥ %2: the departure of foF2 from its 27-day running median</translation>
     </message>
 </context>
 <context>
@@ -557,397 +615,402 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../Unit1.cpp" line="223"/>
+        <location filename="../Unit1.cpp" line="225"/>
         <source>База данных fof2</source>
         <translation>fof2 database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="240"/>
+        <location filename="../Unit1.cpp" line="242"/>
         <source>Фильтр</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="243"/>
+        <location filename="../Unit1.cpp" line="245"/>
         <source>месяцы</source>
         <translation>months</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="245"/>
-        <location filename="../Unit1.cpp" line="249"/>
+        <location filename="../Unit1.cpp" line="247"/>
+        <location filename="../Unit1.cpp" line="251"/>
         <source>Все</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="247"/>
+        <location filename="../Unit1.cpp" line="249"/>
         <source>время</source>
         <translation>time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="251"/>
+        <location filename="../Unit1.cpp" line="253"/>
         <source>широта</source>
         <translation>latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="252"/>
+        <location filename="../Unit1.cpp" line="254"/>
         <source>Шаг</source>
         <translation>Step</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="269"/>
+        <location filename="../Unit1.cpp" line="271"/>
         <source>foF2 минус модель (карты URSI) того же дня, МГц</source>
         <translation>foF2 minus the model (URSI maps) of the same day, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="270"/>
+        <location filename="../Unit1.cpp" line="272"/>
         <source>foF2, делённое на модель (карты URSI), минус 1, в процентах</source>
         <translation>foF2 divided by the model (URSI maps), minus 1, in per cent</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="277"/>
+        <location filename="../Unit1.cpp" line="279"/>
         <source>Характеристика графиков, регрессии и таблиц: foF2 или другая, которую держит станция; hmF2-m3000 — hmF2 из M(3000)F2 по формуле, выбранной в меню «hmF2 из M(3000)F2»</source>
         <translation>The characteristic of the charts, the fit and the tables: foF2 or another the station holds; hmF2-m3000 is hmF2 from M(3000)F2 by the formula chosen in the menu “hmF2 from M(3000)F2”</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="283"/>
+        <location filename="../Unit1.cpp" line="285"/>
         <source>Индекс солнечной активности для регрессии: F10.7, его 81-дневное среднее F10.7A, P = (F10.7 + F10.7A) / 2, поток 30 см F30 или индекс Mg II и их 81-дневные средние (из записей f30.bin и mgii.bin базы)</source>
         <translation>The solar activity index of the fit: F10.7, its 81-day mean F10.7A, P = (F10.7 + F10.7A) / 2, the 30 cm flux F30 or the Mg II index and their 81-day means (from the database&apos;s records f30.bin and mgii.bin)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="291"/>
+        <location filename="../Unit1.cpp" line="293"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="292"/>
+        <location filename="../Unit1.cpp" line="294"/>
         <source>регрессия</source>
         <translation>regression</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="296"/>
+        <location filename="../Unit1.cpp" line="298"/>
         <source>F10.7 дней выборки</source>
         <translation>F10.7 of the days taken</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="303"/>
+        <location filename="../Unit1.cpp" line="305"/>
         <source>Дата</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="305"/>
+        <location filename="../Unit1.cpp" line="307"/>
         <source>foF2, МГц</source>
         <translation>foF2, MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="306"/>
+        <location filename="../Unit1.cpp" line="308"/>
         <source>F10.7, с.е.п.</source>
         <translation>F10.7, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="313"/>
+        <location filename="../Unit1.cpp" line="315"/>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="317"/>
+        <location filename="../Unit1.cpp" line="319"/>
         <source>Просмотр</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="318"/>
+        <location filename="../Unit1.cpp" line="320"/>
         <source>Сохранить в файле</source>
         <translation>Save to file</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="319"/>
+        <location filename="../Unit1.cpp" line="321"/>
         <source>Регрессия по месяцам и местному времени</source>
         <translation>Regression by month and local time</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="320"/>
+        <location filename="../Unit1.cpp" line="322"/>
         <source>Регрессия по всем станциям по широте</source>
         <translation>Regression over all stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="321"/>
+        <location filename="../Unit1.cpp" line="323"/>
         <source>Распределение  количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="323"/>
+        <location filename="../Unit1.cpp" line="325"/>
         <source>Открыть базу…</source>
         <translation>Open database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="325"/>
+        <location filename="../Unit1.cpp" line="327"/>
         <source>Новая база…</source>
         <translation>New database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="327"/>
+        <location filename="../Unit1.cpp" line="329"/>
         <source>Создать демонстрационную базу…</source>
         <translation>Create demonstration database…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="329"/>
+        <location filename="../Unit1.cpp" line="331"/>
         <source>Импорт станции…</source>
         <translation>Import station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="331"/>
+        <location filename="../Unit1.cpp" line="333"/>
         <source>Импорт индексов…</source>
         <translation>Import indices…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="333"/>
+        <location filename="../Unit1.cpp" line="335"/>
         <source>Анализ регрессии…</source>
         <translation>Regression analysis…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="335"/>
+        <location filename="../Unit1.cpp" line="337"/>
         <source>Найти станцию…</source>
         <translation>Find station…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="337"/>
+        <location filename="../Unit1.cpp" line="339"/>
         <source>Карта станций…</source>
         <translation>Station map…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="338"/>
+        <location filename="../Unit1.cpp" line="340"/>
         <source>Атлас трендов…</source>
         <translation>Trend atlas…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="339"/>
+        <location filename="../Unit1.cpp" line="341"/>
+        <source>Наложенные эпохи бурь…</source>
+        <translation>Superposed epochs of storms…</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="342"/>
         <source>Модель…</source>
         <translation>Model…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="340"/>
+        <location filename="../Unit1.cpp" line="343"/>
         <source>Модель на графике foF2</source>
         <translation>Model on the foF2 chart</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="342"/>
+        <location filename="../Unit1.cpp" line="345"/>
         <source>hmF2 из M(3000)F2</source>
         <translation>hmF2 from M(3000)F2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="344"/>
+        <location filename="../Unit1.cpp" line="347"/>
         <source>по Шимадзаки (1955): 1490/M − 176</source>
         <translation>Shimazaki (1955): 1490/M − 176</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="345"/>
+        <location filename="../Unit1.cpp" line="348"/>
         <source>по Билице и др. (1979): поправка ΔM по foF2/foE</source>
         <translation>Bilitza et al. (1979): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="346"/>
+        <location filename="../Unit1.cpp" line="349"/>
         <source>по Дудени (1983): поправка ΔM по foF2/foE</source>
         <translation>Dudeney (1983): ΔM from foF2/foE</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="354"/>
+        <location filename="../Unit1.cpp" line="357"/>
         <source>foE модели, где нет измеренной</source>
         <translation>The model&apos;s foE where none was measured</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="357"/>
+        <location filename="../Unit1.cpp" line="360"/>
         <source>Язык окна: English</source>
         <translation>Window language: Russian</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="361"/>
+        <location filename="../Unit1.cpp" line="364"/>
         <source>Команды — в меню правой кнопки мыши над группой «Фильтр»</source>
         <translation>Commands are in the right-button menu over the “Filter” group</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="381"/>
+        <location filename="../Unit1.cpp" line="384"/>
         <source>модель: foF2 = %1 МГц</source>
         <translation>model: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="382"/>
+        <location filename="../Unit1.cpp" line="385"/>
         <source>: foF2 = %1 МГц</source>
         <translation>: foF2 = %1 MHz</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="385"/>
+        <location filename="../Unit1.cpp" line="388"/>
         <source>: F10.7 = %1 с.е.п.</source>
         <translation>: F10.7 = %1 sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="388"/>
+        <location filename="../Unit1.cpp" line="391"/>
         <source>от %1°: станций %2</source>
         <translation>from %1°: %2 stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="391"/>
+        <location filename="../Unit1.cpp" line="394"/>
         <source>%1 = %2%3, %4 = %5 %6</source>
         <translation>%1 = %2%3, %4 = %5 %6</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="392"/>
+        <location filename="../Unit1.cpp" line="395"/>
         <source> с.е.п.</source>
         <translation> sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="402"/>
+        <location filename="../Unit1.cpp" line="405"/>
         <source># линия регрессии	%1	%2
 </source>
         <translation># regression line	%1	%2
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="411"/>
+        <location filename="../Unit1.cpp" line="414"/>
         <source>	дата	F10.7, с.е.п.
 </source>
         <translation>	date	F10.7, sfu
 </translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="467"/>
+        <location filename="../Unit1.cpp" line="470"/>
         <source>Открыть базу: рабочая папка с coord.txt</source>
         <translation>Open database: the working folder with coord.txt</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="473"/>
+        <location filename="../Unit1.cpp" line="476"/>
         <source>Папка для новой базы</source>
         <translation>Folder for the new database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="478"/>
+        <location filename="../Unit1.cpp" line="481"/>
         <source>Папка для демонстрационной базы</source>
         <translation>Folder for the demonstration database</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="497"/>
+        <location filename="../Unit1.cpp" line="501"/>
         <source>Таблицы индексов F10.7 и Ap</source>
         <translation>Tables of the F10.7 and Ap indices</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="498"/>
+        <location filename="../Unit1.cpp" line="502"/>
         <source>Таблицы индексов (*.txt *.csv *.dat *.gz);;Все файлы (*)</source>
         <translation>Index tables (*.txt *.csv *.dat *.gz);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="511"/>
+        <location filename="../Unit1.cpp" line="515"/>
         <source>Сохранить журнал…</source>
         <translation>Save log…</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="513"/>
+        <location filename="../Unit1.cpp" line="517"/>
         <source>Сохранить журнал</source>
         <translation>Save log</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="513"/>
+        <location filename="../Unit1.cpp" line="517"/>
         <source>Текст (*.txt)</source>
         <translation>Text (*.txt)</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="591"/>
+        <location filename="../Unit1.cpp" line="595"/>
         <source>В папке «%1» нет базы данных (каталога станций coord.txt). Откройте базу командой «Открыть базу…» (Ctrl+O) или создайте демонстрационную командой «Создать демонстрационную базу…» (Ctrl+D); команды — в меню правой кнопки мыши над группой «Фильтр».</source>
         <translation>The folder “%1” holds no database (no station catalogue coord.txt). Open a database with “Open database…” (Ctrl+O) or create the demonstration one with “Create demonstration database…” (Ctrl+D); the commands are in the right-button menu over the “Filter” group.</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="619"/>
+        <location filename="../Unit1.cpp" line="623"/>
         <source>Станция по умолчанию (номер %1) в каталоге отсутствует: выберите станцию в списке</source>
         <translation>The default station (number %1) is not in the catalogue: choose a station in the list</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="652"/>
+        <location filename="../Unit1.cpp" line="656"/>
         <source>Не удалось перейти в папку «%1»: %2</source>
         <translation>Could not change to the folder “%1”: %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="668"/>
+        <location filename="../Unit1.cpp" line="672"/>
         <source>База данных fof2 — %1</source>
         <translation>fof2 database — %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="695"/>
+        <location filename="../Unit1.cpp" line="699"/>
         <source>Новая база: рабочая папка %1, станции %2; станции добавляет «Импорт станции…»</source>
         <translation>New database: working folder %1, stations %2; “Import station…” adds stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="785"/>
+        <location filename="../Unit1.cpp" line="789"/>
         <source>Тренды станций</source>
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="821"/>
+        <location filename="../Unit1.cpp" line="825"/>
         <source>%1 по %2</source>
         <translation>%1 against %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1022"/>
+        <location filename="../Unit1.cpp" line="1047"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1024"/>
+        <location filename="../Unit1.cpp" line="1049"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1063"/>
+        <location filename="../Unit1.cpp" line="1088"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1087"/>
+        <location filename="../Unit1.cpp" line="1112"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1115"/>
+        <location filename="../Unit1.cpp" line="1140"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1150"/>
+        <location filename="../Unit1.cpp" line="1175"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1181"/>
+        <location filename="../Unit1.cpp" line="1206"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1196"/>
+        <location filename="../Unit1.cpp" line="1221"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1198"/>
+        <location filename="../Unit1.cpp" line="1223"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1199"/>
+        <location filename="../Unit1.cpp" line="1224"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1200"/>
+        <location filename="../Unit1.cpp" line="1225"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1217"/>
+        <location filename="../Unit1.cpp" line="1242"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1296"/>
+        <location filename="../Unit1.cpp" line="1321"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1210,47 +1273,47 @@ Import into station %2 all the same?</translation>
         <translation>Month</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="126"/>
+        <location filename="../map_window.cpp" line="127"/>
         <source>Регрессия по месяцам и местному времени: %1</source>
         <translation>Regression by month and local time: %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="127"/>
+        <location filename="../map_window.cpp" line="128"/>
         <source>%1: %2 по %3</source>
         <translation>%1: %2 against %3</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="130"/>
+        <location filename="../map_window.cpp" line="131"/>
         <source>Таблица регрессии по месяцам и местному времени, %1</source>
         <translation>Regression table by month and local time, %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="148"/>
+        <location filename="../map_window.cpp" line="149"/>
         <source>месяц %1, LT %2</source>
         <translation>month %1, LT %2</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="150"/>
+        <location filename="../map_window.cpp" line="151"/>
         <source>: регрессии нет</source>
         <translation>: no fit</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="151"/>
+        <location filename="../map_window.cpp" line="152"/>
         <source>: %1 = %2, n = %3, r = %4</source>
         <translation>: %1 = %2, n = %3, r = %4</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="164"/>
+        <location filename="../map_window.cpp" line="165"/>
         <source>Наклон, %1/с.е.п.</source>
         <translation>Slope, %1 per sfu</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="164"/>
+        <location filename="../map_window.cpp" line="165"/>
         <source>Тренд, %1 за десятилетие</source>
         <translation>Trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="165"/>
+        <location filename="../map_window.cpp" line="166"/>
         <source>Ошибка наклона, %1/с.е.п.</source>
         <translation>Slope error, %1 per sfu</translation>
     </message>
