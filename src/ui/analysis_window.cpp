@@ -8,6 +8,9 @@
 
 #include "analysis/fit_curves.h"
 #include "analysis/fit_json.h"
+#include "window_error.h"
+
+#include "analysis/solar_phase.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/paths.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -106,21 +110,28 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
     MaxApPrevGiven = new QCheckBox(tr("Ap накануне ≤"), this);
     MaxApPrev = spin(0, 400, 15);
     ModelChoice = new QComboBox(this);
-    ModelChoice->addItems({tr("линейная"), tr("квадратичная")});
+    ModelChoice->addItems({tr("линейная"), tr("квадратичная"), tr("с гистерезисом цикла")});
+    ModelChoice->setToolTip(tr("С гистерезисом: y = a + b·x + c·s, s = +1 на росте цикла и −1 на спаде"));
     YChoice = new QComboBox(this);
     YChoice->addItems({tr("y: как в главном окне"), tr("y: foF2 − модель"), tr("y: foF2/модель − 1")});
     YChoice->setToolTip(tr("Отклонение от эталонной модели (карты URSI) для каждого дня пары"));
     Median = new QCheckBox(tr("медиана по годам"), this);
     Trend = new QCheckBox(tr("тренд"), this);
+    TrendChoice = new QComboBox(this);
+    TrendChoice->addItems({tr("совместно с потоком"), tr("остатки в два шага"), tr("Тейл–Сен по годовым медианам")});
+    PhaseChoice = new QComboBox(this);
+    PhaseChoice->addItems({tr("все фазы цикла"), tr("рост цикла"), tr("спад цикла")});
+    PhaseChoice->setToolTip(tr("Фаза по 13-месячному среднему индекса: рост, где оно через 3 месяца больше, "
+                               "чем за 3 месяца до"));
     // The filters in one row, the model and what is fitted in the next: one row
     // of them all is wider than a laptop's screen.
     auto* filters = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{YearsGiven, FirstYear, LastYear, MaxApGiven, MaxAp, MinApGiven,
-                                                      MinAp, MaxApPrevGiven, MaxApPrev})
+                                                      MinAp, MaxApPrevGiven, MaxApPrev, PhaseChoice})
         filters->addWidget(w);
     filters->addStretch();
     auto* fitted = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ModelChoice, YChoice, Median, Trend})
+    for (QWidget* w : std::initializer_list<QWidget*>{ModelChoice, YChoice, Median, Trend, TrendChoice})
         fitted->addWidget(w);
     fitted->addStretch();
     auto* saveNumbers = new QPushButton(tr("Сохранить числа…"), this);
@@ -151,7 +162,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner, Run run, Guard guard)
         connect(box, &QCheckBox::toggled, this, &TAnalysisWindow::Recompute);
     for (QSpinBox* box : {FirstYear, LastYear, MaxAp, MinAp, MaxApPrev})
         connect(box, &QSpinBox::editingFinished, this, &TAnalysisWindow::Recompute);
-    for (QComboBox* box : {ModelChoice, YChoice})
+    for (QComboBox* box : {ModelChoice, YChoice, TrendChoice, PhaseChoice})
         connect(box, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::Recompute);
     connect(saveNumbers, &QPushButton::clicked, this, [this] {
         const QString file =
@@ -188,11 +199,16 @@ fof2::FitRequest TAnalysisWindow::Request() const
         request.filters.minAp = static_cast<float>(MinAp->value());
     if (MaxApPrevGiven->isChecked())
         request.filters.maxApPrev = static_cast<float>(MaxApPrev->value());
-    request.model = ModelChoice->currentIndex() == 1 ? fof2::Model::Quadratic : fof2::Model::Linear;
+    if (PhaseChoice->currentIndex() > 0)
+        request.filters.phase = PhaseChoice->currentIndex() == 1 ? fof2::SolarPhase::Rising : fof2::SolarPhase::Falling;
+    request.model = std::array{fof2::Model::Linear, fof2::Model::Quadratic,
+                               fof2::Model::Hysteresis}[static_cast<size_t>(ModelChoice->currentIndex())];
     if (YChoice->currentIndex() > 0)
         request.quantity = YChoice->currentIndex() == 1 ? fof2::Quantity::DFoF2 : fof2::Quantity::RFoF2;
     request.aggregate = Median->isChecked() ? fof2::Aggregate::MonthlyMedian : fof2::Aggregate::Daily;
     request.trend = Trend->isChecked();
+    request.trendMethod = std::array{fof2::TrendMethod::Joint, fof2::TrendMethod::TwoStep,
+                                     fof2::TrendMethod::Sen}[static_cast<size_t>(TrendChoice->currentIndex())];
     return request;
 }
 
@@ -203,6 +219,14 @@ void TAnalysisWindow::Recompute()
     guard_([this] {
         const fof2::FitRequest request = Request();
         fof2::CheckFilters(request.filters); // as the command line checks them
+        // One station's methods, as on the command line: its own days, its yearly medians.
+        const bool sen = request.trend && request.trendMethod == fof2::TrendMethod::Sen;
+        if ((sen || request.model == fof2::Model::Hysteresis) && (request.band || Median->isChecked()))
+            throw WindowError(
+                sen ? tr("Тренд Тейла–Сена — тренд одной станции по её годовым медианам: без полосы широт и без "
+                         "медианы по годам")
+                    : tr("Гистерезис цикла — модель одной станции по её дням: без полосы широт и без медианы по "
+                         "годам"));
         result_ = run_(request);
         Show();
     });
@@ -246,6 +270,31 @@ void TAnalysisWindow::Show()
                 fof2::Format("%s: c2 = %.4g ± %.2g, c1 = %.4g ± %.2g, c0 = %.4g ± %.2g, sd = %.4g\n",
                              tr("парабола").toUtf8().constData(), q.c2, q.se[2], q.c1, q.se[1], q.c0, q.se[0], q.sd)
                     .c_str();
+        }
+        if (const fof2::HysteresisFit* h = result_.hysteresis ? &*result_.hysteresis : nullptr)
+            numbers += tr("гистерезис: c = %1 [%2; %3] (CR2 по годам, лет %4), рост %5 пар, спад %6 пар\n")
+                           .arg(h->c, 0, 'g', 4)
+                           .arg(h->ci95C.low, 0, 'g', 4)
+                           .arg(h->ci95C.high, 0, 'g', 4)
+                           .arg(h->years)
+                           .arg(h->rising)
+                           .arg(h->falling);
+        else if (result_.hysteresisError)
+            numbers += CoreText(*result_.hysteresisError) + "\n";
+        if (const fof2::SenTrend* sen = result_.sen ? &*result_.sen : nullptr) {
+            numbers += tr("тренд Тейла–Сена = %1 за десятилетие [%2; %3], лет %4 (%5–%6)\n")
+                           .arg(sen->perDecade, 0, 'g', 4)
+                           .arg(sen->ci95.low, 0, 'g', 4)
+                           .arg(sen->ci95.high, 0, 'g', 4)
+                           .arg(sen->years)
+                           .arg(sen->firstYear)
+                           .arg(sen->lastYear);
+            numbers += tr("Манн–Кендалл: τ = %1, S = %2, z = %3, p = %4 (Хамед–Рао, лагов %5)\n")
+                           .arg(sen->tau, 0, 'f', 3)
+                           .arg(sen->s, 0, 'f', 0)
+                           .arg(sen->z, 0, 'f', 2)
+                           .arg(sen->p, 0, 'g', 3)
+                           .arg(sen->lags);
         }
         const std::vector<double> times = fof2::PairTimes(result_);
         for (size_t i = 0; i < result_.pairs.size() && i < times.size(); ++i)
@@ -298,6 +347,8 @@ FigureCaptionParts TAnalysisWindow::Caption() const
     parts.filters = FiltersOf(request);
     if (request.model == fof2::Model::Quadratic)
         parts.filters << tr("с параболой");
+    if (request.model == fof2::Model::Hysteresis)
+        parts.filters << tr("с гистерезисом цикла");
     parts.n = static_cast<int>(result_.pairs.size());
     return parts;
 }

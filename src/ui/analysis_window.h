@@ -1,6 +1,7 @@
 // fof2db — GPL-3.0-or-later
 // "Анализ регрессии…": the fit of the main window's selection with the research
-// options (years, Ap limits, the previous day's Ap, model, y, median, trend), its scatter with the line,
+// options (years, Ap limits, the previous day's Ap, the cycle's phase, model, y, median, trend and its
+// method), its scatter with the line,
 // the line's 95 % band and the parabola, the residuals over time with the trend
 // and its band, and the numbers. It follows the main window's fit as it reruns.
 #pragma once
@@ -41,10 +42,12 @@ public:
     QSpinBox* MinAp;
     QCheckBox* MaxApPrevGiven; // the previous day's Ap
     QSpinBox* MaxApPrev;
-    QComboBox* ModelChoice; // "линейная", "квадратичная"
+    QComboBox* ModelChoice; // "линейная", "квадратичная", "с гистерезисом цикла"
     QComboBox* YChoice;     // the main window's quantity, or the departure from the model in MHz or per cent
     QCheckBox* Median;
     QCheckBox* Trend;
+    QComboBox* TrendChoice; // "совместно с потоком", "остатки в два шага", "Тейл–Сен по годовым медианам"
+    QComboBox* PhaseChoice; // "все фазы цикла", "рост цикла", "спад цикла"
     QCustomPlot* Scatter;
     QCustomPlot* Residuals;
     QPlainTextEdit* Numbers;

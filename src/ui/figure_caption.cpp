@@ -1,6 +1,8 @@
 // fof2db — GPL-3.0-or-later
 #include "figure_caption.h"
 
+#include "analysis/solar_phase.h"
+
 #include "quantity_text.h"
 
 #include <QCoreApplication>
@@ -79,6 +81,9 @@ QStringList FiltersOf(const fof2::FitRequest& request)
         filters << QCoreApplication::translate("FigureCaption", "Ap ≥ %1").arg(*f.minAp);
     if (f.maxApPrev)
         filters << QCoreApplication::translate("FigureCaption", "Ap накануне ≤ %1").arg(*f.maxApPrev);
+    if (f.phase)
+        filters << (*f.phase == fof2::SolarPhase::Rising ? QCoreApplication::translate("FigureCaption", "рост цикла")
+                                                         : QCoreApplication::translate("FigureCaption", "спад цикла"));
     if (request.aggregate == fof2::Aggregate::MonthlyMedian)
         filters << QCoreApplication::translate("FigureCaption", "медианы по годам");
     if (request.dropBursts)

@@ -5,6 +5,8 @@
 #include "ui/figure_layout.h"
 #include "ui/float_text.h"
 
+#include "store/shared_database.h"
+#include "store/station_load.h"
 #include "support/fixture.h"
 #include "support/process.h"
 
@@ -399,6 +401,54 @@ TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
     a->SaveFigures("figure.svg", {.width = 1890, .height = 1181, .dpi = 300});
     EXPECT_THAT(ReadFile("figure.svg"), HasSubstr("тренд (совместно с потоком)"));
     EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+}
+
+// Sen's trend, one phase of the cycle and the hysteresis model, as the core makes them.
+TEST(CommandsOnLongData, AnalysisWindowTakesSenThePhaseAndTheHysteresis)
+{
+    Database db;
+    db.WriteCatalogue(Stations(188));
+    const auto flux = [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1960) % 11 * 10; };
+    db.WriteFluxYears(1958, 2037, flux);
+    std::vector<int> years;
+    for (int y = 1960; y < 2000; ++y)
+        years.push_back(y);
+    db.WriteStation("ST187", years, [&](int y, int m, int d, int) {
+        return 3.0f + 0.02f * flux(y, m, d) - 0.01f * static_cast<float>(y - 1960) +
+               0.1f * static_cast<float>((y * 7 + d * 3) % 10);
+    });
+    Window w;
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->AnalysisAction->trigger();
+    TAnalysisWindow* a = w->AnalysisWindow();
+    ASSERT_NE(a, nullptr);
+    a->Trend->setChecked(true);
+    a->TrendChoice->setCurrentIndex(2);
+    ASSERT_TRUE(a->Result().sen.has_value());
+    fof2::FitRequest sen{
+        .station = 187, .month = 2, .localHour = 12, .trend = true, .trendMethod = fof2::TrendMethod::Sen};
+    const fof2::StorePtr own = fof2::CatalogueAndFluxOf(w->StationStore()); // the core alone, on its own copy
+    fof2::LoadStationQuietly(*own, 187, fof2::kNoEcho);
+    const fof2::FitResult core = fof2::Regress(*own, sen);
+    EXPECT_EQ(a->Result().sen->perDecade, core.sen->perDecade);
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("тренд Тейла–Сена = "));
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("Манн–Кендалл: τ = "));
+
+    a->Trend->setChecked(false);
+    a->PhaseChoice->setCurrentIndex(1);
+    const fof2::FitResult rising = fof2::Regress(
+        *own, {.station = 187, .month = 2, .localHour = 12, .filters = {.phase = fof2::SolarPhase::Rising}});
+    EXPECT_EQ(a->Result().n, rising.n);
+    EXPECT_LT(a->Result().n, core.n);
+    a->PhaseChoice->setCurrentIndex(0);
+    a->ModelChoice->setCurrentIndex(2);
+    ASSERT_TRUE(a->Result().hysteresis.has_value());
+    EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("гистерезис: c = "));
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join("\n").toStdString();
+    a->Median->setChecked(true); // one station's days: refused, and said why
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_TRUE(w.errors[0].contains("Гистерезис цикла")) << w.errors[0].toStdString();
 }
 
 TEST_F(Commands, ViewOfEverythingMakesNoFit)

@@ -17,147 +17,157 @@
 <context>
     <name>FigureCaption</name>
     <message>
-        <location filename="../figure_caption.cpp" line="18"/>
+        <location filename="../figure_caption.cpp" line="20"/>
         <source>n = %1</source>
         <translation>n = %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="32"/>
+        <location filename="../figure_caption.cpp" line="34"/>
         <source>январь</source>
         <translation>January</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="32"/>
+        <location filename="../figure_caption.cpp" line="34"/>
         <source>февраль</source>
         <translation>February</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="33"/>
+        <location filename="../figure_caption.cpp" line="35"/>
         <source>март</source>
         <translation>March</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="33"/>
+        <location filename="../figure_caption.cpp" line="35"/>
         <source>апрель</source>
         <translation>April</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="34"/>
+        <location filename="../figure_caption.cpp" line="36"/>
         <source>май</source>
         <translation>May</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="34"/>
+        <location filename="../figure_caption.cpp" line="36"/>
         <source>июнь</source>
         <translation>June</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="35"/>
+        <location filename="../figure_caption.cpp" line="37"/>
         <source>июль</source>
         <translation>July</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="35"/>
+        <location filename="../figure_caption.cpp" line="37"/>
         <source>август</source>
         <translation>August</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="36"/>
+        <location filename="../figure_caption.cpp" line="38"/>
         <source>сентябрь</source>
         <translation>September</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="36"/>
+        <location filename="../figure_caption.cpp" line="38"/>
         <source>октябрь</source>
         <translation>October</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="37"/>
+        <location filename="../figure_caption.cpp" line="39"/>
         <source>ноябрь</source>
         <translation>November</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="37"/>
+        <location filename="../figure_caption.cpp" line="39"/>
         <source>декабрь</source>
         <translation>December</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="44"/>
+        <location filename="../figure_caption.cpp" line="46"/>
         <source>%1, %2, %3</source>
         <translation>%1, %2, %3</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="45"/>
+        <location filename="../figure_caption.cpp" line="47"/>
         <source>все месяцы</source>
         <translation>all months</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="46"/>
+        <location filename="../figure_caption.cpp" line="48"/>
         <source>LT %1</source>
         <translation>LT %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="47"/>
+        <location filename="../figure_caption.cpp" line="49"/>
         <source>все часы</source>
         <translation>all hours</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="54"/>
+        <location filename="../figure_caption.cpp" line="56"/>
         <source>%1 по %2</source>
         <translation>%1 against %2</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="61"/>
+        <location filename="../figure_caption.cpp" line="63"/>
         <source>%1° %2, %3° %4</source>
         <translation>%1° %2, %3° %4</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="63"/>
+        <location filename="../figure_caption.cpp" line="65"/>
         <source>ю. ш.</source>
         <translation>S</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="64"/>
+        <location filename="../figure_caption.cpp" line="66"/>
         <source>с. ш.</source>
         <translation>N</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="66"/>
+        <location filename="../figure_caption.cpp" line="68"/>
         <source>з. д.</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="67"/>
+        <location filename="../figure_caption.cpp" line="69"/>
         <source>в. д.</source>
         <translation>E</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="75"/>
+        <location filename="../figure_caption.cpp" line="77"/>
         <source>годы %1–%2</source>
         <translation>years %1–%2</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="77"/>
+        <location filename="../figure_caption.cpp" line="79"/>
         <source>Ap ≤ %1</source>
         <translation>Ap ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="79"/>
+        <location filename="../figure_caption.cpp" line="81"/>
         <source>Ap ≥ %1</source>
         <translation>Ap ≥ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="81"/>
+        <location filename="../figure_caption.cpp" line="83"/>
         <source>Ap накануне ≤ %1</source>
         <translation>Ap of the day before ≤ %1</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="83"/>
+        <location filename="../figure_caption.cpp" line="85"/>
+        <source>рост цикла</source>
+        <translation>rising cycle</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="86"/>
+        <source>спад цикла</source>
+        <translation>falling cycle</translation>
+    </message>
+    <message>
+        <location filename="../figure_caption.cpp" line="88"/>
         <source>медианы по годам</source>
         <translation>yearly medians</translation>
     </message>
     <message>
-        <location filename="../figure_caption.cpp" line="85"/>
+        <location filename="../figure_caption.cpp" line="90"/>
         <source>без дней вспышек</source>
         <translation>without burst days</translation>
     </message>
@@ -204,203 +214,280 @@
 <context>
     <name>TAnalysisWindow</name>
     <message>
-        <location filename="../analysis_window.cpp" line="91"/>
+        <location filename="../analysis_window.cpp" line="95"/>
         <source>Анализ регрессии</source>
         <translation>Regression analysis</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="99"/>
+        <location filename="../analysis_window.cpp" line="103"/>
         <source>годы</source>
         <translation>years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="106"/>
+        <location filename="../analysis_window.cpp" line="110"/>
         <source>Ap накануне ≤</source>
         <translation>previous day&apos;s Ap ≤</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="113"/>
         <source>линейная</source>
         <translation>linear</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="109"/>
+        <location filename="../analysis_window.cpp" line="113"/>
         <source>квадратичная</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="111"/>
+        <location filename="../analysis_window.cpp" line="113"/>
+        <location filename="../analysis_window.cpp" line="350"/>
+        <source>с гистерезисом цикла</source>
+        <translation>with the cycle's hysteresis</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="114"/>
+        <source>С гистерезисом: y = a + b·x + c·s, s = +1 на росте цикла и −1 на спаде</source>
+        <translation>With hysteresis: y = a + b·x + c·s, s = +1 on the cycle's rise and −1 on its fall</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="116"/>
         <source>y: как в главном окне</source>
         <translation>y: as in the main window</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="111"/>
+        <location filename="../analysis_window.cpp" line="116"/>
         <source>y: foF2 − модель</source>
         <translation>y: foF2 − model</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="111"/>
+        <location filename="../analysis_window.cpp" line="116"/>
         <source>y: foF2/модель − 1</source>
         <translation>y: foF2/model − 1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="112"/>
+        <location filename="../analysis_window.cpp" line="117"/>
         <source>Отклонение от эталонной модели (карты URSI) для каждого дня пары</source>
         <translation>Departure from the reference model (URSI maps) on each pair&apos;s day</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="113"/>
+        <location filename="../analysis_window.cpp" line="118"/>
         <source>медиана по годам</source>
         <translation>median by year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="127"/>
+        <location filename="../analysis_window.cpp" line="121"/>
+        <source>совместно с потоком</source>
+        <translation>jointly with the flux</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="121"/>
+        <source>остатки в два шага</source>
+        <translation>residuals in two steps</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="121"/>
+        <source>Тейл–Сен по годовым медианам</source>
+        <translation>Theil–Sen of the yearly medians</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="123"/>
+        <source>все фазы цикла</source>
+        <translation>all phases of the cycle</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="123"/>
+        <source>рост цикла</source>
+        <translation>rising cycle</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="123"/>
+        <source>спад цикла</source>
+        <translation>falling cycle</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="124"/>
+        <source>Фаза по 13-месячному среднему индекса: рост, где оно через 3 месяца больше, чем за 3 месяца до</source>
+        <translation>The phase by the index's 13-month mean: rising where it is larger 3 months after than 3 months before</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="138"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="235"/>
+        <location filename="../analysis_window.cpp" line="226"/>
+        <source>Тренд Тейла–Сена — тренд одной станции по её годовым медианам: без полосы широт и без медианы по годам</source>
+        <translation>The Theil–Sen trend is one station's trend from its yearly medians: not with a latitude band nor with the yearly median</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="228"/>
+        <source>Гистерезис цикла — модель одной станции по её дням: без полосы широт и без медианы по годам</source>
+        <translation>The cycle's hysteresis is one station's model of its days: not with a latitude band nor with the yearly median</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="258"/>
         <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
         <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="257"/>
+        <location filename="../analysis_window.cpp" line="274"/>
+        <source>гистерезис: c = %1 [%2; %3] (CR2 по годам, лет %4), рост %5 пар, спад %6 пар
+</source>
+        <translation>hysteresis: c = %1 [%2; %3] (CR2 by year, %4 years), rise %5 pairs, fall %6 pairs
+</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="284"/>
+        <source>тренд Тейла–Сена = %1 за десятилетие [%2; %3], лет %4 (%5–%6)
+</source>
+        <translation>Theil–Sen trend = %1 per decade [%2; %3], %4 years (%5–%6)
+</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="291"/>
+        <source>Манн–Кендалл: τ = %1, S = %2, z = %3, p = %4 (Хамед–Рао, лагов %5)
+</source>
+        <translation>Mann–Kendall: τ = %1, S = %2, z = %3, p = %4 (Hamed–Rao, %5 lags)
+</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="305"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="284"/>
+        <location filename="../analysis_window.cpp" line="332"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="300"/>
+        <location filename="../analysis_window.cpp" line="348"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="126"/>
+        <location filename="../analysis_window.cpp" line="137"/>
         <source>Сохранить числа…</source>
         <translation>Save numbers…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="133"/>
+        <location filename="../analysis_window.cpp" line="144"/>
         <source>Год</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="158"/>
+        <location filename="../analysis_window.cpp" line="169"/>
         <source>Сохранить числа</source>
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="257"/>
+        <location filename="../analysis_window.cpp" line="305"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="265"/>
+        <location filename="../analysis_window.cpp" line="313"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="266"/>
+        <location filename="../analysis_window.cpp" line="314"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="217"/>
+        <location filename="../analysis_window.cpp" line="240"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="219"/>
+        <location filename="../analysis_window.cpp" line="242"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="249"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="238"/>
+        <location filename="../analysis_window.cpp" line="261"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="240"/>
+        <location filename="../analysis_window.cpp" line="263"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="232"/>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="255"/>
+        <location filename="../analysis_window.cpp" line="270"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="49"/>
+        <location filename="../analysis_window.cpp" line="53"/>
         <source>меньше 22 лет: тренд короче двух солнечных циклов</source>
         <translation>fewer than 22 years: the trend is shorter than two solar cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="51"/>
+        <location filename="../analysis_window.cpp" line="55"/>
         <source>меньше 12 лет: тренд мало что покажет</source>
         <translation>fewer than 12 years: little power</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="53"/>
+        <location filename="../analysis_window.cpp" line="57"/>
         <source>меньше 3 солнечных циклов: изменчивость от цикла к циклу не учтена</source>
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="223"/>
+        <location filename="../analysis_window.cpp" line="246"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="230"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="230"/>
+        <location filename="../analysis_window.cpp" line="253"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="301"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="258"/>
+        <location filename="../analysis_window.cpp" line="306"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="114"/>
-        <location filename="../analysis_window.cpp" line="259"/>
+        <location filename="../analysis_window.cpp" line="119"/>
+        <location filename="../analysis_window.cpp" line="307"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="260"/>
+        <location filename="../analysis_window.cpp" line="308"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="267"/>
+        <location filename="../analysis_window.cpp" line="315"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="274"/>
+        <location filename="../analysis_window.cpp" line="322"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -494,12 +581,12 @@
         <translation>Superposed epochs of storms</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="26"/>
+        <location filename="../epoch_window.cpp" line="27"/>
         <source>начало бури: Ap ≥</source>
         <translation>storm onset: Ap ≥</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="26"/>
+        <location filename="../epoch_window.cpp" line="27"/>
         <source>суток до</source>
         <translation>days before</translation>
     </message>
