@@ -5,7 +5,6 @@
 #include "figure_caption.h"
 #include "map_window.h"
 
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -21,22 +20,10 @@ TAtlasWindow::TAtlasWindow(QWidget* owner, CellClicked cellClicked)
     summary_->setWordWrap(true);
     summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); // the map takes the height
     layout->addWidget(summary_);
-    map_ = AddMonthHourMap(plot_, &scale_);
+    const MonthHourMap made = AddMonthHourMap(
+        plot_, [this](int month, int hour) { return CellText(month, hour); }, cellClicked_);
+    map_ = made.map, scale_ = made.scale, title_ = made.title;
     map_->setGradient(DivergingGradient());
-    title_ = new QCPTextElement(plot_, "", QFont(font().family(), 10, QFont::Bold));
-    plot_->plotLayout()->insertRow(0);
-    plot_->plotLayout()->addElement(0, 0, title_);
-    plot_->setMouseTracking(true);
-    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
-        int month = -1, hour = -1;
-        MonthHourAt(plot_, event->position(), month, hour);
-        QToolTip::showText(event->globalPosition().toPoint(), CellText(month, hour), plot_);
-    });
-    connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
-        if (int month = 0, hour = 0;
-            event->button() == Qt::LeftButton && MonthHourAt(plot_, event->position(), month, hour))
-            cellClicked_(month, hour);
-    });
     AddFigureMenu(plot_);
 }
 

@@ -49,7 +49,19 @@ QCPColorGradient DivergingGradient()
                        {1, QColor(0xb2, 0x18, 0x2b)}});
 }
 
-QCPColorMap* AddMonthHourMap(QCustomPlot* plot, QCPColorScale** scale)
+namespace {
+
+bool MonthHourAt(const QCustomPlot* plot, const QPointF& pixel, int& month, int& hour)
+{
+    hour = static_cast<int>(std::lround(plot->xAxis->pixelToCoord(pixel.x())));
+    month = static_cast<int>(std::lround(plot->yAxis->pixelToCoord(pixel.y()))) - 1;
+    return hour >= 0 && hour < 24 && month >= 0 && month < 12;
+}
+
+} // namespace
+
+MonthHourMap AddMonthHourMap(QCustomPlot* plot, const std::function<QString(int month, int hour)>& text,
+                             const std::function<void(int month, int hour)>& clicked)
 {
     for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
         auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -61,23 +73,29 @@ QCPColorMap* AddMonthHourMap(QCustomPlot* plot, QCPColorScale** scale)
     plot->yAxis->setLabel(QCoreApplication::translate("TMapWindow", "Месяц"));
     plot->xAxis->setRange(-0.5, 23.5);
     plot->yAxis->setRange(0.5, 12.5);
-    auto* map = new QCPColorMap(plot->xAxis, plot->yAxis);
-    map->data()->setSize(24, 12);
-    map->data()->setRange(QCPRange(0, 23), QCPRange(1, 12));
-    map->setInterpolate(false);
-    *scale = new QCPColorScale(plot);
-    plot->plotLayout()->addElement(0, 1, *scale);
+    MonthHourMap made{new QCPColorMap(plot->xAxis, plot->yAxis), new QCPColorScale(plot), nullptr};
+    made.map->data()->setSize(24, 12);
+    made.map->data()->setRange(QCPRange(0, 23), QCPRange(1, 12));
+    made.map->setInterpolate(false);
+    plot->plotLayout()->addElement(0, 1, made.scale);
     // The scale hands its own gradient to the map, so the gradient is set after it.
-    map->setColorScale(*scale);
-    map->setGradient(SequentialGradient());
-    return map;
-}
-
-bool MonthHourAt(const QCustomPlot* plot, const QPointF& pixel, int& month, int& hour)
-{
-    hour = static_cast<int>(std::lround(plot->xAxis->pixelToCoord(pixel.x())));
-    month = static_cast<int>(std::lround(plot->yAxis->pixelToCoord(pixel.y()))) - 1;
-    return hour >= 0 && hour < 24 && month >= 0 && month < 12;
+    made.map->setColorScale(made.scale);
+    made.map->setGradient(SequentialGradient());
+    made.title = new QCPTextElement(plot, "", QFont(plot->font().family(), 10, QFont::Bold));
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, made.title);
+    plot->setMouseTracking(true);
+    QObject::connect(plot, &QCustomPlot::mouseMove, plot, [plot, text](QMouseEvent* event) {
+        int month = -1, hour = -1;
+        MonthHourAt(plot, event->position(), month, hour);
+        QToolTip::showText(event->globalPosition().toPoint(), text(month, hour), plot);
+    });
+    QObject::connect(plot, &QCustomPlot::mousePress, plot, [plot, clicked](QMouseEvent* event) {
+        if (int month = 0, hour = 0;
+            event->button() == Qt::LeftButton && MonthHourAt(plot, event->position(), month, hour))
+            clicked(month, hour);
+    });
+    return made;
 }
 
 QCPRange CentredOnZero(double low, double high)
@@ -101,24 +119,13 @@ TMapWindow::TMapWindow(QWidget* owner, CellClicked cellClicked)
     plot_ = new QCustomPlot(this);
     layout->addWidget(plot_);
 
-    map_ = AddMonthHourMap(plot_, &scale_);
-    title_ = new QCPTextElement(plot_, "", QFont(font().family(), 10, QFont::Bold));
-    plot_->plotLayout()->insertRow(0);
-    plot_->plotLayout()->addElement(0, 0, title_);
-    plot_->setMouseTracking(true);
-    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
-        int month = -1, hour = -1;
-        MonthHourAt(plot_, event->position(), month, hour);
-        QToolTip::showText(event->globalPosition().toPoint(), CellText(month, hour), plot_);
-    });
+    const MonthHourMap made = AddMonthHourMap(
+        plot_, [this](int month, int hour) { return CellText(month, hour); },
+        [this](int month, int hour) { cellClicked_(origin_, month, hour); });
+    map_ = made.map, scale_ = made.scale, title_ = made.title;
 
     connect(valueChoice_, &QComboBox::currentIndexChanged, this, &TMapWindow::Fill);
     AddFigureMenu(plot_);
-    connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
-        if (int month = 0, hour = 0;
-            event->button() == Qt::LeftButton && MonthHourAt(plot_, event->position(), month, hour))
-            cellClicked_(origin_, month, hour);
-    });
 }
 
 void TMapWindow::SetTable(const Origin& origin, const fof2::RegressionTable& table)

@@ -16,9 +16,15 @@ QCPColorGradient SequentialGradient();
 QCPColorGradient DivergingGradient();
 
 // A 12 × 24 colour map of months (1–12, upwards) over local hours on the plot,
-// with its colour scale to the right; a cell's month and hour under a pixel.
-QCPColorMap* AddMonthHourMap(QCustomPlot* plot, QCPColorScale** scale);
-bool MonthHourAt(const QCustomPlot* plot, const QPointF& pixel, int& month, int& hour);
+// with its colour scale to the right and a title above; a cell's tooltip is
+// text(month index, hour), and a left click on it runs clicked(month index, hour).
+struct MonthHourMap {
+    QCPColorMap* map;
+    QCPColorScale* scale;
+    QCPTextElement* title;
+};
+MonthHourMap AddMonthHourMap(QCustomPlot* plot, const std::function<QString(int month, int hour)>& text,
+                             const std::function<void(int month, int hour)>& clicked);
 // A range centred on zero that holds low…high, for signed values on the diverging scale.
 QCPRange CentredOnZero(double low, double high);
 

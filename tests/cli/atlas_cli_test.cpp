@@ -7,21 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 using namespace fof2::test;
 using testing::HasSubstr;
 
 namespace {
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct Atlas : testing::Test {
     Database db;
@@ -48,7 +38,7 @@ TEST_F(Atlas, EveryOutputOfTheChosenCells)
 {
     const auto text = RunCli({"atlas", "--months", "2,7", "--hours", "6,18"});
     ASSERT_EQ(text.status, 0) << text.err;
-    const auto lines = LinesOf(text.out);
+    const auto lines = SplitLines(text.out);
     ASSERT_EQ(lines.size(), 4U + 3U);
     EXPECT_THAT(lines[1], testing::StartsWith("month=2 local_hour=18 mean_random="));
     EXPECT_THAT(lines[4], testing::StartsWith("station-cells tested=12 "));

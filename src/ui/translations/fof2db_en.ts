@@ -240,14 +240,14 @@
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="113"/>
-        <location filename="../analysis_window.cpp" line="350"/>
+        <location filename="../analysis_window.cpp" line="351"/>
         <source>с гистерезисом цикла</source>
-        <translation>with the cycle's hysteresis</translation>
+        <translation>with the cycle&apos;s hysteresis</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="114"/>
         <source>С гистерезисом: y = a + b·x + c·s, s = +1 на росте цикла и −1 на спаде</source>
-        <translation>With hysteresis: y = a + b·x + c·s, s = +1 on the cycle's rise and −1 on its fall</translation>
+        <translation>With hysteresis: y = a + b·x + c·s, s = +1 on the cycle&apos;s rise and −1 on its fall</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="116"/>
@@ -307,7 +307,7 @@
     <message>
         <location filename="../analysis_window.cpp" line="124"/>
         <source>Фаза по 13-месячному среднему индекса: рост, где оно через 3 месяца больше, чем за 3 месяца до</source>
-        <translation>The phase by the index's 13-month mean: rising where it is larger 3 months after than 3 months before</translation>
+        <translation>The phase by the index&apos;s 13-month mean: rising where it is larger 3 months after than 3 months before</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="138"/>
@@ -317,51 +317,51 @@
     <message>
         <location filename="../analysis_window.cpp" line="226"/>
         <source>Тренд Тейла–Сена — тренд одной станции по её годовым медианам: без полосы широт и без медианы по годам</source>
-        <translation>The Theil–Sen trend is one station's trend from its yearly medians: not with a latitude band nor with the yearly median</translation>
+        <translation>The Theil–Sen trend is one station&apos;s trend from its yearly medians: not with a latitude band nor with the yearly median</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="228"/>
         <source>Гистерезис цикла — модель одной станции по её дням: без полосы широт и без медианы по годам</source>
-        <translation>The cycle's hysteresis is one station's model of its days: not with a latitude band nor with the yearly median</translation>
+        <translation>The cycle&apos;s hysteresis is one station&apos;s model of its days: not with a latitude band nor with the yearly median</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="258"/>
+        <location filename="../analysis_window.cpp" line="259"/>
         <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
         <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="274"/>
+        <location filename="../analysis_window.cpp" line="275"/>
         <source>гистерезис: c = %1 [%2; %3] (CR2 по годам, лет %4), рост %5 пар, спад %6 пар
 </source>
         <translation>hysteresis: c = %1 [%2; %3] (CR2 by year, %4 years), rise %5 pairs, fall %6 pairs
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="284"/>
+        <location filename="../analysis_window.cpp" line="285"/>
         <source>тренд Тейла–Сена = %1 за десятилетие [%2; %3], лет %4 (%5–%6)
 </source>
         <translation>Theil–Sen trend = %1 per decade [%2; %3], %4 years (%5–%6)
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="291"/>
+        <location filename="../analysis_window.cpp" line="292"/>
         <source>Манн–Кендалл: τ = %1, S = %2, z = %3, p = %4 (Хамед–Рао, лагов %5)
 </source>
         <translation>Mann–Kendall: τ = %1, S = %2, z = %3, p = %4 (Hamed–Rao, %5 lags)
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="305"/>
+        <location filename="../analysis_window.cpp" line="306"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="332"/>
+        <location filename="../analysis_window.cpp" line="333"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="348"/>
+        <location filename="../analysis_window.cpp" line="349"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
@@ -381,50 +381,50 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="305"/>
+        <location filename="../analysis_window.cpp" line="306"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="313"/>
+        <location filename="../analysis_window.cpp" line="314"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="314"/>
+        <location filename="../analysis_window.cpp" line="315"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="240"/>
+        <location filename="../analysis_window.cpp" line="241"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="242"/>
+        <location filename="../analysis_window.cpp" line="243"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="249"/>
+        <location filename="../analysis_window.cpp" line="250"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="261"/>
+        <location filename="../analysis_window.cpp" line="262"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="263"/>
+        <location filename="../analysis_window.cpp" line="264"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="255"/>
-        <location filename="../analysis_window.cpp" line="270"/>
+        <location filename="../analysis_window.cpp" line="256"/>
+        <location filename="../analysis_window.cpp" line="271"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -444,50 +444,50 @@
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="246"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="253"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="301"/>
+        <location filename="../analysis_window.cpp" line="302"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="306"/>
+        <location filename="../analysis_window.cpp" line="307"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="119"/>
-        <location filename="../analysis_window.cpp" line="307"/>
+        <location filename="../analysis_window.cpp" line="308"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="308"/>
+        <location filename="../analysis_window.cpp" line="309"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="315"/>
+        <location filename="../analysis_window.cpp" line="316"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="322"/>
+        <location filename="../analysis_window.cpp" line="323"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
@@ -497,47 +497,47 @@
 <context>
     <name>TAtlasWindow</name>
     <message>
-        <location filename="../atlas_window.cpp" line="16"/>
+        <location filename="../atlas_window.cpp" line="15"/>
         <source>Атлас трендов</source>
         <translation>Trend atlas</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="55"/>
+        <location filename="../atlas_window.cpp" line="42"/>
         <source>Средний тренд станций: %1</source>
         <translation>Mean trend of the stations: %1</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="58"/>
+        <location filename="../atlas_window.cpp" line="45"/>
         <source>Атлас трендов, %1; обведены клетки, значимые после FDR, q = %2</source>
         <translation>Trend atlas, %1; outlined: the cells significant after FDR, q = %2</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="59"/>
+        <location filename="../atlas_window.cpp" line="46"/>
         <source>Тренд, %1 за десятилетие</source>
         <translation>Trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="82"/>
+        <location filename="../atlas_window.cpp" line="69"/>
         <source>Станции-клетки: %1, p &lt; 0.05: %2, после FDR (q = %3): %4. Средние по клеткам: %5, p &lt; 0.05: %6, после FDR: %7. Отрицательных трендов %8 из %9 (%10 %, 95 %: %11–%12 %).</source>
         <translation>Station-cells: %1, p &lt; 0.05: %2, after FDR (q = %3): %4. Cell means: %5, p &lt; 0.05: %6, after FDR: %7. Negative trends %8 of %9 (%10 %, 95 %: %11–%12 %).</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="112"/>
+        <location filename="../atlas_window.cpp" line="99"/>
         <source>месяц %1, LT %2</source>
         <translation>month %1, LT %2</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="114"/>
+        <location filename="../atlas_window.cpp" line="101"/>
         <source>: ни у одной станции нет тренда</source>
         <translation>: no station has a trend</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="116"/>
+        <location filename="../atlas_window.cpp" line="103"/>
         <source>: %1 %2 за десятилетие, 95 %: [%3, %4], p = %5, станций %6%7</source>
         <translation>: %1 %2 per decade, 95 %: [%3, %4], p = %5, stations %6%7</translation>
     </message>
     <message>
-        <location filename="../atlas_window.cpp" line="123"/>
+        <location filename="../atlas_window.cpp" line="110"/>
         <source>, значим после FDR</source>
         <translation>, significant after FDR</translation>
     </message>
@@ -1330,77 +1330,77 @@ Import into station %2 all the same?</translation>
 <context>
     <name>TMapWindow</name>
     <message>
-        <location filename="../map_window.cpp" line="95"/>
+        <location filename="../map_window.cpp" line="113"/>
         <source>Показать:</source>
         <translation>Show:</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="97"/>
+        <location filename="../map_window.cpp" line="115"/>
         <source>Наклон</source>
         <translation>Slope</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="97"/>
+        <location filename="../map_window.cpp" line="115"/>
         <source>Тренд за десятилетие</source>
         <translation>Trend per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="97"/>
+        <location filename="../map_window.cpp" line="115"/>
         <source>Ошибка наклона</source>
         <translation>Slope error</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="60"/>
+        <location filename="../map_window.cpp" line="72"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="61"/>
+        <location filename="../map_window.cpp" line="73"/>
         <source>Месяц</source>
         <translation>Month</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="127"/>
+        <location filename="../map_window.cpp" line="134"/>
         <source>Регрессия по месяцам и местному времени: %1</source>
         <translation>Regression by month and local time: %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="128"/>
+        <location filename="../map_window.cpp" line="135"/>
         <source>%1: %2 по %3</source>
         <translation>%1: %2 against %3</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="131"/>
+        <location filename="../map_window.cpp" line="138"/>
         <source>Таблица регрессии по месяцам и местному времени, %1</source>
         <translation>Regression table by month and local time, %1</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="149"/>
+        <location filename="../map_window.cpp" line="156"/>
         <source>месяц %1, LT %2</source>
         <translation>month %1, LT %2</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="151"/>
+        <location filename="../map_window.cpp" line="158"/>
         <source>: регрессии нет</source>
         <translation>: no fit</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="152"/>
+        <location filename="../map_window.cpp" line="159"/>
         <source>: %1 = %2, n = %3, r = %4</source>
         <translation>: %1 = %2, n = %3, r = %4</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="165"/>
+        <location filename="../map_window.cpp" line="172"/>
         <source>Наклон, %1/с.е.п.</source>
         <translation>Slope, %1 per sfu</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="165"/>
+        <location filename="../map_window.cpp" line="172"/>
         <source>Тренд, %1 за десятилетие</source>
         <translation>Trend, %1 per decade</translation>
     </message>
     <message>
-        <location filename="../map_window.cpp" line="166"/>
+        <location filename="../map_window.cpp" line="173"/>
         <source>Ошибка наклона, %1/с.е.п.</source>
         <translation>Slope error, %1 per sfu</translation>
     </message>
