@@ -110,12 +110,14 @@ TEST(Threads, TheAtlasWalksStationsOnThreadsOfTheirOwn)
     AtlasChoice choice{.minYears = 6};
     choice.cells.months.fill(false), choice.cells.months[2] = true;
     choice.cells.hours.fill(false), choice.cells.hours[12] = true;
-    const TrendAtlas atlas = AtlasOf(*store, {}, choice);
-    const StationTrends trends =
-        TrendsOfStations(*store, {.month = 2, .localHour = 12, .keepSources = false}, choice.minYears, false);
-    ASSERT_EQ(atlas.cells.size(), 1U);
-    ASSERT_EQ(atlas.cells[0].stations.size(), trends.stations.size());
-    EXPECT_EQ(trends.stations.size(), 6U);
-    for (size_t i = 0; i < trends.stations.size(); ++i)
-        EXPECT_EQ(atlas.cells[0].stations[i].trend.perDecade, trends.stations[i].perDecade) << i;
+    for (const Quantity quantity : {Quantity::FoF2, Quantity::DFoF2}) { // the model's caches shared too
+        const TrendAtlas atlas = AtlasOf(*store, {.quantity = quantity}, choice);
+        const StationTrends trends = TrendsOfStations(
+            *store, {.month = 2, .localHour = 12, .quantity = quantity, .keepSources = false}, choice.minYears, false);
+        ASSERT_EQ(atlas.cells.size(), 1U);
+        ASSERT_EQ(atlas.cells[0].stations.size(), trends.stations.size());
+        EXPECT_EQ(trends.stations.size(), 6U);
+        for (size_t i = 0; i < trends.stations.size(); ++i)
+            EXPECT_EQ(atlas.cells[0].stations[i].trend.perDecade, trends.stations[i].perDecade) << i;
+    }
 }

@@ -374,9 +374,10 @@ TEST(CommandsOnOddData, TooFewPairsAreToldInMemo1)
 
 // Forty years touch five solar cycles: the robust interval is CR2's by cycle, and the
 // trend is drawn over the residuals.
-TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
+// The 188th station of the catalogue over 1960–1999, a cycle of flux of 11 years,
+// foF2 following it with a trend per year and a scatter.
+void WriteLongStation(Database& db, float perYear)
 {
-    Database db;
     db.WriteCatalogue(Stations(188));
     const auto flux = [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1960) % 11 * 10; };
     db.WriteFluxYears(1960, 1999, flux);
@@ -384,8 +385,15 @@ TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
     for (int y = 1960; y < 2000; ++y)
         years.push_back(y);
     db.WriteStation("ST187", years, [&](int y, int m, int d, int) {
-        return 3.0f + 0.02f * flux(y, m, d) + 0.1f * static_cast<float>((y * 7 + d * 3) % 10);
+        return 3.0f + 0.02f * flux(y, m, d) + perYear * static_cast<float>(y - 1960) +
+               0.1f * static_cast<float>((y * 7 + d * 3) % 10);
     });
+}
+
+TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
+{
+    Database db;
+    WriteLongStation(db, 0);
     Window w;
     ClickItem(w->ListBox2, 2);
     ClickItem(w->ListBox3, 12);
@@ -407,16 +415,7 @@ TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
 TEST(CommandsOnLongData, AnalysisWindowTakesSenThePhaseAndTheHysteresis)
 {
     Database db;
-    db.WriteCatalogue(Stations(188));
-    const auto flux = [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1960) % 11 * 10; };
-    db.WriteFluxYears(1958, 2037, flux);
-    std::vector<int> years;
-    for (int y = 1960; y < 2000; ++y)
-        years.push_back(y);
-    db.WriteStation("ST187", years, [&](int y, int m, int d, int) {
-        return 3.0f + 0.02f * flux(y, m, d) - 0.01f * static_cast<float>(y - 1960) +
-               0.1f * static_cast<float>((y * 7 + d * 3) % 10);
-    });
+    WriteLongStation(db, -0.01f);
     Window w;
     ClickItem(w->ListBox2, 2);
     ClickItem(w->ListBox3, 12);
