@@ -256,6 +256,13 @@ def _checked_options(month, hour, proxy="f107", quantity="fof2", maps=None, dail
     return options
 
 
+def _stationwise(call, options):
+    """The options of a call that fits each station on its own: pooled, the band's, would do nothing."""
+    if "pooled" in options:
+        raise TypeError(_say(f"{call}() не принимает pooled: это параметр band()", f"{call}() takes no pooled: it is band()'s"))
+    return _unresampled(call, options)
+
+
 def _unresampled(call, options):
     """The options of a call that fits many cells or stations and takes no bootstrap, as the CLI's."""
     for name in ("bootstrap", "seed"):
@@ -556,7 +563,7 @@ class Database:
                                   'model="hysteresis" is one station\'s model of its days: not with panel'))
         result = _json.loads(self._db.trends(_integer("min_years", min_years, 2, 1000), _flag("panel", panel),
                                              _options("trends", month, hour, trend_always=True,
-                                                      **_unresampled("trends", options))))
+                                                      **_stationwise("trends", options))))
         frame = _tidy(_pd.DataFrame(result["stations"]))
         frame.attrs["mean"] = result["mean"]
         frame.attrs["skipped"] = result["skipped"]
@@ -575,7 +582,7 @@ class Database:
             raise ValueError(_say("fdr: ожидается число больше 0 до 1, получено 0", "fdr: a number above 0 up to 1 expected, got 0"))
         made = self._db.atlas([m - 1 for m in _int_list("months", months, 1, 12)],
                               _int_list("hours", hours, 0, 23), _integer("min_years", min_years, 2, 1000), fdr,
-                              _options("atlas", 1, 0, trend_always=True, **_unresampled("atlas", options)))
+                              _options("atlas", 1, 0, trend_always=True, **_stationwise("atlas", options)))
         return Atlas(made)
 
     def model(self, lat, lon, month, ut, year=2000, day=None, ig12=None, f107=None, maps="ursi", ig12_source=None):

@@ -608,7 +608,9 @@ def test_the_atlas_as_scipy_statsmodels_and_trends_compute_it(full_db, tmp_path)
 def test_the_atlas_refuses_what_the_command_line_refuses(db):
     for kwargs, error in (({"months": [3, 3]}, ValueError), ({"months": [13]}, ValueError),
                           ({"hours": "12"}, TypeError), ({"fdr": 0}, ValueError), ({"fdr": float("nan")}, ValueError),
-                          ({"trend": "sen"}, ValueError), ({"bootstrap": 10}, TypeError),
+                          ({"trend": "sen"}, ValueError), ({"bootstrap": 10}, TypeError), ({"pooled": True}, TypeError),
                           ({"month": 3}, TypeError), ({"min_years": 1000}, fof2db.Error)):
         with pytest.raises(error):
             db.atlas(**kwargs)
+    with pytest.raises(TypeError, match="pooled"):
+        db.trends(3, 12, pooled=True)
