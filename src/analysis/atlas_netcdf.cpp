@@ -6,6 +6,7 @@
 
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/flux_file.h"
 
 #include <netcdf.h>
 
@@ -183,6 +184,7 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
                  {"quantity", QuantityNameOf(request.quantity, request.series)},
                  {"units", unit},
                  {"proxy", InfoOf(request.proxy).option},
+                 {"flux_record", std::string("f107.bin: ") + FluxKindName(ReadFluxKind(store.Folder / kFluxKindFile))},
                  {"options", options},
                  {"source", program}})
             nc.Text(NC_GLOBAL, name, value);

@@ -4,7 +4,7 @@
 // month and local_hour; per_decade, se_robust, ci95_lo, ci95_hi, p,
 // significant_fdr, n and years over them, NaN or −1 where a station has no trend
 // in a cell; the stations' codes, names and coordinates; the pooled means per
-// cell; and attributes naming the method, the options, the flux record and the
+// cell; and attributes naming the method, the options, the flux record (f107.bin's kind) and the
 // program. The stations are those with a trend in some cell.
 #pragma once
 #include "trend_atlas.h"

@@ -4,6 +4,7 @@
 import gc
 import itertools
 import shutil
+import json
 import math
 import os
 import re
@@ -598,6 +599,7 @@ def test_the_atlas_as_scipy_statsmodels_and_trends_compute_it(full_db, tmp_path)
                  "pooled_per_decade", "pooled_p"):
         xarray.testing.assert_equal(labelled[name], from_cli[name])
     assert labelled.attrs["options"] == from_cli.attrs["options"]
+    assert labelled.attrs["flux_record"] == "f107.bin: " + json.loads(labelled.attrs["options"])["flux_record"]
     first = rows.iloc[0]
     cell = labelled.sel(month=first["month"], local_hour=first["local_hour"])
     at = list(labelled["station_code"].values).index(first["code"].encode())
