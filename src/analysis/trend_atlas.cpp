@@ -100,7 +100,8 @@ std::vector<StationWalk> WalkStations(const Store& store, const FitRequest& requ
     static std::once_flag kept;
     std::call_once(kept, [] { mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 256 << 20); });
 #endif
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, static_cast<unsigned>(count));
+    const unsigned threads = std::max(
+        1U, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(count))); // an empty catalogue too
     {
         std::vector<std::jthread> others;
         others.reserve(threads - 1);

@@ -100,3 +100,14 @@ TEST_F(Atlas, WhatItRefuses)
     std::getline(kept, line);
     EXPECT_EQ(line, "earlier");
 }
+
+TEST(AtlasOfNothing, AnEmptyCatalogueHasNoTrendToShow)
+{
+    Database db;
+    db.WriteCatalogue({});
+    db.WriteFluxYears(1958, 2037, [](int, int, int) { return 100.0f; });
+    const auto result = RunCli({"atlas", "--json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("нет тренда ни в одной клетке"));
+    EXPECT_EQ(result.out, "");
+}
