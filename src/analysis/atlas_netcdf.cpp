@@ -8,6 +8,7 @@
 #include "store/file_io.h"
 #include "store/flux_file.h"
 
+#include <dlfcn.h>
 #include <netcdf.h>
 
 #include <algorithm>
@@ -18,25 +19,76 @@
 namespace fof2 {
 namespace {
 
+// libnetcdf, opened the first time a file is written: linked, it and the HDF5,
+// curl and TLS libraries it needs would load with every run of the program and
+// take longer to start than most commands take to run.
+struct Netcdf {
+    decltype(&::nc_create) create;
+    decltype(&::nc_def_dim) defDim;
+    decltype(&::nc_def_var) defVar;
+    decltype(&::nc_def_var_fill) defVarFill;
+    decltype(&::nc_put_att_text) putAttText;
+    decltype(&::nc_put_att_double) putAttDouble;
+    decltype(&::nc_enddef) enddef;
+    decltype(&::nc_put_var_text) putVarText;
+    decltype(&::nc_put_var_double) putVarDouble;
+    decltype(&::nc_put_var_int) putVarInt;
+    decltype(&::nc_put_var_schar) putVarSchar;
+    decltype(&::nc_close) close;
+    decltype(&::nc_strerror) strerror;
+};
+
+const Netcdf& Library()
+{
+    static const Netcdf library = [] {
+        void* handle = dlopen(FOF2DB_NETCDF_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            throw Fof2Error(
+                Message("Библиотека NetCDF %1 не загружена: %2", {FOF2DB_NETCDF_SONAME, Message::Verbatim(dlerror())}));
+        const auto symbol = [handle]<class F>(F*, const char* name) {
+            void* found = dlsym(handle, name);
+            if (!found)
+                throw Fof2Error(
+                    Message("В библиотеке NetCDF %1 нет функции %2", {FOF2DB_NETCDF_SONAME, Message::Verbatim(name)}));
+            return reinterpret_cast<F*>(found); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's way
+        };
+        return Netcdf{symbol(&::nc_create, "nc_create"),
+                      symbol(&::nc_def_dim, "nc_def_dim"),
+                      symbol(&::nc_def_var, "nc_def_var"),
+                      symbol(&::nc_def_var_fill, "nc_def_var_fill"),
+                      symbol(&::nc_put_att_text, "nc_put_att_text"),
+                      symbol(&::nc_put_att_double, "nc_put_att_double"),
+                      symbol(&::nc_enddef, "nc_enddef"),
+                      symbol(&::nc_put_var_text, "nc_put_var_text"),
+                      symbol(&::nc_put_var_double, "nc_put_var_double"),
+                      symbol(&::nc_put_var_int, "nc_put_var_int"),
+                      symbol(&::nc_put_var_schar, "nc_put_var_schar"),
+                      symbol(&::nc_close, "nc_close"),
+                      symbol(&::nc_strerror, "nc_strerror")};
+    }();
+    return library;
+}
+
 void Check(int status, const std::filesystem::path& file)
 {
     if (status != NC_NOERR)
-        throw Fof2Error(Message("Файл NetCDF «%1» не записан: %2", {ShownPath(file), nc_strerror(status)}));
+        throw Fof2Error(Message("Файл NetCDF «%1» не записан: %2", {ShownPath(file), Library().strerror(status)}));
 }
 
 // The open file, closed however the writing ends.
 struct NetcdfFile {
+    const Netcdf& lib = Library();
     int id = -1;
     std::filesystem::path shown;
     ~NetcdfFile()
     {
         if (id >= 0)
-            nc_close(id);
+            Library().close(id);
     }
     void operator()(int status) const { Check(status, shown); }
     void Text(int variable, const char* name, const std::string& value) const
     {
-        (*this)(nc_put_att_text(id, variable, name, value.size(), value.c_str()));
+        (*this)(Library().putAttText(id, variable, name, value.size(), value.c_str()));
     }
 };
 
@@ -109,18 +161,18 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
 
     WriteThroughTemporary(file, [&](const std::string& temporary) {
         NetcdfFile nc{.shown = file};
-        nc(nc_create(temporary.c_str(), NC_CLOBBER | NC_NETCDF4 | NC_CLASSIC_MODEL, &nc.id));
+        nc(nc.lib.create(temporary.c_str(), NC_CLOBBER | NC_NETCDF4 | NC_CLASSIC_MODEL, &nc.id));
         int station = 0, month = 0, hour = 0, codeChars = 0, nameChars = 0;
-        nc(nc_def_dim(nc.id, "station", grid.stations.size(), &station));
-        nc(nc_def_dim(nc.id, "month", grid.months.size(), &month));
-        nc(nc_def_dim(nc.id, "local_hour", grid.hours.size(), &hour));
-        nc(nc_def_dim(nc.id, "code_length", codeLength, &codeChars));
-        nc(nc_def_dim(nc.id, "name_length", nameLength, &nameChars));
+        nc(nc.lib.defDim(nc.id, "station", grid.stations.size(), &station));
+        nc(nc.lib.defDim(nc.id, "month", grid.months.size(), &month));
+        nc(nc.lib.defDim(nc.id, "local_hour", grid.hours.size(), &hour));
+        nc(nc.lib.defDim(nc.id, "code_length", codeLength, &codeChars));
+        nc(nc.lib.defDim(nc.id, "name_length", nameLength, &nameChars));
         const auto define = [&](const char* name, nc_type type, std::initializer_list<int> dims, const char* units,
                                 const char* longName) {
             int id = 0;
             const std::vector<int> d(dims);
-            nc(nc_def_var(nc.id, name, type, static_cast<int>(d.size()), d.data(), &id));
+            nc(nc.lib.defVar(nc.id, name, type, static_cast<int>(d.size()), d.data(), &id));
             if (units)
                 nc.Text(id, "units", units);
             nc.Text(id, "long_name", longName);
@@ -130,9 +182,9 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
             const double nanFill = nan;
             const int intFill = -1;
             const signed char byteFill = -1;
-            nc(type == NC_DOUBLE ? nc_def_var_fill(nc.id, id, 0, &nanFill)
-               : type == NC_INT  ? nc_def_var_fill(nc.id, id, 0, &intFill)
-                                 : nc_def_var_fill(nc.id, id, 0, &byteFill));
+            nc(type == NC_DOUBLE ? nc.lib.defVarFill(nc.id, id, 0, &nanFill)
+               : type == NC_INT  ? nc.lib.defVarFill(nc.id, id, 0, &intFill)
+                                 : nc.lib.defVarFill(nc.id, id, 0, &byteFill));
         };
         const int codeVar = define("station_code", NC_CHAR, {station, codeChars}, nullptr, "URSI station code");
         const int nameVar = define("station_name", NC_CHAR, {station, nameChars}, nullptr, "station name");
@@ -188,8 +240,8 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
                  {"options", options},
                  {"source", program}})
             nc.Text(NC_GLOBAL, name, value);
-        nc(nc_put_att_double(nc.id, NC_GLOBAL, "fdr_q", NC_DOUBLE, 1, &atlas.fdrQ));
-        nc(nc_enddef(nc.id));
+        nc(nc.lib.putAttDouble(nc.id, NC_GLOBAL, "fdr_q", NC_DOUBLE, 1, &atlas.fdrQ));
+        nc(nc.lib.enddef(nc.id));
 
         std::vector<char> codes(grid.stations.size() * codeLength, '\0'),
             names(grid.stations.size() * nameLength, '\0');
@@ -203,23 +255,23 @@ void WriteAtlasNetcdf(const std::filesystem::path& file, const Store& store, con
         std::vector<int> months;
         for (int m : grid.months)
             months.push_back(m + 1);
-        nc(nc_put_var_text(nc.id, codeVar, codes.data()));
-        nc(nc_put_var_text(nc.id, nameVar, names.data()));
-        nc(nc_put_var_double(nc.id, latVar, lat.data()));
-        nc(nc_put_var_double(nc.id, lonVar, lon.data()));
-        nc(nc_put_var_int(nc.id, monthVar, months.data()));
-        nc(nc_put_var_int(nc.id, hourVar, grid.hours.data()));
+        nc(nc.lib.putVarText(nc.id, codeVar, codes.data()));
+        nc(nc.lib.putVarText(nc.id, nameVar, names.data()));
+        nc(nc.lib.putVarDouble(nc.id, latVar, lat.data()));
+        nc(nc.lib.putVarDouble(nc.id, lonVar, lon.data()));
+        nc(nc.lib.putVarInt(nc.id, monthVar, months.data()));
+        nc(nc.lib.putVarInt(nc.id, hourVar, grid.hours.data()));
         for (const auto* group : {&reals, &pooled})
             for (const auto& [name, values] : *group)
-                nc(nc_put_var_double(nc.id, ids[name], values.data()));
-        nc(nc_put_var_schar(nc.id, significantVar, significant.data()));
-        nc(nc_put_var_schar(nc.id, pooledSignificantVar, pooledSignificant.data()));
-        nc(nc_put_var_int(nc.id, nVar, pairs.data()));
-        nc(nc_put_var_int(nc.id, yearsVar, years.data()));
-        nc(nc_put_var_int(nc.id, pooledStationsVar, pooledStations.data()));
+                nc(nc.lib.putVarDouble(nc.id, ids[name], values.data()));
+        nc(nc.lib.putVarSchar(nc.id, significantVar, significant.data()));
+        nc(nc.lib.putVarSchar(nc.id, pooledSignificantVar, pooledSignificant.data()));
+        nc(nc.lib.putVarInt(nc.id, nVar, pairs.data()));
+        nc(nc.lib.putVarInt(nc.id, yearsVar, years.data()));
+        nc(nc.lib.putVarInt(nc.id, pooledStationsVar, pooledStations.data()));
         const int closing = nc.id;
         nc.id = -1;
-        nc(nc_close(closing));
+        nc(nc.lib.close(closing));
         return true;
     });
 }

@@ -402,6 +402,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"atlas: одно из --json, --csv FILE и --netcdf FILE", "atlas: one of --json, --csv FILE and --netcdf FILE"},
     {"Ни у одной станции нет тренда ни в одной клетке атласа", "No station has a trend in any cell of the atlas"},
     {"Файл NetCDF «%1» не записан: %2", "NetCDF file “%1” not written: %2"},
+    {"Библиотека NetCDF %1 не загружена: %2", "The NetCDF library %1 could not be loaded: %2"},
+    {"В библиотеке NetCDF %1 нет функции %2", "The NetCDF library %1 has no function %2"},
     {"Станций без %1 (не таблиц): %2 из %3", "Stations without %1 (no tables): %2 of %3"},
     {"Ни у одной станции нет %1", "No station has %1"},
     {"%1: времена записей — среднее время меридиана %2°, переведены во всемирное",
