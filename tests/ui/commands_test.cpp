@@ -390,15 +390,21 @@ void WriteLongStation(Database& db, float perYear)
     });
 }
 
+// The analysis window on March, LT 12, of the selected station.
+TAnalysisWindow* AnalysisOfMarchNoon(Window& w)
+{
+    ClickItem(w->ListBox2, 2);
+    ClickItem(w->ListBox3, 12);
+    w->AnalysisAction->trigger();
+    return w->AnalysisWindow();
+}
+
 TEST(CommandsOnLongData, AnalysisWindowGivesTheTrendsRobustInterval)
 {
     Database db;
     WriteLongStation(db, 0);
     Window w;
-    ClickItem(w->ListBox2, 2);
-    ClickItem(w->ListBox3, 12);
-    w->AnalysisAction->trigger();
-    TAnalysisWindow* a = w->AnalysisWindow();
+    TAnalysisWindow* a = AnalysisOfMarchNoon(w);
     ASSERT_NE(a, nullptr);
     a->Trend->setChecked(true);
     const std::string numbers = a->Numbers->toPlainText().toStdString();
@@ -417,10 +423,7 @@ TEST(CommandsOnLongData, AnalysisWindowTakesSenThePhaseAndTheHysteresis)
     Database db;
     WriteLongStation(db, -0.01f);
     Window w;
-    ClickItem(w->ListBox2, 2);
-    ClickItem(w->ListBox3, 12);
-    w->AnalysisAction->trigger();
-    TAnalysisWindow* a = w->AnalysisWindow();
+    TAnalysisWindow* a = AnalysisOfMarchNoon(w);
     ASSERT_NE(a, nullptr);
     a->Trend->setChecked(true);
     a->TrendChoice->setCurrentIndex(2);
