@@ -370,14 +370,15 @@ class Atlas:
 
     def __init__(self, made):
         self._made = made
-        self._result = _json.loads(made.json())
+        self._text = made.json()
+        self._result = _json.loads(self._text)
 
     fdr = property(lambda self: self._result["fdr"], doc="The Benjamini–Hochberg counts, as the JSON's ``fdr``.")
     sign_test = property(lambda self: self._result["sign_test"], doc="The share of negative trends, as the JSON's.")
     options = property(lambda self: self._result["options"], doc="What the atlas was made of.")
 
     def as_dict(self):
-        return _json.loads(self._made.json())
+        return _json.loads(self._text)  # a copy of its own to change
 
     @property
     def stations(self):

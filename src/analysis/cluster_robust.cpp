@@ -166,10 +166,6 @@ ClusterSums SumsOf(const WithinFit& f, const Clustered& c, const VectorXd& r)
     return sums;
 }
 
-} // namespace
-
-namespace {
-
 // The draws' signs, a row per draw, from the seed's stream in row order. The cells
 // of a station mostly have the same years, so each thread keeps the last matrix.
 const MatrixXd& RademacherDraws(uint64_t seed, int draws, Index clusters)

@@ -278,6 +278,12 @@ json TrendRowJson(const Store& store, const StationTrend& t)
             {"per_decade_percent", OrNull(t.perDecadePercent)}};
 }
 
+// A station left out, and why.
+json SkippedJson(const Store& store, const SkippedStation& s)
+{
+    return {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}};
+}
+
 json TrendMeanJson(const TrendMean& m)
 {
     return {{"per_decade", m.perDecade},
@@ -312,8 +318,7 @@ std::string TrendsJson(const Store& store, const FitRequest& request, const Stat
     for (const StationTrend& t : trends.stations)
         stations.push_back(TrendRowJson(store, t));
     for (const SkippedStation& s : trends.skipped)
-        skipped.push_back(
-            {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}});
+        skipped.push_back(SkippedJson(store, s));
     json mean = nullptr;
     if (const auto& m = trends.mean)
         mean = TrendMeanJson(*m);
@@ -419,8 +424,7 @@ std::string AtlasJson(const Store& store, const FitRequest& request, const Atlas
                          {"skipped", cell.skippedByReason}});
     }
     for (const SkippedStation& s : atlas.unreadable)
-        unreadable.push_back(
-            {{"code", store.StationCode[s.station]}, {"reason", s.reason.Said()}, {"reason_code", s.reasonCode}});
+        unreadable.push_back(SkippedJson(store, s));
     json sign = NegativeShareJson(atlas.sign);
     sign["by_month"] = SharesJson(atlas.byMonth, "month", 1);
     sign["by_hour"] = SharesJson(atlas.byHour, "local_hour", 0);

@@ -44,9 +44,13 @@ TEpochWindow::TEpochWindow(QWidget* owner, Compute compute, Guard guard)
 
 void TEpochWindow::Recompute()
 {
+    // What another station or threshold drew goes first: a failure leaves no epochs to misread.
+    Plot->clearGraphs();
+    setWindowTitle(tr("Наложенные эпохи бурь"));
+    SetFigureCaption(Plot, QString());
+    Plot->replot();
     guard_([this] {
         const Epochs epochs = compute_(Threshold->value(), Before->value(), After->value());
-        Plot->clearGraphs();
         QVector<double> days, mean, median, q1, q3;
         for (const fof2::EpochHour& h : epochs.hours)
             if (h.n > 0)

@@ -577,6 +577,7 @@
     <name>TEpochWindow</name>
     <message>
         <location filename="../epoch_window.cpp" line="14"/>
+        <location filename="../epoch_window.cpp" line="49"/>
         <source>Наложенные эпохи бурь</source>
         <translation>Superposed epochs of storms</translation>
     </message>
@@ -606,27 +607,27 @@
         <translation>(foF2 − 27-day median) / median, %</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="67"/>
+        <location filename="../epoch_window.cpp" line="71"/>
         <source>квартили</source>
         <translation>quartiles</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="71"/>
+        <location filename="../epoch_window.cpp" line="75"/>
         <source>медиана</source>
         <translation>median</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="75"/>
+        <location filename="../epoch_window.cpp" line="79"/>
         <source>среднее</source>
         <translation>mean</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="76"/>
+        <location filename="../epoch_window.cpp" line="80"/>
         <source>Наложенные эпохи бурь: %1, событий %2</source>
         <translation>Superposed epochs of storms: %1, %2 events</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="78"/>
+        <location filename="../epoch_window.cpp" line="82"/>
         <source>наложенные эпохи %1 бурь с Ap ≥ %2: отклонение foF2 от скользящей медианы 27 суток</source>
         <translation>superposed epochs of %1 storms of Ap ≥ %2: the departure of foF2 from its 27-day running median</translation>
     </message>
