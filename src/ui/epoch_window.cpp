@@ -30,8 +30,7 @@ TEpochWindow::TEpochWindow(QWidget* owner, Compute compute, Guard guard)
     }
     options->addStretch();
     Plot = new QCustomPlot(this);
-    Plot->legend->setVisible(true);
-    Plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    ShowLegendBeside(Plot); // the quartiles' band reaches every corner
     Plot->xAxis->setLabel(tr("Сутки от начала бури (00 UT дня начала)"));
     Plot->yAxis->setLabel(tr("(foF2 − медиана 27 суток) / медиана, %"));
     AddFigureMenu(Plot);

@@ -402,6 +402,18 @@ void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent)
     }
 }
 
+void ShowLegendBeside(QCustomPlot* plot)
+{
+    plot->legend->setVisible(true);
+    plot->axisRect()->insetLayout()->take(plot->legend);
+    auto* side = new QCPLayoutGrid;
+    plot->plotLayout()->addElement(0, 1, side);
+    plot->plotLayout()->setColumnStretchFactor(1, 0.001);
+    side->addElement(0, 0, plot->legend);
+    side->addElement(1, 0, new QCPLayoutElement(plot)); // the room below the legend
+    side->setRowStretchFactor(0, 0.001);
+}
+
 void AddFigureMenu(QCustomPlot* plot)
 {
     plot->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -74,3 +74,5 @@ private:
 void AskAndSaveFigure(QCustomPlot* plot, QWidget* parent);
 // A context menu with "Сохранить рисунок…" on a plot that has no menu of its own.
 void AddFigureMenu(QCustomPlot* plot);
+// The plot's legend, shown, beside the plot at the top, where it covers no curve.
+void ShowLegendBeside(QCustomPlot* plot);

@@ -21,15 +21,7 @@ TModelWindow::TModelWindow(QWidget* owner, Compute compute, Guard guard)
     MapsChoice = new QComboBox(this);
     MapsChoice->addItems({"URSI", "CCIR"});
     Plot = new QCustomPlot(this);
-    Plot->legend->setVisible(true);
-    // The legend beside the plot, where it covers neither the model's curve nor a median.
-    Plot->axisRect()->insetLayout()->take(Plot->legend);
-    auto* side = new QCPLayoutGrid;
-    Plot->plotLayout()->addElement(0, 1, side);
-    Plot->plotLayout()->setColumnStretchFactor(1, 0.001);
-    side->addElement(0, 0, Plot->legend);
-    side->addElement(1, 0, new QCPLayoutElement(Plot)); // the room below the legend
-    side->setRowStretchFactor(0, 0.001);
+    ShowLegendBeside(Plot); // where it covers neither the model's curve nor a median
     Plot->xAxis->setLabel(tr("Местное время, ч"));
     Plot->yAxis->setLabel(QuantityAxis(fof2::Quantity::FoF2));
     Plot->xAxis->setRange(-0.5, 23.5);
