@@ -32,7 +32,7 @@ TEpochWindow::TEpochWindow(QWidget* owner, Compute compute, Guard guard)
     Plot = new QCustomPlot(this);
     ShowLegendBeside(Plot); // the quartiles' band reaches every corner
     Plot->xAxis->setLabel(tr("Сутки от начала бури (00 UT дня начала)"));
-    Plot->yAxis->setLabel(tr("(foF2 − медиана 27 суток) / медиана, %"));
+    Plot->yAxis->setLabel(tr("отклонение foF2 от медианы, %"));
     AddFigureMenu(Plot);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);

@@ -126,6 +126,40 @@ bool HasData(const QCPAbstractPlottable* p)
 
 bool IsScatter(const QCPGraph* graph) { return graph->lineStyle() == QCPGraph::lsNone; }
 
+bool Draws(const QPen& pen) { return pen.style() != Qt::NoPen && pen.color().alpha() > 0; }
+
+// A graph's points in pixels, each unbroken run apart: a value that is not a
+// number breaks the line there, as the chart draws it.
+std::vector<std::vector<QPointF>> RunsOf(const QCPGraph* graph)
+{
+    std::vector<std::vector<QPointF>> runs(1);
+    for (const QCPGraphData& d : *graph->data()) {
+        if (std::isnan(d.value)) {
+            if (!runs.back().empty())
+                runs.emplace_back();
+            continue;
+        }
+        runs.back().emplace_back(graph->keyAxis()->coordToPixel(d.key), graph->valueAxis()->coordToPixel(d.value));
+    }
+    if (runs.back().empty())
+        runs.pop_back();
+    return runs;
+}
+
+// Whether the segment from a to b meets the box: an end inside it, or a crossing of an edge.
+bool SegmentMeets(const QPointF& a, const QPointF& b, const QRectF& box)
+{
+    if (box.contains(a) || box.contains(b))
+        return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges),
+                       [&](const QLineF& edge) { return segment.intersects(edge) == QLineF::BoundedIntersection; });
+}
+
 // The text, wrapped at spaces to lines no wider than width.
 QStringList Wrapped(const QString& text, const QFontMetricsF& metrics, double width)
 {
@@ -189,9 +223,11 @@ FigureDress::FigureDress(QCustomPlot* plot, QSize logical, FigureLook look, bool
     SpanLines();
     Relayout();
     FitTicks();
+    WrapAxisTitles();
     if (PlaceLegend()) { // beside or below the plot, the legend leaves it smaller
         Relayout();
         FitTicks();
+        WrapAxisTitles();
     }
 }
 
@@ -444,6 +480,30 @@ void FigureDress::FitTicks()
     Relayout();
 }
 
+void FigureDress::WrapAxisTitles()
+{
+    bool wrapped = false;
+    for (QCPAxis* axis : AxesOf(plot_)) {
+        if (!axis->visible() || axis->label().isEmpty())
+            continue;
+        const auto [at, first] = titles_.try_emplace(axis, axis->label());
+        const QString& title = at->second;
+        const QRect rect = axis->axisRect()->rect();
+        const double room = axis->orientation() == Qt::Horizontal ? rect.width() : rect.height();
+        const QFontMetricsF metrics(axis->labelFont());
+        const QString text =
+            metrics.horizontalAdvance(title) <= room ? title : Wrapped(title, metrics, room).join('\n');
+        if (first)
+            undo_.push_back([axis, title] { axis->setLabel(title); });
+        if (text != axis->label()) {
+            axis->setLabel(text);
+            wrapped = true;
+        }
+    }
+    if (wrapped)
+        Relayout();
+}
+
 bool FigureDress::PlaceLegend()
 {
     std::vector<QCPAbstractPlottable*> shown, removed;
@@ -456,18 +516,21 @@ bool FigureDress::PlaceLegend()
     const bool own = legend->visible() && legend->itemCount() > 0;
     if (!own && shown.size() < 2)
         return false;
-    // A legend the window keeps beside its plot (the model's) is placed like any other.
-    if (auto* home = qobject_cast<QCPLayoutGrid*>(legend->layout()); home && rect) {
+    // A legend the window keeps beside its plot (the model's) is placed like any
+    // other; when it must stay out of the plot, it goes back to its place.
+    auto* home = qobject_cast<QCPLayoutGrid*>(legend->layout());
+    int homeRow = -1, homeColumn = -1;
+    if (home && rect) {
         for (int row = 0; row < home->rowCount(); ++row)
             for (int column = 0; column < home->columnCount(); ++column)
-                if (home->hasElement(row, column) && home->element(row, column) == legend) {
-                    home->take(legend);
-                    rect->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
-                    undo_.push_back([legend, home, row, column] {
-                        legend->layout()->take(legend);
-                        home->addElement(row, column, legend);
-                    });
-                }
+                if (home->hasElement(row, column) && home->element(row, column) == legend)
+                    homeRow = row, homeColumn = column;
+        home->take(legend);
+        rect->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+        undo_.push_back([legend, home, homeRow, homeColumn] {
+            legend->layout()->take(legend);
+            home->addElement(homeRow, homeColumn, legend);
+        });
     }
     if (!rect || legend->layout() != rect->insetLayout())
         return false;
@@ -483,11 +546,12 @@ bool FigureDress::PlaceLegend()
     QCPLayoutInset* inset = rect->insetLayout();
     const auto indexOfLegend = [inset, legend] { return static_cast<int>(inset->elements(false).indexOf(legend)); };
     const Qt::Alignment alignment = inset->insetAlignment(indexOfLegend());
-    undo_.push_back([legend, inset, alignment, visible, own, removed, indexOfLegend] {
+    undo_.push_back([legend, inset, alignment, visible, own, removed, indexOfLegend, home] {
         if (legend->layout() != inset) {
             auto* beside = qobject_cast<QCPLayoutGrid*>(legend->layout());
             beside->take(legend);
-            beside->simplify();
+            if (beside != home) // the row or column made for it goes
+                beside->simplify();
             inset->addElement(legend, alignment);
         } else {
             inset->setInsetAlignment(indexOfLegend(), alignment);
@@ -499,12 +563,12 @@ bool FigureDress::PlaceLegend()
         for (QCPAbstractPlottable* p : removed)
             p->addToLegend();
     });
-    const std::vector<QPointF> points = Boxes().points;
-    // A corner will not do when the legend covers a point there, or is wider or taller than the plot.
+    Relayout(); // the data where the plot's size puts it with the legend inside
+    const FigureBoxes drawn = Boxes();
+    // A corner will not do when the legend covers data there, or is wider or taller than the plot.
     const auto covers = [&] {
-        const QRectF box = QRectF(legend->outerRect()).adjusted(-2, -2, 2, 2);
         return !QRectF(rect->rect()).contains(QRectF(legend->outerRect())) ||
-               std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return box.contains(p); });
+               CoversData(drawn, QRectF(legend->outerRect()).adjusted(-2, -2, 2, 2));
     };
     for (const Qt::Alignment corner : {Qt::AlignTop | Qt::AlignRight, Qt::AlignTop | Qt::AlignLeft,
                                        Qt::AlignBottom | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft}) {
@@ -520,6 +584,10 @@ bool FigureDress::PlaceLegend()
         return false;
     inset->take(legend);
     const bool right = legend->minimumOuterSizeHint().width() <= 0.3 * logical_.width();
+    if (home && right) {
+        home->addElement(homeRow, homeColumn, legend);
+        return true;
+    }
     const QCPLayoutGrid::FillOrder order = legend->fillOrder();
     const int wrap = legend->wrap();
     if (!right) { // as many entries a row as the widest lets the page hold
@@ -698,11 +766,51 @@ FigureBoxes FigureDress::Boxes() const
     }
     for (int i = 0; i < plot_->graphCount(); ++i) {
         const QCPGraph* g = plot_->graph(i);
-        if (!g->visible() || !IsScatter(g))
+        if (!g->visible())
             continue;
-        for (const QCPGraphData& d : *g->data())
-            if (g->keyAxis()->range().contains(d.key) && g->valueAxis()->range().contains(d.value))
-                boxes.points.emplace_back(g->keyAxis()->coordToPixel(d.key), g->valueAxis()->coordToPixel(d.value));
+        if (IsScatter(g)) {
+            for (const QCPGraphData& d : *g->data())
+                if (g->keyAxis()->range().contains(d.key) && g->valueAxis()->range().contains(d.value))
+                    boxes.points.emplace_back(g->keyAxis()->coordToPixel(d.key), g->valueAxis()->coordToPixel(d.value));
+            continue;
+        }
+        if (Draws(g->pen()))
+            for (auto& run : RunsOf(g))
+                boxes.lines.push_back(std::move(run));
+        if (const QCPGraph* other = g->channelFillGraph(); other && g->brush().style() != Qt::NoBrush) {
+            QPolygonF band;
+            for (const auto& run : RunsOf(g))
+                band += QPolygonF(QList<QPointF>(run.begin(), run.end()));
+            const std::vector<std::vector<QPointF>> back = RunsOf(other);
+            for (auto run = back.rbegin(); run != back.rend(); ++run)
+                band += QPolygonF(QList<QPointF>(run->rbegin(), run->rend()));
+            boxes.areas.push_back(band);
+        }
+    }
+    for (int i = 0; i < plot_->plottableCount(); ++i) {
+        const auto* bars = qobject_cast<const QCPBars*>(plot_->plottable(i));
+        if (!bars || !bars->visible())
+            continue;
+        const QCPAxis* keys = bars->keyAxis();
+        const QCPAxis* values = bars->valueAxis();
+        for (const QCPBarsData& d : *bars->data())
+            boxes.areas.push_back(
+                QPolygonF(QRectF(QPointF(keys->coordToPixel(d.key - bars->width() / 2), values->coordToPixel(d.value)),
+                                 QPointF(keys->coordToPixel(d.key + bars->width() / 2), values->coordToPixel(0)))
+                              .normalized()));
     }
     return boxes;
+}
+
+bool CoversData(const FigureBoxes& boxes, const QRectF& box)
+{
+    const auto inBox = [&](const QPointF& p) { return box.contains(p); };
+    if (std::any_of(boxes.points.begin(), boxes.points.end(), inBox))
+        return true;
+    for (const auto& line : boxes.lines)
+        for (size_t i = 0; i < line.size(); ++i)
+            if (SegmentMeets(line[i], line[std::min(i + 1, line.size() - 1)], box))
+                return true;
+    return std::any_of(boxes.areas.begin(), boxes.areas.end(),
+                       [&](const QPolygonF& area) { return area.intersects(QPolygonF(box)); });
 }

@@ -7,16 +7,18 @@
 // to at most three lines and shortened as it must (filters first, then the
 // station's name, then an ellipsis); tick steps grown until no two labels touch;
 // a fitted line drawn over the data's x range only; and a legend, where more
-// than one series holds data, in a corner that covers no data point, or outside
-// the plot on the right when every corner does. In a vector file a colour map is
+// than one series holds data, in a corner that covers no data (no point, line,
+// band or bar), or outside the plot on the right when every corner does. In a vector file a colour map is
 // drawn as its filled cells and a colour bar as steps. A plot's background image
 // is drawn at the file's resolution, not the screen's.
 #pragma once
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,8 +34,14 @@ struct FigureBoxes {
     QRectF page;
     std::vector<std::pair<QString, QRectF>> texts; // the caption's lines, axis titles, tick labels, the legend's
     std::optional<QRectF> legend;
-    std::vector<QPointF> points; // the data points in sight
+    std::vector<QPointF> points;             // the data points in sight
+    std::vector<std::vector<QPointF>> lines; // each unbroken run of a drawn line
+    std::vector<QPolygonF> areas;            // the filled bands between two lines, and the bars
 };
+
+// Whether a box on the figure covers any of its data: a point, a line crossing
+// it, a band or a bar under it.
+bool CoversData(const FigureBoxes& boxes, const QRectF& box);
 
 // Marks a graph as a fitted straight line, which a figure draws over the data's x range.
 void MarkFittedLine(QCPGraph* graph);
@@ -66,7 +74,8 @@ private:
     QStringList CaptionLines(const QStringList& variants) const; // wrapped and shortened to fit
     void FitTicks();
     void SpanLines();
-    bool PlaceLegend(); // true when it went outside the plot
+    void WrapAxisTitles(); // an axis title longer than its axis in lines that fit it
+    bool PlaceLegend();    // true when it went outside the plot
     void VectorColours();
     void Background(bool shown, double scale);
 
@@ -78,4 +87,5 @@ private:
     QCPTextElement* caption_ = nullptr;
     QCPTextElement* stats_ = nullptr;
     double points_;
+    std::map<QCPAxis*, QString> titles_; // the axis titles as the chart had them
 };

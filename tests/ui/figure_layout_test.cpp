@@ -1,6 +1,6 @@
 // fof2db — GPL-3.0-or-later
 // Every scene's figure laid out at a journal's single column and its double one:
-// no text leaves the page, no two texts overlap, no legend covers a data point.
+// no text leaves the page, no two texts overlap, no legend covers data.
 // The boxes are the layout's own (FigureDress::Boxes), not read from pixels.
 #include "ui/figure.h"
 #include "ui/figure_layout.h"
@@ -34,8 +34,8 @@ std::string Named(const QString& text, const QRectF& box)
         .toStdString();
 }
 
-const char* const kScenes[] = {"month", "timeseries", "band",  "analysis",     "residuals",
-                               "map",   "trendmap",   "table", "distribution", "model"};
+const char* const kScenes[] = {"month",    "timeseries", "band",         "analysis", "residuals", "map",
+                               "trendmap", "table",      "distribution", "model",    "epoch"};
 
 // The scene played in a new window on March at 12 h, drawn; its chart, or null.
 QCustomPlot* PlayedScene(Window& w, const char* scene)
@@ -72,11 +72,9 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
                     EXPECT_FALSE(boxA.adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxB.adjusted(0.5, 0.5, -0.5, -0.5)))
                         << where << ": " << Named(a, boxA) << " overlaps " << Named(b, boxB);
                 }
-            if (boxes.legend) {
-                for (const QPointF& p : boxes.points)
-                    EXPECT_FALSE(boxes.legend->contains(p))
-                        << where << ": the legend covers a point " << p.x() << "," << p.y() << " legend "
-                        << Named("", *boxes.legend) << " rect " << Named("", plot->axisRect()->rect());
+            if (boxes.legend && plot->axisRect()->rect().contains(boxes.legend->toRect())) {
+                EXPECT_FALSE(CoversData(boxes, *boxes.legend))
+                    << where << ": the legend " << Named("", *boxes.legend) << " covers data";
             }
             EXPECT_TRUE(w.errors.isEmpty()) << where << ": " << w.errors.join("\n").toStdString();
         }
@@ -120,4 +118,27 @@ TEST(FigureLayout, VectorFiguresHoldNoImageButTheEarth)
         const bool earth = std::string(scene) == "map" && w->StationMap()->HasEarth();
         EXPECT_EQ(ReadFile(file).find("<image") != std::string::npos, earth) << scene;
     }
+}
+
+// What a box covers: a point in it, a line through it though no point of the
+// line is inside, a band or bar under it, and nothing beside it.
+TEST(FigureLayout, ABoxCoversThePointsLinesAndAreasUnderIt)
+{
+    const QRectF box(10, 10, 20, 10);
+    struct Case {
+        const char* what;
+        FigureBoxes drawn;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"a point inside", {.points = {{15, 15}}}, true},
+        {"a point beside", {.points = {{35, 15}}}, false},
+        {"a line through, its ends outside", {.lines = {{{0, 0}, {40, 30}}}}, true},
+        {"a line passing by", {.lines = {{{0, 25}, {40, 25}}}}, false},
+        {"a line of one point inside", {.lines = {{{20, 12}}}}, true},
+        {"a band the box lies within", {.areas = {QPolygonF(QRectF(0, 0, 100, 100))}}, true},
+        {"a bar beside", {.areas = {QPolygonF(QRectF(40, 0, 5, 100))}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CoversData(c.drawn, box), c.covered) << c.what;
 }

@@ -577,7 +577,7 @@
     <name>TEpochWindow</name>
     <message>
         <location filename="../epoch_window.cpp" line="14"/>
-        <location filename="../epoch_window.cpp" line="49"/>
+        <location filename="../epoch_window.cpp" line="48"/>
         <source>Наложенные эпохи бурь</source>
         <translation>Superposed epochs of storms</translation>
     </message>
@@ -597,37 +597,37 @@
         <translation>days after</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="35"/>
+        <location filename="../epoch_window.cpp" line="34"/>
         <source>Сутки от начала бури (00 UT дня начала)</source>
         <translation>Days from the storm onset (00 UT of the onset day)</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="36"/>
-        <source>(foF2 − медиана 27 суток) / медиана, %</source>
-        <translation>(foF2 − 27-day median) / median, %</translation>
+        <location filename="../epoch_window.cpp" line="35"/>
+        <source>отклонение foF2 от медианы, %</source>
+        <translation>departure of foF2 from the median, %</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="71"/>
+        <location filename="../epoch_window.cpp" line="70"/>
         <source>квартили</source>
         <translation>quartiles</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="75"/>
+        <location filename="../epoch_window.cpp" line="74"/>
         <source>медиана</source>
         <translation>median</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="79"/>
+        <location filename="../epoch_window.cpp" line="78"/>
         <source>среднее</source>
         <translation>mean</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="80"/>
+        <location filename="../epoch_window.cpp" line="79"/>
         <source>Наложенные эпохи бурь: %1, событий %2</source>
         <translation>Superposed epochs of storms: %1, %2 events</translation>
     </message>
     <message>
-        <location filename="../epoch_window.cpp" line="82"/>
+        <location filename="../epoch_window.cpp" line="81"/>
         <source>наложенные эпохи %1 бурь с Ap ≥ %2: отклонение foF2 от скользящей медианы 27 суток</source>
         <translation>superposed epochs of %1 storms of Ap ≥ %2: the departure of foF2 from its 27-day running median</translation>
     </message>
@@ -695,7 +695,7 @@
         <translation>figure</translation>
     </message>
     <message>
-        <location filename="../figure.cpp" line="410"/>
+        <location filename="../figure.cpp" line="422"/>
         <source>Сохранить рисунок…</source>
         <translation>Save figure…</translation>
     </message>
@@ -1414,37 +1414,37 @@ Import into station %2 all the same?</translation>
         <translation>Model</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="33"/>
+        <location filename="../model_window.cpp" line="25"/>
         <source>Местное время, ч</source>
         <translation>Local time, h</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="38"/>
+        <location filename="../model_window.cpp" line="30"/>
         <source>год</source>
         <translation>year</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="40"/>
+        <location filename="../model_window.cpp" line="32"/>
         <source>карты</source>
         <translation>maps</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="73"/>
+        <location filename="../model_window.cpp" line="65"/>
         <source>модель %1, IG12 = %2</source>
         <translation>model %1, IG12 = %2</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="78"/>
+        <location filename="../model_window.cpp" line="70"/>
         <source>медианы наблюдений %1</source>
         <translation>observed medians %1</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="79"/>
+        <location filename="../model_window.cpp" line="71"/>
         <source>Модель: %1, месяц %2, %3</source>
         <translation>Model: %1, month %2, %3</translation>
     </message>
     <message>
-        <location filename="../model_window.cpp" line="82"/>
+        <location filename="../model_window.cpp" line="74"/>
         <source>%1 %2, foF2 по местному времени: модель %3 и медианы наблюдений</source>
         <translation>%1 %2, foF2 by local time: the %3 model and the observed medians</translation>
     </message>
