@@ -198,8 +198,9 @@ struct CatalogueEntry {
     std::optional<std::string> appended;
 };
 
-CatalogueEntry CatalogueWith(const fs::path& work, const std::string& code, const std::optional<NewStation>& station)
+CatalogueEntry CatalogueWith(const fs::path& work, const std::string& code, const StationImport& options)
 {
+    const std::optional<NewStation>& station = options.station;
     const fs::path file = work / "coord.txt";
     std::string text = fs::exists(file) ? ReadWholeFile(file, kMaxCatalogueBytes) : std::string();
     auto store = std::make_unique<Store>();
@@ -208,9 +209,9 @@ CatalogueEntry CatalogueWith(const fs::path& work, const std::string& code, cons
     if (const std::optional<int> found = FindStationCode(*store, code))
         return {store->StationCode[*found], std::nullopt};
     if (!station)
-        throw Fof2Error(Message(
-            "Станции %1 нет в каталоге: для новой станции нужны --name, --lon и --lat (или формат, который их даёт)",
-            {code}));
+        throw Fof2Error(
+            Message("Станции %1 нет в каталоге: для новой станции нужны %2, %3 и %4 (или формат, который их даёт)",
+                    {code, options.askFor[0], options.askFor[1], options.askFor[2]}));
     if (store->StationCount >= kCatalogueStations)
         throw Fof2Error(Message("В каталоге уже %1 станций, больше он не вмещает: станция %2 не добавлена",
                                 {kCatalogueStations, code}));
@@ -247,7 +248,7 @@ StationImportResult ImportStation(const fs::path& work, const std::string& asked
                 throw Fof2Error(Message("Год %1 вне %2…%3: станция %4 не записана",
                                         {entry.first, kEarliestYear, kLatestYear, asked}));
     FolderLock databaseLock(work / kLockName);
-    const CatalogueEntry catalogue = CatalogueWith(work, asked, options.station); // refused before anything is written
+    const CatalogueEntry catalogue = CatalogueWith(work, asked, options); // refused before anything is written
     const std::string& code = catalogue.code;
     const HeldStationFolder station(StationFolder(work, code));
     const fs::path& folder = station.folder;

@@ -9,6 +9,7 @@
 #include "store/flux_file.h"
 #include "store/store.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,6 +74,9 @@ struct NewStation {
 struct StationImport {
     bool replace = false;              // drop the station's existing years first
     std::optional<NewStation> station; // needed when the code is not in the catalogue
+    // The caller's names for a new station's name, longitude and latitude, in the
+    // message that asks for them.
+    std::array<std::string, 3> askFor = {"--name", "--lon", "--lat"};
 };
 
 // What was written of one characteristic.

@@ -706,6 +706,7 @@ PYBIND11_MODULE(_fof2db, m)
                  if (format)
                      request.format = ArchiveFormatNamed(*format);
                  request.station.replace = replace;
+                 request.station.askFor = {"name=", "lon=", "lat="};
                  if (name)
                      request.station.station = NewStation{*name, *lon, *lat};
                  return ImportInto(db, request);

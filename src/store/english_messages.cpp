@@ -105,10 +105,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"Координаты станции вне каталога: долгота %1 (от -360 до 360), широта %2 (от -90 до 90)",
      "The station's coordinates are outside the catalogue's: longitude %1 (from -360 to 360), "
      "latitude %2 (from -90 to 90)"},
-    {"Станции %1 нет в каталоге: для новой станции нужны --name, --lon и --lat (или формат, "
-     "который их даёт)",
-     "Station %1 is not in the catalogue: a new station needs --name, --lon and --lat (or a "
-     "format that gives them)"},
+    {"Станции %1 нет в каталоге: для новой станции нужны %2, %3 и %4 (или формат, который их даёт)",
+     "Station %1 is not in the catalogue: a new station needs %2, %3 and %4 (or a format that gives them)"},
     {"В каталоге уже %1 станций, больше он не вмещает: станция %2 не добавлена",
      "The catalogue holds %1 stations already, and no more: station %2 not added"},
     {"В каталоге после записи %1 есть нечитаемые записи: новая станция не была бы прочитана; "

@@ -345,6 +345,8 @@ def test_a_new_database_is_made_imported_into_and_fitted(tmp_path):
     db = fof2db.create(tmp_path / "new")
     assert db.folder == tmp_path / "new" / "home" / "fof2db"
     assert len(db.stations()) == 0
+    with pytest.raises(fof2db.Error, match="нужны name=, lon= и lat="):  # the keywords, not the command line's options
+        fof2db.import_station(db, listing, station="NEW01")
     report = fof2db.import_station(db, listing, station="NEW01", name="Somewhere", lon=0, lat=20)
     assert report["summary"][-1] == f"записано в {tmp_path / 'new' / 'base58' / 'NEW01'}"
     again = fof2db.open(tmp_path / "new")  # the root, as well as the working folder
