@@ -4,12 +4,16 @@
 #include "series_load.h"
 
 #include "fit_steps.h"
+#include "station_threads.h"
 #include "trend_inference.h"
 
 #include "store/error.h"
 #include "store/format.h"
 
 #include <cmath>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace fof2 {
 double ResolvedSe(Quantity quantity, double level, double spanYears)
@@ -120,35 +124,51 @@ std::variant<StationTrend, SkippedStation> TrendRowOf(const FitResult& fit, cons
                         df};
 }
 
-StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, bool panel, const Progress& progress,
-                               const Echo& note)
+StationTrends TrendsOfStations(const Store& store, FitRequest request, int minYears, bool panel,
+                               const Progress& progress, const Echo& note)
 {
-    StationTrends result;
-    std::vector<FitResult> panelFits;
     request.band.reset();
     request.trend = true;
-    for (int s = 0; s < store.StationCount; ++s) {
-        progress(s, store.StationCount);
-        request.station = s;
-        if (!HoldsSeries(store, s, request.series)) {
-            ++result.without;
-            continue;
+    // What each station gives, apart, so that the threads share nothing.
+    struct Outcome {
+        bool without = false;
+        std::optional<std::variant<StationTrend, SkippedStation>> row;
+        std::optional<FitResult> fit; // kept for the panel
+        std::vector<Message> notes;
+    };
+    std::vector<Outcome> outcomes(static_cast<size_t>(store.StationCount));
+    ForEachStationOnThreads(store, progress, [&](Store& own, int s) {
+        Outcome& out = outcomes[static_cast<size_t>(s)];
+        if (!HoldsSeries(own, s, request.series)) {
+            out.without = true;
+            return;
         }
+        FitRequest mine = request;
+        mine.station = s;
         try {
-            FitResult fit = RegressReadingMonth(store, request, note);
-            auto row = TrendRowOf(fit, request, s, minYears);
-            if (auto* skipped = std::get_if<SkippedStation>(&row)) {
-                result.skipped.push_back(std::move(*skipped));
-            } else {
-                result.stations.push_back(std::get<StationTrend>(row));
-                if (panel)
-                    panelFits.push_back(std::move(fit));
-            }
+            FitResult fit = RegressReadingMonth(own, mine, [&out](const Message& m) { out.notes.push_back(m); });
+            out.row = TrendRowOf(fit, mine, s, minYears);
+            if (panel && std::holds_alternative<StationTrend>(*out.row))
+                out.fit = std::move(fit);
         } catch (const Fof2Error& e) {
-            result.skipped.push_back({s, e.message, "unreadable"});
+            out.row = SkippedStation{s, e.message, "unreadable"};
         }
+    });
+    StationTrends result;
+    std::vector<FitResult> panelFits;
+    for (Outcome& out : outcomes) { // in the catalogue's order, as one thread would give them
+        for (const Message& m : out.notes)
+            note(m);
+        result.without += out.without;
+        if (!out.row)
+            continue;
+        if (auto* skipped = std::get_if<SkippedStation>(&*out.row))
+            result.skipped.push_back(std::move(*skipped));
+        else
+            result.stations.push_back(std::get<StationTrend>(*out.row));
+        if (out.fit)
+            panelFits.push_back(std::move(*out.fit));
     }
-    progress(0, store.StationCount);
     if (!result.stations.empty())
         result.mean = MeanOfTrends(result.stations);
     if (panel) {

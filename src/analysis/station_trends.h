@@ -77,8 +77,10 @@ std::variant<StationTrend, SkippedStation> TrendRowOf(const FitResult& fit, cons
 // Each station fitted as the request asks (its station and band are set here),
 // with the trend; a station with fewer than minYears distinct years is skipped.
 // With panel, the stations that have a trend make the panel trend too (panel_trend.h).
-// Each station's month is read and fitted in turn (told through progress).
-StationTrends TrendsOfStations(Store& store, FitRequest request, int minYears, bool panel,
+// Each station's month is read and fitted on the machine's threads, each with a
+// store of its own (station_threads.h): store itself is left as it was. The rows
+// and the notes come in the catalogue's order.
+StationTrends TrendsOfStations(const Store& store, FitRequest request, int minYears, bool panel,
                                const Progress& progress = kNoProgress, const Echo& note = kNoEcho);
 
 // The weighted and the random-effects mean of the stations' trends.

@@ -3,24 +3,16 @@
 
 #include "field_significance.h"
 #include "series_load.h"
+#include "station_threads.h"
 #include "trend_inference.h"
 
 #include "store/error.h"
 #include "store/format.h"
 #include "store/paths.h"
-#include "store/shared_database.h"
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <atomic>
 #include <cmath>
-#include <exception>
-#include <filesystem>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <variant>
 
 namespace fof2 {
@@ -56,62 +48,14 @@ StationWalk WalkStation(Store& own, int station, const FitRequest& request, cons
     return walk;
 }
 
-// Every station walked, on the machine's threads, each with its own store; the
-// caller's thread walks too and tells the progress. A failure other than a
-// station's own (an interruption, memory) stops the others and is thrown on.
+// Every station walked on the machine's threads (station_threads.h).
 std::vector<StationWalk> WalkStations(const Store& store, const FitRequest& request, const AtlasChoice& choice,
                                       const Progress& progress)
 {
-    const int count = store.StationCount;
-    std::vector<StationWalk> walks(static_cast<size_t>(count));
-    // The longest records first, so that no thread is left with one at the end.
-    std::vector<std::pair<std::uintmax_t, int>> order;
-    order.reserve(static_cast<size_t>(count));
-    for (int s = 0; s < count; ++s) {
-        std::error_code unknown;
-        const std::uintmax_t size = std::filesystem::file_size(StationFile(store, s, "fof2.dat"), unknown);
-        order.emplace_back(unknown ? 0 : size, s);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::atomic<int> next = 0, done = 0;
-    std::atomic<bool> stop = false;
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&](bool tells) {
-        try {
-            const StorePtr own = CatalogueAndFluxOf(store);
-            for (int i; !stop && (i = next++) < count;) {
-                if (tells)
-                    progress(done, count);
-                const int s = order[static_cast<size_t>(i)].second;
-                walks[static_cast<size_t>(s)] = WalkStation(*own, s, request, choice);
-                ++done;
-            }
-        } catch (...) {
-            const std::lock_guard held(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            stop = true;
-        }
-    };
-#ifdef __GLIBC__
-    // The threads' arenas would give the blocks of each cell's matrices back to the
-    // kernel and fault them in again: seconds of system time over the database.
-    static std::once_flag kept;
-    std::call_once(kept, [] { mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 256 << 20); });
-#endif
-    const unsigned threads = std::max(
-        1U, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(count))); // an empty catalogue too
-    {
-        std::vector<std::jthread> others;
-        others.reserve(threads - 1);
-        for (unsigned t = 1; t < threads; ++t)
-            others.emplace_back(work, false);
-        work(true);
-    }
-    progress(0, count);
-    if (failure)
-        std::rethrow_exception(failure);
+    std::vector<StationWalk> walks(static_cast<size_t>(store.StationCount));
+    ForEachStationOnThreads(store, progress, [&](Store& own, int station) {
+        walks[static_cast<size_t>(station)] = WalkStation(own, station, request, choice);
+    });
     return walks;
 }
 

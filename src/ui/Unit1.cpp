@@ -791,8 +791,6 @@ TStationMap::Trends TForm1::StationTrendsNow()
         WhatIsFitted(selection.month, selection.localHour, selection.quantity, selection.proxy, selection.series);
     trends.caption.filters = FiltersOf(request);
     trends.caption.n = static_cast<int>(trends.trends.stations.size());
-    if (selection.station >= 0) // each station's month was read in turn: the chosen one is loaded again
-        fof2::LoadSeries(*store_, selection.station, -1, selection.series, fof2::kNoEcho);
     return trends;
 }
 

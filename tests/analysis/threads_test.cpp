@@ -3,6 +3,7 @@
 // Python module runs them: each gets what it would alone, and none depends on
 // the process's current folder. Run under ThreadSanitizer by scripts/test.
 #include "analysis/fit.h"
+#include "analysis/station_trends.h"
 #include "analysis/trend_atlas.h"
 #include "archive/station_import.h"
 #include "store/catalogue.h"
@@ -119,5 +120,39 @@ TEST(Threads, TheAtlasWalksStationsOnThreadsOfTheirOwn)
         EXPECT_EQ(trends.stations.size(), 6U);
         for (size_t i = 0; i < trends.stations.size(); ++i)
             EXPECT_EQ(atlas.cells[0].stations[i].trend.perDecade, trends.stations[i].perDecade) << i;
+    }
+}
+
+// The trends of a month and hour fit the stations on threads: each row is the
+// station's own fit made alone, in the catalogue's order, and the caller's store
+// keeps the station it held.
+TEST(Threads, TheTrendsOfEveryStationAreEachStationsOwnFit)
+{
+    test::Database fixture;
+    fixture.WriteCatalogue(test::Stations(8));
+    fixture.WriteFluxYears(1970, 1990, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1970); });
+    for (int s = 0; s < 8; ++s)
+        fixture.WriteStation("ST00" + std::to_string(s), {1975, 1976, 1977, 1978, 1979, 1980, 1981, 1982},
+                             [s](int y, int m, int d, int h) {
+                                 return 4.0f + 0.02f * static_cast<float>(d + 3 * m) - 0.01f * s * (y - 1975) +
+                                        0.1f * static_cast<float>((y * 31 + m * 7 + d + h) % 13);
+                             });
+    SharedDatabase db(std::filesystem::current_path());
+    const StorePtr store = db.Copy();
+    LoadStationQuietly(*store, 3, kNoEcho);
+    const FitRequest request{.month = 2, .localHour = 12, .keepSources = false};
+    const StationTrends trends = TrendsOfStations(*store, request, 6, true);
+    EXPECT_EQ(store->LoadedStation, 3);
+    ASSERT_EQ(trends.stations.size(), 8U);
+    ASSERT_TRUE(trends.panel);
+    for (int s = 0; s < 8; ++s) {
+        const StorePtr alone = db.Copy();
+        FitRequest one = request;
+        one.station = s, one.trend = true;
+        LoadStationQuietly(*alone, s, kNoEcho);
+        const FitResult fit = Regress(*alone, one);
+        ASSERT_TRUE(fit.trend) << s;
+        EXPECT_EQ(trends.stations[static_cast<size_t>(s)].station, s);
+        EXPECT_EQ(trends.stations[static_cast<size_t>(s)].perDecade, fit.trend->perDecade) << s;
     }
 }
