@@ -365,12 +365,11 @@ void CsvSoundings::Read(const LineSource& lines, const std::string& file, const 
                 if (SameName(header[i], "CS") && !scoreField)
                     scoreField = i;
         } else if (columns.empty()) {
-            throw Fof2Error(
-                header.empty()
-                    ? Message("В списке «%1» нет строки с названиями столбцов: укажите столбец foF2 (--column N)",
-                              {file})
-                    : Message("В списке «%1» нет столбца foF2; столбцы: %2; укажите столбец foF2 (--column N)",
-                              {file, ColumnList(header)}));
+            throw Fof2Error(header.empty()
+                                ? Message("В списке «%1» нет строки с названиями столбцов: укажите столбец foF2 (%2)",
+                                          {file, options.columnOption})
+                                : Message("В списке «%1» нет столбца foF2; столбцы: %2; укажите столбец foF2 (%3)",
+                                          {file, ColumnList(header), options.columnOption}));
         } else if (columns.size() > 1 && !unheld.empty()) {
             log.Note(Message("%1: столбцы, которых база не хранит, не прочитаны: %2", {file, ColumnList(unheld)}));
         }

@@ -30,8 +30,9 @@
 namespace fof2 {
 
 struct ListingOptions {
-    std::optional<int> column; // the value's column, the time stamp being 1; none: the one named foF2
-    int minCs = 0;             // a sounding with a score below is left out; 999 (manual) always passes
+    std::optional<int> column;               // the value's column, the time stamp being 1; none: the one named foF2
+    int minCs = 0;                           // a sounding with a score below is left out; 999 (manual) always passes
+    std::string columnOption = "--column N"; // how the caller gives the column, in the message that asks for it
 };
 
 // The station a listing's location line names.

@@ -77,9 +77,9 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
         const LineSource lines = FileLines(file, shown, log);
         const std::optional<ArchiveFormat> format = request.format ? request.format : DetectFormat(lines);
         if (!format)
-            throw Fof2Error(Message("Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg, saoxml, sao или "
-                                    "nict, в командной строке --format)",
-                                    {shown}));
+            throw Fof2Error(
+                Message("Формат файла «%1» не распознан: укажите его (%2: aswfc, csv, iiwg, saoxml, sao или nict)",
+                        {shown, request.formatOption}));
         if (*format == ArchiveFormat::Aswfc)
             ReadAswfc(lines, shown, request.keepQualified, aswfcStation, hours, log);
         else if (*format == ArchiveFormat::Iiwg)
@@ -152,8 +152,8 @@ ImportReport ImportFiles(const ImportRequest& request, const Progress& progress)
     report.warnings = log.Notes();
     if (const long zero = soundings.TakenWithScoreZero())
         report.warnings.push_back(Message("Внимание: взято значений с CS 0 (автоматическая обработка без оценки "
-                                          "достоверности): %1; их отбрасывает --min-cs 1",
-                                          {zero})
+                                          "достоверности): %1; их отбрасывает %2",
+                                          {zero, request.minCsOption})
                                       .Said());
     return report;
 }

@@ -25,6 +25,8 @@ struct ImportRequest {
     bool keepQualified = false;
     StationImport station;     // --replace, and the record of a new station (else from the files)
     bool forceStation = false; // into the station given, though a listing's location line names another
+    // How the caller gives the format and the least score, in the messages that point to them.
+    std::string formatOption = "--format", minCsOption = "--min-cs 1";
 };
 
 // A listing's location line names another station than the one given, or a place

@@ -45,12 +45,31 @@ using namespace fof2;
 
 namespace {
 
+// A message of the core as Python says it: the command line's option names are
+// the keywords Python passes ("--max-ap-prev" is max_ap_prev). Only a "--" that
+// starts a word and is followed by a letter is an option's: a file's name keeps its own.
+std::string Said(const Message& message)
+{
+    std::string text = message.Said();
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 1)) {
+        const bool startsWord = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(';
+        if (!startsWord || at + 2 >= text.size() || !std::islower(static_cast<unsigned char>(text[at + 2])))
+            continue;
+        text.erase(at, 2);
+        for (size_t i = at; i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-');
+             ++i)
+            if (text[i] == '-')
+                text[i] = '_';
+    }
+    return text;
+}
+
 // Notes of a call, as the command line would have printed them to stderr.
 struct Notes {
     std::vector<std::string> lines;
     Echo echo()
     {
-        return [this](const Message& m) { lines.push_back(m.Said()); };
+        return [this](const Message& m) { lines.push_back(Said(m)); };
     }
 };
 
@@ -135,20 +154,6 @@ Ig12Source SourceNamed(const py::object& name)
     return name.cast<std::string>() == "f107" ? Ig12Source::F107 : Ig12Source::Record;
 }
 
-// A message of the core's checks with the command line's option names as the
-// keywords Python passes: "--max-ap-prev" is max_ap_prev.
-std::string KeywordsOf(std::string text)
-{
-    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
-        text.erase(at, 2);
-        for (size_t i = at; i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-');
-             ++i)
-            if (text[i] == '-')
-                text[i] = '_';
-    }
-    return text;
-}
-
 // The fit the keyword arguments ask for, as the command line's options do; the
 // Python layer has checked their types and ranges.
 FitRequest RequestOf(const py::dict& o)
@@ -203,7 +208,7 @@ FitRequest RequestOf(const py::dict& o)
         CheckSeries(r.quantity, r.series);
         CheckFilters(r.filters);
     } catch (const Fof2Error& e) {
-        throw py::value_error(KeywordsOf(e.message.Said()));
+        throw py::value_error(Said(e.message));
     }
     return r;
 }
@@ -225,7 +230,7 @@ struct Fit {
         return "no solution";
     }
     std::string Json() const { return FitJson(request, result, station, utHour); }
-    std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : WhyNotMade(result).Said(); }
+    std::string Reason() const { return result.outcome == FitResult::Outcome::Made ? "" : Said(WhyNotMade(result)); }
 };
 
 // For another characteristic than foF2, a copy of the database loaded with the
@@ -581,7 +586,7 @@ py::dict ModelOf(const DatabasePtr& db, ModelPointRequest request)
     try {
         CheckModelPoint(request); // a day the month has not, say: a value out of range, as in Python
     } catch (const Fof2Error& e) {
-        throw py::value_error(e.message.Said());
+        throw py::value_error(Said(e.message));
     }
     Notes notes;
     ModelPoint point;
@@ -638,7 +643,7 @@ PYBIND11_MODULE(_fof2db, m)
             if (p)
                 std::rethrow_exception(p);
         } catch (const Fof2Error& e) {
-            error(e.message.Said().c_str());
+            error(Said(e.message).c_str());
         } catch (const Interrupted&) {
             PyErr_SetNone(PyExc_KeyboardInterrupt);
         } catch (const std::filesystem::filesystem_error& e) {
@@ -707,6 +712,9 @@ PYBIND11_MODULE(_fof2db, m)
                      request.format = ArchiveFormatNamed(*format);
                  request.station.replace = replace;
                  request.station.askFor = {"name=", "lon=", "lat="};
+                 request.formatOption = "format=";
+                 request.minCsOption = "min_cs=1";
+                 request.listing.columnOption = "column=N";
                  if (name)
                      request.station.station = NewStation{*name, *lon, *lat};
                  return ImportInto(db, request);

@@ -88,10 +88,10 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"%1: «%2» не из списка", "%1: “%2” is not one of the list"},
     {"Не удалось прочитать файл «%1»: %2", "Could not read the file “%1”: %2"},
     {"повреждённый архив gzip: %1", "damaged gzip archive: %1"},
-    {"В списке «%1» нет строки с названиями столбцов: укажите столбец foF2 (--column N)",
-     "The listing “%1” has no line naming its columns: give the foF2 column (--column N)"},
-    {"В списке «%1» нет столбца foF2; столбцы: %2; укажите столбец foF2 (--column N)",
-     "The listing “%1” has no foF2 column; its columns: %2; give the foF2 column (--column N)"},
+    {"В списке «%1» нет строки с названиями столбцов: укажите столбец foF2 (%2)",
+     "The listing “%1” has no line naming its columns: give the foF2 column (%2)"},
+    {"В списке «%1» нет столбца foF2; столбцы: %2; укажите столбец foF2 (%3)",
+     "The listing “%1” has no foF2 column; its columns: %2; give the foF2 column (%3)"},
     {"Файлы разных станций: %1 и %2 («%3»)", "Files of different stations: %1 and %2 (“%3”)"},
     {"Не удалось открыть файл блокировки «%1»: %2", "Could not open the lock file “%1”: %2"},
     {"Не удалось заблокировать «%1»: %2", "Could not lock “%1”: %2"},
@@ -148,10 +148,8 @@ const std::pair<const char*, const char*> kMessages[] = {
      "The file's Location line gives the place %1° %2° (station %3), and the catalogue has "
      "station %4 at %5° %6°: farther than %7°, nothing written (check the file or give "
      "--force-station)"},
-    {"Формат файла «%1» не распознан: укажите его (aswfc, csv, iiwg, saoxml, sao или nict, в командной строке "
-     "--format)",
-     "The format of the file “%1” is not recognised: give it (aswfc, csv, iiwg, saoxml, sao or nict, --format on "
-     "the command line)"},
+    {"Формат файла «%1» не распознан: укажите его (%2: aswfc, csv, iiwg, saoxml, sao или nict)",
+     "The format of the file “%1” is not recognised: give it (%2: aswfc, csv, iiwg, saoxml, sao or nict)"},
     {"времена файлов NICT — японское время (UT + 9 ч): переведены в UT",
      "the times of the NICT files are Japanese Standard Time (UT + 9 h): made UT"},
     {"строка NICT не вида «STA,YYYYMMDDhhmmss:значения»", "a NICT line not of the form “STA,YYYYMMDDhhmmss:values”"},
@@ -369,8 +367,8 @@ const std::pair<const char*, const char*> kMessages[] = {
      "The folder %1 had no flux record: the program's f107.bin and ap.bin taken (the observed "
      "F10.7 and Ap since 1958)"},
     {"Внимание: взято значений с CS 0 (автоматическая обработка без оценки достоверности): %1; "
-     "их отбрасывает --min-cs 1",
-     "Note: values with CS 0 (autoscaled without a confidence score) taken: %1; --min-cs 1 "
+     "их отбрасывает %2",
+     "Note: values with CS 0 (autoscaled without a confidence score) taken: %1; %2 "
      "leaves them out"},
     {"Пропущено: %1", "Skipped: %1"},
     {"в заголовке нет столбцов DATE, AP_AVG, F10.7_OBS/F10.7_ADJ и F10.7_DATA_TYPE",

@@ -178,6 +178,12 @@ fof2::ImportRequest TImportDialog::Request() const
         request.files.emplace_back(Files->item(i)->text().toStdString());
     if (Format->currentIndex() > 0)
         request.format = static_cast<fof2::ArchiveFormat>(Format->currentIndex() - 1);
+    // The messages point to the dialog's boxes, not to the command line's options.
+    request.formatOption = tr("«Формат»").toStdString();
+    request.minCsOption = tr("«Наименьший CS» 1").toStdString();
+    request.listing.columnOption = tr("«Столбец списка»").toStdString();
+    request.station.askFor = {tr("«Название»").toStdString(), tr("«Долгота»").toStdString(),
+                              tr("«Широта»").toStdString()};
     request.station.replace = Replace->isChecked();
     if (NewStation->isChecked())
         request.station.station = fof2::NewStation{Name->text().toStdString(), static_cast<float>(Longitude->value()),

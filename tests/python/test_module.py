@@ -358,6 +358,26 @@ def test_a_new_database_is_made_imported_into_and_fitted(tmp_path):
         fof2db.create("")
 
 
+def test_messages_name_the_keywords_not_the_command_lines_options(tmp_path, db):
+    new = fof2db.create(tmp_path / "new")
+    unknown = tmp_path / "unknown.txt"
+    unknown.write_text("hello\n")
+    columns = tmp_path / "columns.csv"
+    columns.write_text("time,abc\n2020-03-01T12:00,5\n")
+    scored = tmp_path / "scored.txt"
+    scored.write_text("# Location: GEO 18.5N 292.9E, URSI-Code PRJ18 RAMEY\n#Time CS foF2 QD\n"
+                      "2020-03-01T12:00:00.000Z 0 5.0 //\n")
+    for call, said in [
+            (lambda: fof2db.import_station(new, unknown, "AB123", name="A", lon=1, lat=2), "format="),
+            (lambda: fof2db.import_station(new, columns, "AB123", name="A", lon=1, lat=2), "column=N"),
+            (lambda: db.model(lat=50, lon=30, year=2036, month=6, ut=12), "задайте f107 или ig12")]:
+        with pytest.raises(fof2db.Error) as raised:
+            call()
+        assert said in str(raised.value) and "--" not in str(raised.value)
+    warnings = fof2db.import_station(new, scored)["warnings"]
+    assert any("их отбрасывает min_cs=1" in w for w in warnings), warnings
+
+
 def test_english_messages_hold_no_russian(tmp_path, db):
     cyrillic = re.compile("[\u0400-\u04FF]")
     fof2db.set_language("en")

@@ -2,6 +2,7 @@
 #include "window_support.h"
 
 #include "archive/new_database.h"
+#include "archive/station_import.h"
 
 #include "ui/import_dialog.h"
 #include "ui/main_frame.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QImage>
 #include <set>
+#include <tuple>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -853,4 +855,28 @@ TEST(Window, TheImportDialogGuessesTheStationFromAListing)
                     testing::HasSubstr(known ? "станция CB53N" : "введите её код URSI"));
     }
     std::filesystem::remove_all(folder);
+}
+
+// The import's messages point to the dialog's own boxes, never to the command
+// line's options.
+TEST(Window, TheImportDialogsMessagesNameItsBoxes)
+{
+    Database db;
+    db.WriteCatalogue({{"AB123", "Station", 0.0f, 50.0f}});
+    std::ofstream(db.Root() / "unknown.txt") << "hello\n";
+    std::ofstream(db.Root() / "columns.csv") << "time,abc\n2020-03-01T12:00,5\n";
+    std::ofstream(db.Root() / "new.csv") << "time,foF2\n2020-03-01T12:00,5\n";
+    TImportDialog dialog(nullptr,
+                         [](const fof2::ImportRequest& request) { return fof2::ImportFiles(request).summary; });
+    for (const auto& [file, code, box] : {std::tuple{"unknown.txt", "AB123", "«Формат»"},
+                                          {"columns.csv", "AB123", "«Столбец списка»"},
+                                          {"new.csv", "NEW01", "«Название», «Долгота» и «Широта»"}}) {
+        dialog.Files->clear();
+        dialog.Files->addItem(QString::fromStdString((db.Root() / file).string()));
+        dialog.Code->setText(code);
+        dialog.Import();
+        const std::string said = dialog.Status->text().toStdString();
+        EXPECT_THAT(said, testing::HasSubstr(box)) << file;
+        EXPECT_THAT(said, testing::Not(testing::HasSubstr("--"))) << file;
+    }
 }

@@ -1033,72 +1033,72 @@
         <translation>Station trends</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="825"/>
+        <location filename="../Unit1.cpp" line="823"/>
         <source>%1 по %2</source>
         <translation>%1 against %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1047"/>
+        <location filename="../Unit1.cpp" line="1045"/>
         <source>Не выбран месяц</source>
         <translation>No month is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1049"/>
+        <location filename="../Unit1.cpp" line="1047"/>
         <source>Не выбрано местное время</source>
         <translation>No local time is chosen</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1088"/>
+        <location filename="../Unit1.cpp" line="1086"/>
         <source>модель URSI</source>
         <translation>URSI model</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1112"/>
+        <location filename="../Unit1.cpp" line="1110"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1140"/>
+        <location filename="../Unit1.cpp" line="1138"/>
         <source>Регрессия по полосе выполнена, но данные выбранной станции не загружены снова: %1</source>
         <translation>The band regression was made, but the chosen station’s data were not loaded again: %1</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1175"/>
+        <location filename="../Unit1.cpp" line="1173"/>
         <source>Карта построена для станции %1, которой в каталоге на прежнем месте больше нет</source>
         <translation>The map was made for station %1, which is no longer at its place in the catalogue</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1206"/>
+        <location filename="../Unit1.cpp" line="1204"/>
         <source>Записано строк %1 в %2</source>
         <translation>%1 lines written to %2</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1221"/>
+        <location filename="../Unit1.cpp" line="1219"/>
         <source>Распределение количества станций по широте</source>
         <translation>Distribution of the number of stations by latitude</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1223"/>
+        <location filename="../Unit1.cpp" line="1221"/>
         <source>Число станций по полосам широт шага %1°, всего %2</source>
         <translation>Stations per latitude band of %1°, %2 in all</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1224"/>
+        <location filename="../Unit1.cpp" line="1222"/>
         <source>Широта, °</source>
         <translation>Latitude, °</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1225"/>
+        <location filename="../Unit1.cpp" line="1223"/>
         <source>Число станций</source>
         <translation>Number of stations</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1242"/>
+        <location filename="../Unit1.cpp" line="1240"/>
         <source>станций в полосе</source>
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1321"/>
+        <location filename="../Unit1.cpp" line="1319"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
@@ -1214,6 +1214,36 @@
         <location filename="../import_dialog.cpp" line="121"/>
         <source>Файлы ASWFC станции %1 (%2); в каталоге у этого места станции нет: введите её код URSI</source>
         <translation>ASWFC files of station %1 (%2); the catalogue has no station at this place: enter its URSI code</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="182"/>
+        <source>«Формат»</source>
+        <translation>“Format”</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="183"/>
+        <source>«Наименьший CS» 1</source>
+        <translation>“Least CS” 1</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="184"/>
+        <source>«Столбец списка»</source>
+        <translation>“Listing column”</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="185"/>
+        <source>«Название»</source>
+        <translation>“Name”</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="185"/>
+        <source>«Долгота»</source>
+        <translation>“Longitude”</translation>
+    </message>
+    <message>
+        <location filename="../import_dialog.cpp" line="186"/>
+        <source>«Широта»</source>
+        <translation>“Latitude”</translation>
     </message>
     <message>
         <location filename="../import_dialog.cpp" line="58"/>
