@@ -32,19 +32,20 @@ void FitSums::Add(float x, float q)
     n = static_cast<float>(L(n) + 1);
 }
 
-void CheckFilters(const FitFilters& f)
+void CheckFilters(const FitFilters& f, const FilterNames& names)
 {
     constexpr float kMostAp = 400;
-    const std::pair<const char*, const std::optional<float>*> limits[] = {
-        {"--max-ap", &f.maxAp}, {"--min-ap", &f.minAp}, {"--max-ap-prev", &f.maxApPrev}};
+    const std::pair<const std::string&, const std::optional<float>*> limits[] = {
+        {names.maxAp, &f.maxAp}, {names.minAp, &f.minAp}, {names.maxApPrev, &f.maxApPrev}};
     for (const auto& [option, limit] : limits)
         if (*limit && !(**limit >= 0 && **limit <= kMostAp))
             throw Fof2Error(Message("%1: ожидается Ap от 0 до 400, задано %2", {option, Format("%g", **limit)}));
     if (f.maxAp && f.minAp && *f.minAp > *f.maxAp)
-        throw Fof2Error(Message("--min-ap %1 больше --max-ap %2: ни один день не подошёл бы",
-                                {Format("%g", *f.minAp), Format("%g", *f.maxAp)}));
+        throw Fof2Error(Message("%1 %2 больше %3 %4: ни один день не подошёл бы",
+                                {names.minAp, Format("%g", *f.minAp), names.maxAp, Format("%g", *f.maxAp)}));
     if (f.years && f.years->first > f.years->second)
-        throw Fof2Error(Message("--years: ожидается Y1:Y2 с Y1 ≤ Y2, задано %1:%2", {f.years->first, f.years->second}));
+        throw Fof2Error(
+            Message("%1: ожидается Y1:Y2 с Y1 ≤ Y2, задано %2:%3", {names.years, f.years->first, f.years->second}));
 }
 
 // The Ap of the day before day d (0–30) of month m (0–11) of a year; NaN where there is none.

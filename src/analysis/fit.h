@@ -35,10 +35,16 @@ struct FitFilters {
     std::optional<SolarPhase> phase;          // only the days of that phase of the proxy's cycle (solar_phase.h)
 };
 
-// Ap limits are numbers from 0 to 400, --min-ap no more than --max-ap, and years
-// Y1 ≤ Y2; otherwise a Fof2Error naming the option. The one check of the filters,
-// for the command line and the window alike.
-void CheckFilters(const FitFilters& filters);
+// How the caller names the filters, in the messages of their check: the command
+// line's options by default; the window names its boxes.
+struct FilterNames {
+    std::string maxAp = "--max-ap", minAp = "--min-ap", maxApPrev = "--max-ap-prev", years = "--years";
+};
+
+// Ap limits are numbers from 0 to 400, the least Ap no more than the most, and
+// years Y1 ≤ Y2; otherwise a Fof2Error naming the filter. The one check of the
+// filters, for the command line, Python and the window alike.
+void CheckFilters(const FitFilters& filters, const FilterNames& names = {});
 enum class Aggregate {
     Daily,
     MonthlyMedian

@@ -21,9 +21,8 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"интервал тренда по бутстрепу не вычислен: ни в одной выборке нет тренда",
      "the trend's bootstrap interval not computed: no resample has a trend"},
     {"%1: ожидается Ap от 0 до 400, задано %2", "%1: Ap from 0 to 400 expected, %2 given"},
-    {"--min-ap %1 больше --max-ap %2: ни один день не подошёл бы",
-     "--min-ap %1 is greater than --max-ap %2: no day would qualify"},
-    {"--years: ожидается Y1:Y2 с Y1 ≤ Y2, задано %1:%2", "--years: Y1:Y2 with Y1 ≤ Y2 expected, %1:%2 given"},
+    {"%1 %2 больше %3 %4: ни один день не подошёл бы", "%1 %2 is greater than %3 %4: no day would qualify"},
+    {"%1: ожидается Y1:Y2 с Y1 ≤ Y2, задано %2:%3", "%1: Y1:Y2 with Y1 ≤ Y2 expected, %2:%3 given"},
     {"Регрессия невозможна: среди значений или потока в парах есть бесконечность, NaN или числа, "
      "сумма которых не помещается в число с плавающей точкой",
      "No regression is possible: the values or the flux of the pairs hold an infinity, a NaN or "

@@ -218,7 +218,11 @@ void TAnalysisWindow::Recompute()
         return;
     guard_([this] {
         const fof2::FitRequest request = Request();
-        fof2::CheckFilters(request.filters); // as the command line checks them
+        // As the command line checks them, its messages naming the boxes.
+        fof2::CheckFilters(request.filters, {.maxAp = "«Ap ≤»",
+                                             .minAp = "«Ap ≥»",
+                                             .maxApPrev = tr("«Ap накануне ≤»").toStdString(),
+                                             .years = tr("«годы»").toStdString()});
         // One station's methods, as on the command line: its own days, its yearly medians.
         const bool sen = request.trend && request.trendMethod == fof2::TrendMethod::Sen;
         if ((sen || request.model == fof2::Model::Hysteresis) && (request.band || Median->isChecked()))

@@ -453,6 +453,26 @@ TEST(CommandsOnLongData, AnalysisWindowTakesSenThePhaseAndTheHysteresis)
     EXPECT_TRUE(w.errors[0].contains("Гистерезис цикла")) << w.errors[0].toStdString();
 }
 
+// Filters that no day passes are refused with the boxes' names, not the command line's options.
+TEST(CommandsOnLongData, AnalysisWindowNamesItsBoxesForFiltersNoDayPasses)
+{
+    Database db;
+    WriteLongStation(db, 0);
+    Window w;
+    TAnalysisWindow* a = AnalysisOfMarchNoon(w);
+    ASSERT_NE(a, nullptr);
+    a->MaxAp->setValue(15), a->MinAp->setValue(30);
+    a->MaxApGiven->setChecked(true);
+    a->MinApGiven->setChecked(true);
+    a->MinApGiven->setChecked(false);
+    a->FirstYear->setValue(1990), a->LastYear->setValue(1980);
+    a->YearsGiven->setChecked(true);
+    const QString said = w.errors.join("\n");
+    EXPECT_TRUE(said.contains("«Ap ≥» 30 больше «Ap ≤» 15: ни один день не подошёл бы")) << said.toStdString();
+    EXPECT_TRUE(said.contains("«годы»: ожидается Y1:Y2 с Y1 ≤ Y2, задано 1990:1980")) << said.toStdString();
+    EXPECT_FALSE(said.contains("--")) << said.toStdString();
+}
+
 TEST_F(Commands, ViewOfEverythingMakesNoFit)
 {
     w->N1->trigger(); // a fit first: its axes must not stay behind

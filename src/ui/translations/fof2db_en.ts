@@ -240,7 +240,7 @@
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="113"/>
-        <location filename="../analysis_window.cpp" line="351"/>
+        <location filename="../analysis_window.cpp" line="355"/>
         <source>с гистерезисом цикла</source>
         <translation>with the cycle&apos;s hysteresis</translation>
     </message>
@@ -315,53 +315,63 @@
         <translation>Save figure…</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="226"/>
+        <location filename="../analysis_window.cpp" line="224"/>
+        <source>«Ap накануне ≤»</source>
+        <translation>“previous day&apos;s Ap ≤”</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="225"/>
+        <source>«годы»</source>
+        <translation>“years”</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="230"/>
         <source>Тренд Тейла–Сена — тренд одной станции по её годовым медианам: без полосы широт и без медианы по годам</source>
         <translation>The Theil–Sen trend is one station&apos;s trend from its yearly medians: not with a latitude band nor with the yearly median</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="228"/>
+        <location filename="../analysis_window.cpp" line="232"/>
         <source>Гистерезис цикла — модель одной станции по её дням: без полосы широт и без медианы по годам</source>
         <translation>The cycle&apos;s hysteresis is one station&apos;s model of its days: not with a latitude band nor with the yearly median</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="259"/>
+        <location filename="../analysis_window.cpp" line="263"/>
         <source>± — одна стандартная ошибка, [ ] — 95 % доверительный интервал</source>
         <translation>± is one standard error, [ ] the 95 % confidence interval</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="275"/>
+        <location filename="../analysis_window.cpp" line="279"/>
         <source>гистерезис: c = %1 [%2; %3] (CR2 по годам, лет %4), рост %5 пар, спад %6 пар
 </source>
         <translation>hysteresis: c = %1 [%2; %3] (CR2 by year, %4 years), rise %5 pairs, fall %6 pairs
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="285"/>
+        <location filename="../analysis_window.cpp" line="289"/>
         <source>тренд Тейла–Сена = %1 за десятилетие [%2; %3], лет %4 (%5–%6)
 </source>
         <translation>Theil–Sen trend = %1 per decade [%2; %3], %4 years (%5–%6)
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="292"/>
+        <location filename="../analysis_window.cpp" line="296"/>
         <source>Манн–Кендалл: τ = %1, S = %2, z = %3, p = %4 (Хамед–Рао, лагов %5)
 </source>
         <translation>Mann–Kendall: τ = %1, S = %2, z = %3, p = %4 (Hamed–Rao, %5 lags)
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="306"/>
+        <location filename="../analysis_window.cpp" line="310"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="333"/>
+        <location filename="../analysis_window.cpp" line="337"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="349"/>
+        <location filename="../analysis_window.cpp" line="353"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
@@ -381,50 +391,50 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="306"/>
+        <location filename="../analysis_window.cpp" line="310"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="314"/>
+        <location filename="../analysis_window.cpp" line="318"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="315"/>
+        <location filename="../analysis_window.cpp" line="319"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="241"/>
+        <location filename="../analysis_window.cpp" line="245"/>
         <source>, с.е.п.</source>
         <translation>, sfu</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="243"/>
+        <location filename="../analysis_window.cpp" line="247"/>
         <source>Остаток, %1</source>
         <translation>Residual, %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="250"/>
+        <location filename="../analysis_window.cpp" line="254"/>
         <source>модель: карты %1 за месяц, IG12 по записи потока
 </source>
         <translation>model: %1 maps of the month, IG12 from the flux record
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="262"/>
+        <location filename="../analysis_window.cpp" line="266"/>
         <source>наклон</source>
         <translation>slope</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="264"/>
+        <location filename="../analysis_window.cpp" line="268"/>
         <source>свободный член</source>
         <translation>intercept</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="256"/>
-        <location filename="../analysis_window.cpp" line="271"/>
+        <location filename="../analysis_window.cpp" line="260"/>
+        <location filename="../analysis_window.cpp" line="275"/>
         <source>парабола</source>
         <translation>quadratic</translation>
     </message>
@@ -444,50 +454,50 @@
         <translation>fewer than 3 solar cycles: cycle-to-cycle variation not allowed for</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="247"/>
+        <location filename="../analysis_window.cpp" line="251"/>
         <source>измерения</source>
         <translation>data</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="258"/>
         <source>регрессия</source>
         <translation>fit</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="254"/>
+        <location filename="../analysis_window.cpp" line="258"/>
         <source>95 % доверительная полоса линии</source>
         <translation>95 % confidence band of the line</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="302"/>
+        <location filename="../analysis_window.cpp" line="306"/>
         <source>остатки</source>
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="307"/>
+        <location filename="../analysis_window.cpp" line="311"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="119"/>
-        <location filename="../analysis_window.cpp" line="308"/>
+        <location filename="../analysis_window.cpp" line="312"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="309"/>
+        <location filename="../analysis_window.cpp" line="313"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="316"/>
+        <location filename="../analysis_window.cpp" line="320"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="323"/>
+        <location filename="../analysis_window.cpp" line="327"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
