@@ -192,6 +192,7 @@ struct TrendFit {
 // The trend by Theil–Sen and Mann–Kendall with Hamed and Rao's correction (sen_trend.h).
 struct SenTrend {
     double perDecade = 0; // 10·β
+    double intercept = 0; // Conover's: median(y) − β·median(t), so that the line is y = intercept + β·t
     Interval ci95;        // Gilbert's, per decade
     double tau = 0, s = 0, varS = 0, varSCorrected = 0, z = 0, p = 1;
     int years = 0; // the yearly medians

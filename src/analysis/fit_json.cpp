@@ -65,6 +65,7 @@ json SenJson(const SenTrend& s)
 {
     return {{"method", "sen"},
             {"per_decade", s.perDecade},
+            {"intercept", s.intercept},
             {"ci95", Pair(s.ci95.low, s.ci95.high)},
             {"tau", s.tau},
             {"s", s.s},

@@ -126,6 +126,9 @@ SenTrend SenTrendOf(const std::vector<double>& t, const std::vector<double>& y)
     const double c = kZ975 * std::sqrt(sen.varS), count = static_cast<double>(slopes.size());
     sen.ci95 = {10 * AtRank(slopes, (count - c) / 2), 10 * AtRank(slopes, (count + c) / 2 + 1)};
     sen.perDecade = 10 * beta;
+    std::vector<double> sortedT = t, sortedY = y;
+    std::sort(sortedT.begin(), sortedT.end()), std::sort(sortedY.begin(), sortedY.end());
+    sen.intercept = AtRank(sortedY, (nd + 1) / 2) - beta * AtRank(sortedT, (nd + 1) / 2);
     std::vector<double> detrended(n);
     for (size_t i = 0; i < n; ++i)
         detrended[i] = y[i] - beta * t[i];

@@ -6,7 +6,8 @@
 // ranks (Hamed & Rao 1998, J. Hydrol. 204, 182).
 //   - the series: the yearly medians of the residuals about the chosen model
 //     against the calendar year, a year of fewer than five pairs left out;
-//   - slope β: the median of (yⱼ − yᵢ)/(tⱼ − tᵢ) over the pairs i < j;
+//   - slope β: the median of (yⱼ − yᵢ)/(tⱼ − tᵢ) over the pairs i < j; the line's
+//     intercept median(y) − β·median(t) (Conover 1980, Practical Nonparametric Statistics);
 //   - S = Σᵢ<ⱼ sgn(yⱼ − yᵢ); var S = [n(n−1)(2n+5) − Σ tₖ(tₖ−1)(2tₖ+5)]/18, tₖ the sizes of the groups of ties;
 //   - τ (Kendall's τ-b, the years being distinct) = S/√(N₀·(N₀ − Σ tₖ(tₖ−1)/2)), N₀ = n(n−1)/2;
 //   - the interval: C = z₀.₉₇₅·√(var S), M₁ = (N′ − C)/2, M₂ = (N′ + C)/2 of the N′

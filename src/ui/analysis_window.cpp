@@ -304,6 +304,12 @@ void TAnalysisWindow::Show()
         for (size_t i = 0; i < result_.pairs.size() && i < times.size(); ++i)
             t << times[i], e << fof2::ResidualAt(result_, i);
         Graph(Residuals, QPen(Qt::blue), true, tr("остатки"))->setData(t, e);
+        if (const fof2::SenTrend* sen = result_.sen ? &*result_.sen : nullptr) {
+            // Fitted to each year's median against the year, drawn at the middle of each year.
+            const auto at = [sen](int year) { return sen->intercept + sen->perDecade / 10 * year; };
+            Graph(Residuals, QPen(Qt::red, 2), false, tr("тренд Тейла–Сена"))
+                ->setData({sen->firstYear + 0.5, sen->lastYear + 0.5}, {at(sen->firstYear), at(sen->lastYear)});
+        }
         if (const fof2::TrendFit* trend = result_.trend ? &*result_.trend : nullptr) {
             // The joint trend is time's term beside the flux's, drawn over the line's residuals.
             Band(Residuals, fof2::TrendLine(*trend), Qt::red,

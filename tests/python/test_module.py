@@ -480,6 +480,7 @@ def test_the_sen_trend_as_scipy_and_the_papers_compute_it(full_db):
     t, y = yearly.index.to_numpy(float), yearly["median"].to_numpy()
     assert trend["method"] == "sen" and trend["years"] == len(t) > 40
     assert trend["per_decade"] == pytest.approx(10 * stats.theilslopes(y, t)[0], rel=1e-9)
+    assert trend["intercept"] == pytest.approx(stats.theilslopes(y, t)[1], rel=1e-9)  # median(y) − β·median(t)
     assert trend["tau"] == pytest.approx(stats.kendalltau(t, y)[0], rel=1e-9)
     n, beta = len(y), trend["per_decade"] / 10
     s = sum(np.sign(y[j] - y[i]) for i in range(n) for j in range(i + 1, n))

@@ -435,6 +435,17 @@ TEST(CommandsOnLongData, AnalysisWindowTakesSenThePhaseAndTheHysteresis)
     const fof2::FitResult core = fof2::Regress(*own, sen);
     EXPECT_EQ(a->Result().sen->perDecade, core.sen->perDecade);
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("тренд Тейла–Сена = "));
+    const QCPGraph* senLine = nullptr; // over the residuals, from the first year's middle to the last's
+    for (int i = 0; i < a->Residuals->graphCount(); ++i)
+        if (a->Residuals->graph(i)->name() == "тренд Тейла–Сена")
+            senLine = a->Residuals->graph(i);
+    ASSERT_NE(senLine, nullptr);
+    ASSERT_EQ(senLine->data()->size(), 2);
+    EXPECT_EQ(senLine->data()->at(0)->key, core.sen->firstYear + 0.5);
+    EXPECT_DOUBLE_EQ(senLine->data()->at(1)->value,
+                     core.sen->intercept + core.sen->perDecade / 10 * core.sen->lastYear);
+    if (const char* png = std::getenv("FOF2DB_SEN_PNG"))
+        a->grab().save(png);
     EXPECT_THAT(a->Numbers->toPlainText().toStdString(), HasSubstr("Манн–Кендалл: τ = "));
 
     a->Trend->setChecked(false);

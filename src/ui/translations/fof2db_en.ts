@@ -240,7 +240,7 @@
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="113"/>
-        <location filename="../analysis_window.cpp" line="355"/>
+        <location filename="../analysis_window.cpp" line="361"/>
         <source>с гистерезисом цикла</source>
         <translation>with the cycle&apos;s hysteresis</translation>
     </message>
@@ -362,16 +362,21 @@
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="310"/>
+        <source>тренд Тейла–Сена</source>
+        <translation>Theil–Sen trend</translation>
+    </message>
+    <message>
+        <location filename="../analysis_window.cpp" line="316"/>
         <source>тренд остатков</source>
         <translation>residual trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="337"/>
+        <location filename="../analysis_window.cpp" line="343"/>
         <source>остатки: %1</source>
         <translation>residuals: %1</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="353"/>
+        <location filename="../analysis_window.cpp" line="359"/>
         <source>с параболой</source>
         <translation>with the parabola</translation>
     </message>
@@ -391,17 +396,17 @@
         <translation>Save numbers</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="310"/>
+        <location filename="../analysis_window.cpp" line="316"/>
         <source>тренд (совместно с потоком)</source>
         <translation>trend (jointly with the flux)</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="318"/>
+        <location filename="../analysis_window.cpp" line="324"/>
         <source>CR2 по солнечным циклам, циклов %1</source>
         <translation>CR2 by solar cycle, %1 cycles</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="319"/>
+        <location filename="../analysis_window.cpp" line="325"/>
         <source>дикий бутстреп по годам, лет %1</source>
         <translation>wild bootstrap by year, %1 years</translation>
     </message>
@@ -474,30 +479,30 @@
         <translation>residuals</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="311"/>
+        <location filename="../analysis_window.cpp" line="317"/>
         <source>95 % доверительная полоса тренда</source>
         <translation>95 % confidence band of the trend</translation>
     </message>
     <message>
         <location filename="../analysis_window.cpp" line="119"/>
-        <location filename="../analysis_window.cpp" line="312"/>
+        <location filename="../analysis_window.cpp" line="318"/>
         <source>тренд</source>
         <translation>trend</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="313"/>
+        <location filename="../analysis_window.cpp" line="319"/>
         <source>за десятилетие</source>
         <translation>per decade</translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="320"/>
+        <location filename="../analysis_window.cpp" line="326"/>
         <source>устойчивый 95 % интервал (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </source>
         <translation>robust 95 % interval (%1): [%2; %3], ρ₁ = %4, n_eff = %5
 </translation>
     </message>
     <message>
-        <location filename="../analysis_window.cpp" line="327"/>
+        <location filename="../analysis_window.cpp" line="333"/>
         <source>предупреждение: %1
 </source>
         <translation>warning: %1
