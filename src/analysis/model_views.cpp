@@ -28,9 +28,9 @@ std::vector<PlotPoint> ModelOfYears(const Store& store, const Selection& selecti
     return points;
 }
 
-ModelDay ModelDayOf(const Store& store, int s, int year, int month, Maps maps)
+ModelDay ModelDayOf(const Store& store, int s, int year, int month, Maps maps, const std::string& advice)
 {
-    const SolarDriver driver = DriverFromFluxRecord(store, year, month);
+    const SolarDriver driver = DriverFromFluxRecord(store, year, month, advice);
     ModelDay day{.year = year, .month = month, .ig12 = driver.ig12, .ig12Source = driver.source};
     int y = 0;
     while (y < store.YearCount && store.Years[y] != year)

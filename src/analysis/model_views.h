@@ -26,7 +26,8 @@ struct ModelDay {
     std::array<int, 24> days{};        // the days each median is of
 };
 
-// For a loaded station; a Fof2Error when the flux record holds no IG12 for the month.
-ModelDay ModelDayOf(const Store& store, int station, int year, int month, Maps maps);
+// For a loaded station; a Fof2Error when the flux record holds no IG12 for the
+// month, ending with advice (none: the command line's, DriverFromFluxRecord).
+ModelDay ModelDayOf(const Store& store, int station, int year, int month, Maps maps, const std::string& advice = {});
 
 } // namespace fof2

@@ -41,7 +41,7 @@ SolarDriver DriverFromF107(double f107Mean12)
 
 SolarDriver DriverFromIg12(double ig12) { return {.ig12 = ig12, .months = 0, .source = "--ig12"}; }
 
-SolarDriver DriverFromFluxRecord(const Store& store, int year, int month)
+SolarDriver DriverFromFluxRecord(const Store& store, int year, int month, const std::string& advice)
 {
     double weighted = 0, weights = 0;
     int months = 0;
@@ -60,9 +60,9 @@ SolarDriver DriverFromFluxRecord(const Store& store, int year, int month)
         weighted += w * sum / days, weights += w, ++months;
     }
     if (months < kLeastWindowMonths) // a mean of a few months, or of the end month's half weight, is no 12-month mean
-        throw Fof2Error(Message("В записи потока из окна %1-%2 ± 6 месяцев есть месяцев %3, а нужно хотя бы %4: "
-                                "задайте --f107 или --ig12",
-                                {year, month + 1, months, kLeastWindowMonths}));
+        throw Fof2Error(Message("В записи потока из окна %1-%2 ± 6 месяцев есть месяцев %3, а нужно хотя бы %4: %5",
+                                {year, month + 1, months, kLeastWindowMonths,
+                                 advice.empty() ? Message("задайте --f107 или --ig12").Said() : advice}));
     SolarDriver driver = DriverFromF107(weighted / weights);
     driver.months = months;
     driver.source = months == 13 ? "f107 record" : "f107 record, partial window";

@@ -29,9 +29,10 @@ struct SolarDriver {
 // IG12 of a month (0–11) of a year from the flux record of the store; where the
 // window runs past the record, the months it holds, weighted as they would be,
 // and the source says so. A Fof2Error when it holds fewer than kLeastWindowMonths
-// of the 13 (more than half of the window).
+// of the 13 (more than half of the window); it ends with advice, the caller's
+// way out (none: the command line's, --f107 or --ig12).
 inline constexpr int kLeastWindowMonths = 7;
-SolarDriver DriverFromFluxRecord(const Store& store, int year, int month);
+SolarDriver DriverFromFluxRecord(const Store& store, int year, int month, const std::string& advice = {});
 
 // Where a month's IG12 comes from: the ionospheric index of ig12.bin where it
 // covers the month and the F10.7 chain elsewhere (Auto), or one of them forced.

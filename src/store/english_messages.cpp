@@ -296,10 +296,9 @@ const std::pair<const char*, const char*> kMessages[] = {
      "месяц %5)",
      "model: the point, time or index is not a number (latitude %1, longitude %2, UT %3, IG12 "
      "%4, month %5)"},
-    {"В записи потока из окна %1-%2 ± 6 месяцев есть месяцев %3, а нужно хотя бы %4: задайте "
-     "--f107 или --ig12",
-     "The flux record has %3 months of the window %1-%2 ± 6 months, and at least %4 are needed: "
-     "give --f107 or --ig12"},
+    {"В записи потока из окна %1-%2 ± 6 месяцев есть месяцев %3, а нужно хотя бы %4: %5",
+     "The flux record has %3 months of the window %1-%2 ± 6 months, and at least %4 are needed: %5"},
+    {"задайте --f107 или --ig12", "give --f107 or --ig12"},
     {"В базе нет записи IG12 (ig12.bin): её даёт flux import ig_rz.dat",
      "The database has no IG12 record (ig12.bin): flux import ig_rz.dat gives it"},
     {"В записи IG12 (ig12.bin) нет месяца %1-%2", "The IG12 record (ig12.bin) lacks the month %1-%2"},

@@ -1297,7 +1297,9 @@ void TForm1::ShowModel()
             [this](int year, fof2::Maps maps) {
                 const fof2::Selection now = CurrentSelection();
                 fof2::CheckLoaded(*store_, now.station);
-                return fof2::ModelDayOf(*store_, now.station, year, now.month, maps);
+                // The window's way out of a year the flux record does not cover is its year box.
+                return fof2::ModelDayOf(*store_, now.station, year, now.month, maps,
+                                        tr("выберите год, который покрывает запись потока").toStdString());
             },
             [this](const std::function<void()>& work) { Guarded(work); });
     // The station's last year with flux comes first.

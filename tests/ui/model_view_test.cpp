@@ -99,6 +99,13 @@ TEST_F(ModelView, TheModelsDayStandsBesideTheObservedMedians)
     m->Plot->replot();
     EXPECT_FALSE(m->Plot->axisRect()->rect().intersects(m->Plot->legend->outerRect()));
     EXPECT_GT(m->Plot->legend->outerRect().left(), m->Plot->axisRect()->rect().right());
+    // A year the flux record does not cover: the way out is the window's year box, not an option.
+    m->Year->setValue(2030);
+    emit m->Year->editingFinished();
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_TRUE(w.errors[0].contains("а нужно хотя бы 7: выберите год, который покрывает запись потока"))
+        << w.errors[0].toStdString();
+    EXPECT_FALSE(w.errors[0].contains("--")) << w.errors[0].toStdString();
 }
 
 TEST_F(ModelView, TheAnalysisWindowTakesTheDepartureAsItsY)

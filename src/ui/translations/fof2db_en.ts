@@ -1113,7 +1113,12 @@
         <translation>stations in the band</translation>
     </message>
     <message>
-        <location filename="../Unit1.cpp" line="1319"/>
+        <location filename="../Unit1.cpp" line="1302"/>
+        <source>выберите год, который покрывает запись потока</source>
+        <translation>choose a year that the flux record covers</translation>
+    </message>
+    <message>
+        <location filename="../Unit1.cpp" line="1321"/>
         <source>полоса широт %1°</source>
         <translation>latitude band %1°</translation>
     </message>
