@@ -66,7 +66,7 @@ struct Args {
     FitFilters filters;          // fit, band: --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A
     bool median = false;         // --median: one pair a year
     Model model = Model::Linear; // --model linear|quadratic
-    bool trend = false;          // --trend[=joint|two-step]
+    bool trend = false;          // --trend[=joint|two-step|sen]
     TrendMethod trendMethod = TrendMethod::Joint;
     std::optional<int> hacLags;       // --hac-lags L
     bool pooled = false;              // band --pooled

@@ -541,8 +541,9 @@ std::string ToolHelp(HelpLanguage language)
                          [](const char* o) { return o == std::string("--years"); }) != c.options.end())
             fitting += (fitting.empty() ? "" : ", ") + std::string(c.name);
     text += "FIT OPTIONS (" + fitting +
-            "): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-            "  --model linear|quadratic, --trend[=joint|two-step], --hac-lags L, --json (band: --pooled);\n";
+            "): --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --phase rising|falling, --median,\n"
+            "  --model linear|quadratic|hysteresis, --trend[=joint|two-step|sen], --hac-lags L, --json (band: "
+            "--pooled);\n";
     text += en ? "  more: fof2db-cli fit --help.\n" : "  подробнее: fof2db-cli fit --help.\n";
     text +=
         en ? "STATION: a station code (regardless of case when that is unambiguous) or --index N (its number in\n"

@@ -71,8 +71,9 @@ const fof2::HelpText kUsage = {
     "                     analysis, residuals, table, trendmap); --char NAME — характеристика (и timeseries):\n"
     "                     foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
     "                     Параметры анализа (analysis, residuals):\n"
-    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-    "                     --model linear|quadratic, --trend. Параметр, которого сцена не рисует, — ошибка;\n"
+    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --phase rising|falling,\n"
+    "                     --median, --model linear|quadratic|hysteresis, --trend[=joint|two-step|sen].\n"
+    "                     Параметр, которого сцена не рисует, — ошибка;\n"
     "                     рисунок регрессии без регрессии — ошибка. По умолчанию RO556, март, 12 ч.\n"
     "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), или колонка журнала:\n"
     "                     single (84 мм), one-and-half (129 мм), double (174 мм), высота — по пропорциям\n"
@@ -118,8 +119,9 @@ const fof2::HelpText kUsage = {
     "                     band, analysis, residuals, table, trendmap); --char NAME the characteristic (and\n"
     "                     timeseries): foF2, foF1, foE, M3000F2, MUFD, hmF2, hmF2-m3000, hF, hF2, foEs, fmin.\n"
     "                     The analysis options (analysis, residuals):\n"
-    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --median,\n"
-    "                     --model linear|quadratic, --trend. An option the scene does not draw is an error, and so\n"
+    "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --phase rising|falling,\n"
+    "                     --median, --model linear|quadratic|hysteresis, --trend[=joint|two-step|sen].\n"
+    "                     An option the scene does not draw is an error, and so\n"
     "                     is a fit's figure without a fit. Default: RO556, March, 12 h.\n"
     "                     --size 160x100mm or 1200x800px (default: the chart's size), or a journal's column:\n"
     "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the chart's\n"
@@ -223,6 +225,18 @@ template <class Table> std::optional<int> OptionIndex(const Table& table, const 
     return std::nullopt;
 }
 
+// The place of an option's word among a box's choices, in the order of its items; −1 for none.
+int ChoiceOf(const std::string& word, std::initializer_list<const char*> choices)
+{
+    int at = 0;
+    for (const char* choice : choices) {
+        if (word == choice)
+            return at;
+        ++at;
+    }
+    return -1;
+}
+
 struct FigureRequest {
     QString file;
     std::string scene;
@@ -238,9 +252,10 @@ struct FigureRequest {
     // The analysis window's options (analysis, residuals).
     std::optional<std::pair<int, int>> years;
     std::optional<int> maxAp, minAp, maxApPrev;
-    bool median = false, quadratic = false, trend = false;
-    std::optional<int> maps;         // of the model scene: MapsChoice's item
-    std::set<std::string> selection; // the selection's options given: --station, --month, …
+    bool median = false, trend = false;
+    int model = 0, trendMethod = 0, phase = 0; // ModelChoice's, TrendChoice's and PhaseChoice's items
+    std::optional<int> maps;                   // of the model scene: MapsChoice's item
+    std::set<std::string> selection;           // the selection's options given: --station, --month, …
 };
 
 // The analysis window's options of a figure request, as a user would set them.
@@ -259,7 +274,9 @@ void SetAnalysisOptions(TAnalysisWindow& a, const FigureRequest& r)
             given->setChecked(true);
         }
     a.Median->setChecked(r.median);
-    a.ModelChoice->setCurrentIndex(r.quadratic ? 1 : 0);
+    a.ModelChoice->setCurrentIndex(r.model);
+    a.TrendChoice->setCurrentIndex(r.trendMethod);
+    a.PhaseChoice->setCurrentIndex(r.phase);
     a.Trend->setChecked(r.trend);
 }
 
@@ -268,7 +285,7 @@ const std::set<std::string>& OptionsOfScene(const std::string& scene)
 {
     static const std::set<std::string> kAnalysisOptions = {
         "--station", "--month",       "--hour",   "--quantity", "--proxy", "--years", "--max-ap",
-        "--min-ap",  "--max-ap-prev", "--median", "--model",    "--trend", "--char"};
+        "--min-ap",  "--max-ap-prev", "--median", "--model",    "--trend", "--char",  "--phase"};
     static const std::map<std::string, std::set<std::string>> kOptions = {
         {"month", {"--station", "--month", "--hour", "--quantity", "--proxy", "--stats", "--char"}},
         {"timeseries", {"--station", "--month", "--hour", "--char"}},
@@ -422,8 +439,14 @@ int main(int argc, char** argv)
                 if (series)
                     figure.series = fof2::NameOf(*series);
             } else if (word == "--model" && i + 1 < argc && figure.selection.insert(word).second) {
-                const std::string model = argv[++i];
-                badNumber |= model != "linear" && model != "quadratic", figure.quadratic = model == "quadratic";
+                const int model = ChoiceOf(argv[++i], {"linear", "quadratic", "hysteresis"});
+                badNumber |= model < 0, figure.model = std::max(model, 0);
+            } else if (word == "--phase" && i + 1 < argc && figure.selection.insert(word).second) {
+                const int phase = ChoiceOf(argv[++i], {"rising", "falling"});
+                badNumber |= phase < 0, figure.phase = phase + 1;
+            } else if (word.rfind("--trend=", 0) == 0 && figure.selection.insert("--trend").second) {
+                const int method = ChoiceOf(word.substr(8), {"joint", "two-step", "sen"});
+                badNumber |= method < 0, figure.trend = true, figure.trendMethod = std::max(method, 0);
             } else if (word == "--years" && i + 1 < argc && figure.selection.insert(word).second) {
                 const std::string span = argv[++i];
                 const size_t colon = span.find(':');

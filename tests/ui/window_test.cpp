@@ -488,6 +488,12 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         // The quantity, the index and the analysis window's options, each where a scene takes it.
         {{"--figure", residuals.string(), "--scene", "residuals", "--years", "1958:1980", "--trend", "--median"}, 0},
         {{"--figure", other.string(), "--scene", "analysis", "--quantity", "dfof2", "--model", "quadratic"}, 0},
+        {{"--figure", other.string(), "--scene", "residuals", "--trend=sen", "--phase", "rising"}, 0},
+        {{"--figure", other.string(), "--scene", "analysis", "--model", "hysteresis", "--trend=two-step"}, 0},
+        {{"--figure", other.string(), "--scene", "residuals", "--trend=wild"}, 2},
+        {{"--figure", other.string(), "--scene", "residuals", "--trend", "--trend=sen"}, 2},
+        {{"--figure", other.string(), "--scene", "analysis", "--phase", "up"}, 2},
+        {{"--figure", other.string(), "--scene", "month", "--phase", "rising"}, 2},
         {{"--figure", other.string(), "--scene", "month", "--proxy", "f107a"}, 0},
         {{"--figure", other.string(), "--scene", "month", "--years", "1960:1970"}, 2},
         {{"--figure", other.string(), "--scene", "analysis", "--years", "1990:1980"}, 2},
