@@ -14,26 +14,6 @@
 
 using namespace fof2::test;
 
-namespace {
-
-// Three stations over 26 years, falling by 0.20, 0.22 and 0.24 MHz a decade.
-void WriteFallingStations(Database& db)
-{
-    db.WriteCatalogue(Stations(3));
-    db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958); });
-    std::vector<int> years;
-    for (int y = 1965; y <= 1990; ++y)
-        years.push_back(y);
-    for (int s = 0; s < 3; ++s)
-        db.WriteStation("ST00" + std::to_string(s), years, [s](int y, int m, int d, int h) {
-            return 4.0f + 0.02f * static_cast<float>(d + 3 * m + y - 1958) -
-                   (0.02f + 0.002f * static_cast<float>(s)) * static_cast<float>(y - 1965) +
-                   0.1f * static_cast<float>((y * 31 + m * 7 + d + h) % 13);
-        });
-}
-
-} // namespace
-
 TEST(AtlasWindow, ThePooledTrendsOutlinedWhereSignificantAndACellOpensItsStations)
 {
     Database db;

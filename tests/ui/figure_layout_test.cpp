@@ -47,6 +47,37 @@ QCustomPlot* PlayedScene(Window& w, const char* scene)
     return plot;
 }
 
+// The scene's figure at a journal's single and double column, from the database
+// of the current folder: no text leaves the page or overlaps another, no legend
+// inside the plot covers data.
+void ExpectLaidOutAtBothColumnWidths(const char* scene)
+{
+    for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
+        Window w;
+        QCustomPlot* plot = PlayedScene(w, scene);
+        ASSERT_NE(plot, nullptr) << scene;
+        const FigureDress dress(plot, logical, {.caption = true, .stats = true});
+        const FigureBoxes boxes = dress.Boxes();
+        const std::string where = std::string(scene) + " at " + std::to_string(logical.width()) + " px";
+        ASSERT_FALSE(boxes.texts.empty()) << where;
+        const QRectF page = boxes.page.adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const auto& [text, box] : boxes.texts)
+            EXPECT_TRUE(page.contains(box)) << where << ": " << Named(text, box) << " leaves the page";
+        for (size_t i = 0; i < boxes.texts.size(); ++i)
+            for (size_t j = i + 1; j < boxes.texts.size(); ++j) {
+                const auto& [a, boxA] = boxes.texts[i];
+                const auto& [b, boxB] = boxes.texts[j];
+                EXPECT_FALSE(boxA.adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxB.adjusted(0.5, 0.5, -0.5, -0.5)))
+                    << where << ": " << Named(a, boxA) << " overlaps " << Named(b, boxB);
+            }
+        if (boxes.legend && plot->axisRect()->rect().contains(boxes.legend->toRect())) {
+            EXPECT_FALSE(CoversData(boxes, *boxes.legend))
+                << where << ": the legend " << Named("", *boxes.legend) << " covers data";
+        }
+        EXPECT_TRUE(w.errors.isEmpty()) << where << ": " << w.errors.join("\n").toStdString();
+    }
+}
+
 } // namespace
 
 TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
@@ -54,30 +85,15 @@ TEST(FigureLayout, EveryScenesTextFitsItsPageAtBothColumnWidths)
     const CopiedDatabase db;
     const InDirectory in(db.WorkDir());
     for (const char* scene : kScenes)
-        for (const QSize logical : {LogicalOf(84, 60), LogicalOf(174, 110)}) {
-            Window w;
-            QCustomPlot* plot = PlayedScene(w, scene);
-            ASSERT_NE(plot, nullptr) << scene;
-            const FigureDress dress(plot, logical, {.caption = true, .stats = true});
-            const FigureBoxes boxes = dress.Boxes();
-            const std::string where = std::string(scene) + " at " + std::to_string(logical.width()) + " px";
-            ASSERT_FALSE(boxes.texts.empty()) << where;
-            const QRectF page = boxes.page.adjusted(-0.5, -0.5, 0.5, 0.5);
-            for (const auto& [text, box] : boxes.texts)
-                EXPECT_TRUE(page.contains(box)) << where << ": " << Named(text, box) << " leaves the page";
-            for (size_t i = 0; i < boxes.texts.size(); ++i)
-                for (size_t j = i + 1; j < boxes.texts.size(); ++j) {
-                    const auto& [a, boxA] = boxes.texts[i];
-                    const auto& [b, boxB] = boxes.texts[j];
-                    EXPECT_FALSE(boxA.adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxB.adjusted(0.5, 0.5, -0.5, -0.5)))
-                        << where << ": " << Named(a, boxA) << " overlaps " << Named(b, boxB);
-                }
-            if (boxes.legend && plot->axisRect()->rect().contains(boxes.legend->toRect())) {
-                EXPECT_FALSE(CoversData(boxes, *boxes.legend))
-                    << where << ": the legend " << Named("", *boxes.legend) << " covers data";
-            }
-            EXPECT_TRUE(w.errors.isEmpty()) << where << ": " << w.errors.join("\n").toStdString();
-        }
+        ExpectLaidOutAtBothColumnWidths(scene);
+}
+
+// The atlas needs stations of many years, which the small database has not.
+TEST(FigureLayout, TheAtlasFitsItsPageAtBothColumnWidths)
+{
+    Database db;
+    WriteFallingStations(db);
+    ExpectLaidOutAtBothColumnWidths("atlas");
 }
 
 // A vector figure draws the table's cells and colour bar as rectangles for the

@@ -3,6 +3,7 @@
 #pragma once
 #include "ui/Unit1.h"
 
+#include "support/fixture.h"
 #include "support/process.h"
 
 #include <QStringList>
@@ -51,6 +52,23 @@ inline std::string SmallDbCli(const std::vector<std::string>& args)
     const auto result = RunProcess(FOF2DB_CLI, all);
     EXPECT_EQ(result.status, 0) << result.err;
     return result.out;
+}
+
+// Three stations over 26 years, falling by 0.20, 0.22 and 0.24 MHz a decade: a
+// database whose atlas has a trend in every cell.
+inline void WriteFallingStations(Database& db)
+{
+    db.WriteCatalogue(Stations(3));
+    db.WriteFluxYears(1958, 2037, [](int y, int m, int d) { return 70.0f + d + 3 * m + (y - 1958); });
+    std::vector<int> years;
+    for (int y = 1965; y <= 1990; ++y)
+        years.push_back(y);
+    for (int s = 0; s < 3; ++s)
+        db.WriteStation("ST00" + std::to_string(s), years, [s](int y, int m, int d, int h) {
+            return 4.0f + 0.02f * static_cast<float>(d + 3 * m + y - 1958) -
+                   (0.02f + 0.002f * static_cast<float>(s)) * static_cast<float>(y - 1965) +
+                   0.1f * static_cast<float>((y * 31 + m * 7 + d + h) % 13);
+        });
 }
 
 inline void ClickItem(TListBox* list, int row)
