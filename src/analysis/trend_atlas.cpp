@@ -8,7 +8,6 @@
 
 #include "store/error.h"
 #include "store/format.h"
-#include "store/paths.h"
 
 #include <algorithm>
 #include <cmath>

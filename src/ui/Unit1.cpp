@@ -1,7 +1,5 @@
 // fof2db — GPL-3.0-or-later
 #include "Unit1.h"
-#include "analysis/trend_atlas.h"
-#include "store/shared_database.h"
 
 #include "archive/new_database.h"
 
@@ -25,11 +23,13 @@
 #include "analysis/station_view.h"
 #include "analysis/regression_table.h"
 #include "analysis/station_export.h"
+#include "analysis/trend_atlas.h"
 #include "store/calendar.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/format.h"
 #include "store/paths.h"
+#include "store/shared_database.h"
 #include "store/station_load.h"
 
 #include <QAbstractItemView>

@@ -73,8 +73,8 @@ const fof2::HelpText kUsage = {
     "                     Параметры анализа (analysis, residuals):\n"
     "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --phase rising|falling,\n"
     "                     --median, --model linear|quadratic|hysteresis, --trend[=joint|two-step|sen].\n"
-    "                     Параметр, которого сцена не рисует, — ошибка;\n"
-    "                     рисунок регрессии без регрессии — ошибка. По умолчанию RO556, март, 12 ч.\n"
+    "                     Параметр, которого сцена не рисует, — ошибка; рисунок регрессии без регрессии — ошибка.\n"
+    "                     По умолчанию RO556, март, 12 ч.\n"
     "                     --size 160x100mm или 1200x800px (по умолчанию размер графика), или колонка журнала:\n"
     "                     single (84 мм), one-and-half (129 мм), double (174 мм), высота — по пропорциям\n"
     "                     графика или после двоеточия (single:60mm); --dpi N (96); --font-size P — все надписи\n"
@@ -121,8 +121,8 @@ const fof2::HelpText kUsage = {
     "                     The analysis options (analysis, residuals):\n"
     "                     --years Y1:Y2, --max-ap A, --min-ap A, --max-ap-prev A, --phase rising|falling,\n"
     "                     --median, --model linear|quadratic|hysteresis, --trend[=joint|two-step|sen].\n"
-    "                     An option the scene does not draw is an error, and so\n"
-    "                     is a fit's figure without a fit. Default: RO556, March, 12 h.\n"
+    "                     An option the scene does not draw is an error, and so is a fit's figure without a fit.\n"
+    "                     Default: RO556, March, 12 h.\n"
     "                     --size 160x100mm or 1200x800px (default: the chart's size), or a journal's column:\n"
     "                     single (84 mm), one-and-half (129 mm), double (174 mm), the height from the chart's\n"
     "                     proportions or after a colon (single:60mm); --dpi N (96); --font-size P: every text at\n"
@@ -356,6 +356,8 @@ int Figure(const FigureRequest& r, TForm1::OpeningRead opening)
         SetAnalysisOptions(*analysis, r);
     if (TModelWindow* model = form.ModelWindow(); model && r.maps && r.scene == "model")
         model->MapsChoice->setCurrentIndex(*r.maps);
+    if (failed) // the window refused the options, and told why: what it shows is not what was asked
+        return 1;
     if ((r.scene == "month" || r.scene == "band") && !form.Chart2ShowsFit()) {
         std::fprintf(stderr,
                      Say("fof2db: сцена %s не нарисована: регрессия не построена (%s)\n",

@@ -493,6 +493,9 @@ TEST(Program, FiguresFromTheCommandLineHaveTheirSizeOnPaper)
         {{"--figure", other.string(), "--scene", "residuals", "--trend=wild"}, 2},
         {{"--figure", other.string(), "--scene", "residuals", "--trend", "--trend=sen"}, 2},
         {{"--figure", other.string(), "--scene", "analysis", "--phase", "up"}, 2},
+        // Options the window refuses together make no figure of what it showed before.
+        {{"--figure", other.string(), "--scene", "residuals", "--model", "hysteresis", "--median"}, 1},
+        {{"--figure", other.string(), "--scene", "analysis", "--min-ap", "30", "--max-ap", "10"}, 1},
         {{"--figure", other.string(), "--scene", "month", "--phase", "rising"}, 2},
         {{"--figure", other.string(), "--scene", "month", "--proxy", "f107a"}, 0},
         {{"--figure", other.string(), "--scene", "month", "--years", "1960:1970"}, 2},
